@@ -1,0 +1,87 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "fade/gradient.h"
+#include "fade/preview.h"
+
+namespace {
+
+using quarnel::fade::FadeThreeColors;
+
+constexpr quarnel::fade::PackedColor kStart = 0x0000FF;
+constexpr quarnel::fade::PackedColor kMiddle = 0x00FF00;
+constexpr quarnel::fade::PackedColor kEnd = 0xFF0000;
+
+std::u16string Message(std::size_t n) {
+    static constexpr char16_t kWords[] = u"the quick brown fox jumps over the lazy dog ";
+    std::u16string text;
+    text.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        text.push_back(kWords[i % (std::size(kWords) - 1)]);
+    }
+    return text;
+}
+
+void BM_Fade(benchmark::State& state) {
+    const std::u16string message = Message(static_cast<std::size_t>(state.range(0)));
+    const bool wavy = state.range(1) != 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::u16string markup = FadeThreeColors(kStart, kMiddle, kEnd, message, wavy);
+        bytes = markup.size() * sizeof(char16_t);
+        benchmark::DoNotOptimize(markup.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["markup_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Fade)->ArgNames({"chars", "wavy"})->ArgsProduct({{16, 1000, 32767}, {0, 1}});
+
+// The floor: making a fresh copy of a buffer as large as the 32,767-character markup.
+void BM_CopyFloor(benchmark::State& state) {
+    const std::u16string markup = FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), false);
+    for (auto _ : state) {
+        std::u16string copy(markup);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * markup.size() * sizeof(char16_t)));
+}
+BENCHMARK(BM_CopyFloor);
+
+// A surface that measures each character as 7 pixels and draws nothing.
+class NullSurface : public quarnel::fade::DrawingSurface {
+public:
+    quarnel::fade::ScaleMode scaleMode() const override { return mode_; }
+    void setScaleMode(quarnel::fade::ScaleMode mode) override { mode_ = mode; }
+    void setFontName(std::u16string_view) override {}
+    void setFontSize(double) override {}
+    void setBold(bool) override {}
+    void setItalic(bool) override {}
+    void setUnderline(bool) override {}
+    void setStrikeThrough(bool) override {}
+    void setColor(quarnel::fade::PackedColor color) override { benchmark::DoNotOptimize(color); }
+    void clear() override {}
+    void drawText(int x, int, std::u16string_view) override { benchmark::DoNotOptimize(x); }
+    int textWidth(std::u16string_view) override { return 7; }
+
+private:
+    quarnel::fade::ScaleMode mode_ = quarnel::fade::ScaleMode::Twips;
+};
+
+void BM_PreviewWalk(benchmark::State& state) {
+    const std::u16string markup =
+        FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0);
+    NullSurface surface;
+    for (auto _ : state) {
+        quarnel::fade::DrawMarkupPreview(surface, markup);
+    }
+}
+BENCHMARK(BM_PreviewWalk)->ArgName("wavy")->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+# One INTERFACE target carries the language standard, the warnings and the
+# sanitizer flags; every target of the project links it.
+add_library(quarnel_options INTERFACE)
+add_library(quarnel::options ALIAS quarnel_options)
+
+target_compile_features(quarnel_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+target_compile_options(quarnel_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wformat=2
+    # The fade engine's arithmetic must round after every operation: no
+    # fused multiply-add, whatever the target offers.
+    -ffp-contract=off)
+target_include_directories(quarnel_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+if(QUARNEL_WERROR)
+    target_compile_options(quarnel_options INTERFACE -Werror)
+endif()
+
+if(QUARNEL_SANITIZE)
+    target_compile_options(quarnel_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(quarnel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Strict conversion warnings for code that must stay exact.
+add_library(quarnel_strict INTERFACE)
+target_compile_options(quarnel_strict INTERFACE -Wconversion -Wsign-conversion)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "fade/color.h"
+
+namespace quarnel::cli {
+
+/// Parses a colour given as RRGGBB, #RRGGBB (red first) or R,G,B (decimals 0..255).
+/// Gives the packed colour, or a message that names what is wrong.
+std::variant<fade::PackedColor, std::string> ParseColorArgument(std::string_view text);
+
+}  // namespace quarnel::cli

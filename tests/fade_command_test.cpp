@@ -1,0 +1,151 @@
+#include "cli/fade_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/color_argument.h"
+#include "cli/terminal_surface.h"
+#include "fade/preview.h"
+
+namespace quarnel::cli {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome Fade(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunFadeCommand(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(ParseColorArgument, AcceptsTheThreeForms) {
+    const struct {
+        std::string_view text;
+        fade::PackedColor packed;
+    } cases[] = {
+        {"FF8000", 0x0080FF}, {"#ff8000", 0x0080FF}, {"255,128,0", 0x0080FF},
+        {"0,0,0", 0},         {"000000", 0},         {" 1, 2 ,3", 0x030201},
+        {"#0000FF", 0xFF0000}, {"007,0,255", 0xFF0007},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseColorArgument(c.text);
+        ASSERT_TRUE(std::holds_alternative<fade::PackedColor>(parsed)) << c.text;
+        EXPECT_EQ(std::get<fade::PackedColor>(parsed), c.packed) << c.text;
+    }
+}
+
+TEST(ParseColorArgument, NamesWhatIsWrong) {
+    const struct {
+        std::string_view text;
+        std::string_view mentions;
+    } cases[] = {
+        {"FF80", "malformed"},      {"#GG0000", "malformed"}, {"", "malformed"},
+        {"1,2", "malformed"},       {"1,2,3,4", "malformed"}, {"1,,3", "malformed"},
+        {"-1,0,0", "malformed"},    {"red", "malformed"},     {"##FF0000", "malformed"},
+        {"256,0,0", "256"},         {"0,0,999", "above 255"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseColorArgument(c.text);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+        EXPECT_NE(std::get<std::string>(parsed).find(c.mentions), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
+}
+
+TEST(RunFadeCommand, PrintsTheMarkup) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+    } cases[] = {
+        {{"--start", "FF0000", "--middle", "00FF00", "--end", "0000FF", "ab"}, "",
+         "<Font Color=#00FF00>a<Font Color=#0000FF>b\n"},
+        {{"--start=255,0,0", "--middle=#00ff00", "--end", "0,0,255", "--wavy", "abc"}, "",
+         "<Font Color=#808000><sup>a<Font Color=#00FF00></sup>b<Font Color=#0000FF><sub>c\n"},
+        {{"a", "b"}, "", "<Font Color=#000000>a<Font Color=#000000> <Font Color=#000000>b\n"},
+        {{}, "hi\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
+        {{}, "hi\r\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
+        {{}, "a\n\n", "<Font Color=#000000>a<Font Color=#000000>\n\n"},
+        {{}, "", "\n"},
+        {{"--", "--wavy"}, "", "<Font Color=#000000>-<Font Color=#000000>-<Font Color=#000000>w"
+                               "<Font Color=#000000>a<Font Color=#000000>v<Font Color=#000000>y\n"},
+        {{"\xC3\x97"}, "", "<Font Color=#000000>\xC3\x97\n"},
+        {{"\xF0\x9F\x98\x80"}, "", "<Font Color=#000000>\xF0\x9F\x98\x80\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Fade(c.args, c.input);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(RunFadeCommand, RefusesBadInputWithOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string mentions;
+    } cases[] = {
+        {{"--bogus", "x"}, "", "unknown option '--bogus'"},
+        {{"-x"}, "", "unknown option '-x'"},
+        {{"--start", "12345", "x"}, "", "--start: malformed colour '12345'"},
+        {{"--end=1,2,300", "x"}, "", "300"},
+        {{"--middle"}, "", "--middle needs a colour"},
+        {{"--wavy=yes"}, "", "takes no value"},
+        {{}, "ok\xFFno", "standard input is not valid UTF-8 at byte 3"},
+        {{"fine", "\xC3"}, "", "the message is not valid UTF-8 at byte 6"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Fade(c.args, c.input);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(RunFadeCommand, HelpAndVersion) {
+    const Outcome help = Fade({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("Usage: quarnel-fade"), std::string::npos);
+    const Outcome version = Fade({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("quarnel-fade ", 0), 0u);
+}
+
+TEST(RunFadeCommand, DrawsThePreviewInTheTerminal) {
+    const Outcome run = Fade({"--ansi", "--start", "FF0000", "--middle", "00FF00", "--end", "0000FF",
+                          "--wavy", "a\rb"});
+    ASSERT_EQ(run.code, 0);
+    // Two lines (the carriage return breaks the preview), each letter in its colour.
+    EXPECT_NE(run.out.find("38;2;128;128;0ma"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\x1b[0m\n"), std::string::npos);
+    EXPECT_NE(run.out.find("38;2;0;0;255mb"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    EXPECT_EQ(run.out.substr(run.out.size() - 5), "\x1b[0m\n");
+}
+
+TEST(RunFadeCommand, KeepsControlCharactersOffTheTerminal) {
+    const Outcome run = Fade({"--ansi", "--", "a\x1b[2Jb"});
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(run.out.find("\xE2\x90\x9B"), std::string::npos) << "ESC shows as its symbol";
+}
+
+TEST(TerminalSurface, WritesStylesAsEscapes) {
+    TerminalSurface terminal;
+    fade::DrawMarkupPreview(terminal, u"<b><i><u><s><font color=#102030>x</b></i></u></s>y");
+    EXPECT_EQ(terminal.finish(),
+              "\x1b[0;1;3;4;9;48;2;255;255;255;38;2;16;32;48mx"
+              "\x1b[0;48;2;255;255;255;38;2;16;32;48my\x1b[0m\n");
+}
+
+}  // namespace
+}  // namespace quarnel::cli

@@ -1,0 +1,194 @@
+#include "fade/gradient.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fade/color.h"
+#include "fade/wave.h"
+
+namespace quarnel::fade {
+namespace {
+
+constexpr PackedColor kRed = 255;
+constexpr PackedColor kGreen = 65280;
+constexpr PackedColor kBlue = 16711680;
+constexpr PackedColor kWhite = 16777215;
+constexpr PackedColor kBlack = 0;
+
+std::u16string Tag(std::u16string_view hex) {
+    return u"<Font Color=#" + std::u16string(hex) + u">";
+}
+
+// The rules written out step by step, the slow way, to hold the engine against.
+std::u16string ReferenceFade(Components a, Components b, Components c,
+                             const std::vector<std::u16string>& chars, bool wavy) {
+    const auto n = static_cast<float>(chars.size());
+    const auto h = static_cast<std::size_t>(std::nearbyint(n / 2.0f));
+    std::u16string out;
+    std::int16_t step = 0;
+    auto part = [&](Components from, Components to, std::size_t first, std::size_t m) {
+        for (std::size_t k = 1; k <= m; ++k) {
+            auto component = [&](std::int16_t x, std::int16_t y) {
+                const float q = static_cast<float>(y - x) / static_cast<float>(m);
+                const float p = q * static_cast<float>(k);
+                const float v = p + static_cast<float>(x);
+                return static_cast<std::int16_t>(std::nearbyint(v));
+            };
+            const Components col{component(from.red, to.red), component(from.green, to.green),
+                                 component(from.blue, to.blue)};
+            out += u"<Font Color=#" + ColorToHex(MakeColor(col.blue, col.green, col.red)) + u">";
+            if (wavy) {
+                out += AdvanceWave(step);
+            }
+            out += chars[first + k - 1];
+        }
+    };
+    part(a, b, 0, h);
+    part(b, c, h, chars.size() - h);
+    return out;
+}
+
+TEST(FadeThreeColors, MatchesTheWorkedExamples) {
+    const struct {
+        PackedColor start, middle, end;
+        std::u16string_view message;
+        std::u16string expected;
+    } cases[] = {
+        {kRed, kGreen, kBlue, u"", u""},
+        {kRed, kGreen, kBlue, u"a", Tag(u"0000FF") + u"a"},
+        {kRed, kGreen, kBlue, u"ab", Tag(u"00FF00") + u"a" + Tag(u"0000FF") + u"b"},
+        {kRed, kGreen, kBlue, u"abc",
+         Tag(u"808000") + u"a" + Tag(u"00FF00") + u"b" + Tag(u"0000FF") + u"c"},
+        {kRed, kGreen, kBlue, u"abcde",
+         Tag(u"808000") + u"a" + Tag(u"00FF00") + u"b" + Tag(u"00AA55") + u"c" + Tag(u"0055AA") +
+             u"d" + Tag(u"0000FF") + u"e"},
+        {kWhite, kBlack, kWhite, u"a b",
+         Tag(u"808080") + u"a" + Tag(u"000000") + u" " + Tag(u"FFFFFF") + u"b"},
+        // Nothing is escaped or skipped.
+        {kBlack, kBlack, kBlack, u"<>#\r\n",
+         Tag(u"000000") + u"<" + Tag(u"000000") + u">" + Tag(u"000000") + u"#" + Tag(u"000000") +
+             u"\r" + Tag(u"000000") + u"\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FadeThreeColors(c.start, c.middle, c.end, c.message, false), c.expected);
+    }
+}
+
+TEST(FadeThreeColors, WavyExamples) {
+    EXPECT_EQ(FadeThreeColors(kRed, kGreen, kBlue, u"abcde", true),
+              Tag(u"808000") + u"<sup>a" + Tag(u"00FF00") + u"</sup>b" + Tag(u"00AA55") +
+                  u"<sub>c" + Tag(u"0055AA") + u"</sub>d" + Tag(u"0000FF") + u"<sup>e");
+    EXPECT_EQ(FadeThreeColors(kRed, kGreen, kBlue, u"x", true), Tag(u"0000FF") + u"<sup>x");
+    EXPECT_EQ(FadeThreeColors(kRed, kGreen, kBlue, u"", true), u"");
+    const std::u16string once = FadeThreeColors(kRed, kGreen, kBlue, u"wave again", true);
+    EXPECT_EQ(FadeThreeColors(kRed, kGreen, kBlue, u"wave again", true), once);
+    EXPECT_EQ(FadeThreeColors(kRed, kGreen, kBlue, u"wave again", false).find(u"<su"),
+              std::u16string::npos);
+}
+
+TEST(FadeComponents, RoundsEveryOperationInSinglePrecision) {
+    // 255 / 14 in single precision lies just below 18.2142857, so 7 steps stay below 127.5.
+    const std::u16string black28 = FadeComponents(0, 0, 0, 255, 255, 255, 255, 255, 255,
+                                                  std::u16string(28, u'x'), false);
+    EXPECT_EQ(black28.substr(6 * 21, 21), Tag(u"7F7F7F") + u"x");
+
+    // 5 / 6 * 3 rounds to exactly 2.5; 2.5 + 1 = 3.5 rounds to the even 4.
+    const std::u16string twelve =
+        FadeComponents(1, 0, 0, 6, 0, 0, 6, 0, 0, std::u16string(12, u'x'), false);
+    EXPECT_EQ(twelve.substr(2 * 21, 21), Tag(u"040000") + u"x");
+}
+
+TEST(FirstPartLength, SplitsTiesToEven) {
+    const std::size_t expected[] = {0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6};
+    for (std::size_t n = 0; n < std::size(expected); ++n) {
+        EXPECT_EQ(FirstPartLength(n), expected[n]) << n;
+    }
+    for (std::size_t n = 0; n <= 70000; ++n) {
+        ASSERT_EQ(FirstPartLength(n),
+                  static_cast<std::size_t>(std::nearbyint(static_cast<float>(n) / 2.0f)))
+            << n;
+    }
+}
+
+TEST(FadeComponents, KeepsSurrogatePairsWhole) {
+    // U+1F600 arrives as two 16-bit halves: one character, one tag.
+    const std::u16string smile = u"\U0001F600";
+    const std::u16string markup =
+        FadeComponents(255, 0, 0, 0, 255, 0, 0, 0, 255, u"a" + smile + u"b", true);
+    EXPECT_EQ(markup, Tag(u"808000") + u"<sup>a" + Tag(u"00FF00") + u"</sup>" + smile +
+                          Tag(u"0000FF") + u"<sub>b");
+    // A lone half is still one character of its own.
+    const std::u16string lone = u"\xD83D" u"a";
+    EXPECT_EQ(FadeComponents(0, 0, 0, 0, 0, 0, 0, 0, 0, lone, false),
+              Tag(u"000000") + u"\xD83D" + Tag(u"000000") + u"a");
+}
+
+TEST(FadeComponents, ClampsComponentsOutsideTheByteRange) {
+    EXPECT_EQ(FadeComponents(-5, 300, 0, -5, 300, 0, -5, 300, 0, u"a", false),
+              Tag(u"00FF00") + u"a");
+}
+
+class RandomFade : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RandomFade, AgreesWithTheRulesWrittenOut) {
+    const bool wavy = GetParam();
+    std::mt19937 rng(wavy ? 20261216 : 1216);
+    std::uniform_int_distribution<int> component(0, 255);
+    std::uniform_int_distribution<int> length(0, 600);
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (int round = 0; round < 300; ++round) {
+        int n = length(rng);
+        if (round % 50 == 0) {
+            n = 32767 - round;
+        }
+        std::vector<std::u16string> chars;
+        std::u16string message;
+        for (int i = 0; i < n; ++i) {
+            std::u16string c;
+            switch (kind(rng)) {
+                case 0:
+                    c = u"\U0001F308";
+                    break;
+                case 1:
+                    c = std::u16string(1, static_cast<char16_t>(0x3000 + component(rng)));
+                    break;
+                default:
+                    c = std::u16string(1, static_cast<char16_t>(0x20 + component(rng) % 95));
+            }
+            chars.push_back(c);
+            message += c;
+        }
+        Components col[3];
+        for (auto& cc : col) {
+            cc = {static_cast<std::int16_t>(component(rng)),
+                  static_cast<std::int16_t>(component(rng)),
+                  static_cast<std::int16_t>(component(rng))};
+        }
+        const std::u16string expected = ReferenceFade(col[0], col[1], col[2], chars, wavy);
+        const std::u16string actual = FadeThreeColors(
+            MakeColor(col[0].red, col[0].green, col[0].blue),
+            MakeColor(col[1].red, col[1].green, col[1].blue),
+            MakeColor(col[2].red, col[2].green, col[2].blue), message, wavy);
+        ASSERT_EQ(actual, expected) << "round " << round << ", " << n << " characters";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndWavy, RandomFade, ::testing::Bool());
+
+TEST(FadeComponents, HandlesMessagesPastSixteenBits) {
+    const std::size_t n = 100001;
+    const std::u16string markup = FadeComponents(0, 0, 0, 255, 255, 255, 0, 0, 0,
+                                                 std::u16string(n, u'z'), false);
+    ASSERT_EQ(markup.size(), n * 21);
+    // The last character of the first part has the middle colour, the last the end colour.
+    const std::size_t h = FirstPartLength(n);
+    EXPECT_EQ(markup.substr((h - 1) * 21, 21), Tag(u"FFFFFF") + u"z");
+    EXPECT_EQ(markup.substr((n - 1) * 21, 21), Tag(u"000000") + u"z");
+}
+
+}  // namespace
+}  // namespace quarnel::fade

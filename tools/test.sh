@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: a normal build, a build under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and short fuzzing runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+jobs="$(nproc)"
+
+echo "== Normal build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARNEL_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_WERROR=ON \
+    -DQUARNEL_SANITIZE=ON -DQUARNEL_BENCH=OFF >/dev/null
+cmake --build build/sanitize -j"$jobs"
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== Fuzzing, short and deterministic"
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF \
+    -DQUARNEL_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs"
+for fuzzer in fade_fuzz preview_fuzz; do
+    build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_len=4096 2>&1 | tail -n 2
+done
