@@ -19,12 +19,22 @@ char16_t AsciiLower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-std::u16string AsciiLower(std::u16string_view text) {
-    std::u16string lowered(text);
-    for (char16_t& c : lowered) {
-        c = AsciiLower(c);
+// Tags are compared after lower-casing; comparing ignoring case gives the same
+// without making a lower-cased copy of every tag. `lower` is lower case.
+bool StartsWithLowered(std::u16string_view text, std::u16string_view lower) {
+    if (text.size() < lower.size()) {
+        return false;
     }
-    return lowered;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        if (AsciiLower(text[i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EqualsLowered(std::u16string_view text, std::u16string_view lower) {
+    return text.size() == lower.size() && StartsWithLowered(text, lower);
 }
 
 std::u16string_view Mid(std::u16string_view text, std::size_t from, std::size_t count) {
@@ -127,30 +137,36 @@ private:
         x_ += strip_.textWidth(character);
     }
 
-    void ApplyTag(std::u16string_view original) {
-        const std::u16string tag = AsciiLower(original);
-        if (tag == u"u" || tag == u"/u") {
-            strip_.setUnderline(tag == u"u");
-        } else if (tag == u"s" || tag == u"/s") {
-            strip_.setStrikeThrough(tag == u"s");
-        } else if (tag == u"b" || tag == u"/b") {
-            strip_.setBold(tag == u"b");
-        } else if (tag == u"i" || tag == u"/i") {
-            strip_.setItalic(tag == u"i");
-        } else if (tag == u"sup") {
-            shift_ = -1;
-        } else if (tag == u"sub") {
-            shift_ = 1;
-        } else if (tag == u"/sup" || tag == u"/sub") {
-            shift_ = 0;
-        } else if (tag.starts_with(u"font color")) {
+    void ApplyTag(std::u16string_view tag) {
+        if (tag.size() <= 4) {
+            ApplyShortTag(tag);
+        } else if (StartsWithLowered(tag, u"font color")) {
+            // HexToNumber reads lower-case digits as upper case.
             strip_.setColor(TagColor(tag));
-        } else if (tag.starts_with(u"font face")) {
+        } else if (StartsWithLowered(tag, u"font face")) {
             // The name keeps the case it was written in.
-            const std::u16string_view name = FaceName(original);
+            const std::u16string_view name = FaceName(tag);
             if (!name.empty()) {
                 strip_.setFontName(name);
             }
+        }
+    }
+
+    void ApplyShortTag(std::u16string_view tag) {
+        if (EqualsLowered(tag, u"u") || EqualsLowered(tag, u"/u")) {
+            strip_.setUnderline(tag.size() == 1);
+        } else if (EqualsLowered(tag, u"s") || EqualsLowered(tag, u"/s")) {
+            strip_.setStrikeThrough(tag.size() == 1);
+        } else if (EqualsLowered(tag, u"b") || EqualsLowered(tag, u"/b")) {
+            strip_.setBold(tag.size() == 1);
+        } else if (EqualsLowered(tag, u"i") || EqualsLowered(tag, u"/i")) {
+            strip_.setItalic(tag.size() == 1);
+        } else if (EqualsLowered(tag, u"sup")) {
+            shift_ = -1;
+        } else if (EqualsLowered(tag, u"sub")) {
+            shift_ = 1;
+        } else if (EqualsLowered(tag, u"/sup") || EqualsLowered(tag, u"/sub")) {
+            shift_ = 0;
         }
     }
 
