@@ -1,0 +1,133 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "automation/event_pump.h"
+#include "automation/window_operations.h"
+#include "standin/standin_settings.h"
+#include "standin/transcript.h"
+
+namespace quarnel::standin {
+
+using automation::HostWindow;
+
+/// A model of the host client's windows that reacts to messages as the client does.
+/// Posted messages and the client's own delays are handled by processPending().
+class StandinClient final : public automation::WindowOperations {
+public:
+    /// What a window is to the client.
+    enum class Role {
+        Main, Mdi, Room, RoomLog, RoomInput, Toolbar, Keyword, ImWindow, ImText, Notice,
+        NoticeButton, Other
+    };
+
+    /// One window of the model.
+    struct Window {
+        HostWindow handle = 0;
+        std::string className;
+        std::string caption;
+        HostWindow parent = 0;
+        std::vector<HostWindow> children;  ///< topmost first
+        std::string text;                  ///< in the client's code page
+        Role role = Role::Other;
+        std::string screenName;            ///< of an Instant Message window
+        std::vector<std::string> lines;    ///< a room's chat lines
+        bool pressed = false;
+    };
+
+    StandinClient(StandinSettings settings, const automation::Clock& clock);
+
+    // WindowOperations
+    HostWindow findWindow(automation::WindowName className,
+                          automation::WindowName caption) override;
+    HostWindow findChild(HostWindow parent, HostWindow after, automation::WindowName className,
+                         automation::WindowName caption) override;
+    std::intptr_t sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                              std::intptr_t lParam) override;
+    std::intptr_t sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                           const std::string& ansiText) override;
+    void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                     std::intptr_t lParam) override;
+    std::string toAnsi(std::u16string_view text) override;
+
+    /// Handles posted messages and finishes what the client's delays held back.
+    void processPending();
+    /// Whether anything is queued.
+    bool hasPending() const { return !pending_.empty(); }
+
+    /// The main window.
+    HostWindow mainWindow() const { return main_; }
+    /// The MDI area.
+    HostWindow mdiArea() const { return mdi_; }
+    /// The keyword box.
+    HostWindow keywordBox() const { return keyword_; }
+    /// Opens a chat room on top of the others.
+    HostWindow openChatRoom(const std::string& caption);
+    /// Adds an "AOL Child" on top with children of the given classes, in order.
+    HostWindow addMdiChild(const std::string& caption, const std::vector<std::string>& classes);
+    /// Opens a Send Instant Message window addressed to a screen name, on top.
+    HostWindow openImWindow(const std::string& screenName);
+    /// Shows the notice dialog "America Online".
+    HostWindow showNotice();
+    /// Closes a window as its user would.
+    void closeWindow(HostWindow window);
+
+    /// Whether a window exists.
+    bool exists(HostWindow window) const { return windows_.count(window) != 0; }
+    /// A window of the model; it must exist.
+    const Window& window(HostWindow handle) const { return windows_.at(handle); }
+    /// Top-level windows, topmost first.
+    const std::vector<HostWindow>& topLevel() const { return topLevel_; }
+    /// Rooms, topmost first.
+    std::vector<HostWindow> rooms() const;
+    /// Open Instant Message windows, topmost first.
+    std::vector<HostWindow> imWindows() const;
+
+    /// Marks a screen name offline or online.
+    void setOffline(const std::string& screenName, bool offline);
+    /// Whether a screen name is offline.
+    bool isOffline(const std::string& screenName) const;
+
+    /// Everything that reached the client.
+    const Transcript& transcript() const { return transcript_; }
+    /// Milliseconds since the stand-in started.
+    std::chrono::milliseconds elapsed() const;
+    /// The settings it runs with.
+    const StandinSettings& settings() const { return settings_; }
+    /// Called after every change of the model.
+    void setChangeListener(std::function<void()> listener) { onChange_ = std::move(listener); }
+
+private:
+    HostWindow create(HostWindow parent, std::string className, std::string caption, Role role,
+                      bool onTop);
+    void destroy(HostWindow window);
+    std::intptr_t handle(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                         const std::string* text);
+    void typed(Window& w, char c);
+    void openLink(const std::string& text);
+    void clicked(HostWindow icon);
+    void deliver(HostWindow imWindow, const std::string& text);
+    void later(std::chrono::nanoseconds delay, std::function<void()> action);
+    void record(std::string kind, std::vector<std::string> fields);
+    void changed();
+
+    StandinSettings settings_;
+    const automation::Clock& clock_;
+    std::chrono::nanoseconds started_;
+    std::map<HostWindow, Window> windows_;
+    std::vector<HostWindow> topLevel_;
+    std::multimap<std::chrono::nanoseconds, std::function<void()>> pending_;
+    HostWindow nextHandle_ = 0x00010010;
+    HostWindow main_ = 0;
+    HostWindow mdi_ = 0;
+    HostWindow keyword_ = 0;
+    Transcript transcript_;
+    std::function<void()> onChange_;
+};
+
+}  // namespace quarnel::standin

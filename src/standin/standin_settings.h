@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quarnel::standin {
+
+/// The stand-in client's own settings, taken from its environment.
+struct StandinSettings {
+    /// Whether a chat room is open at the start.
+    bool chatRoom = true;
+    /// Screen names (compared ignoring case) that cannot receive Instant Messages.
+    std::set<std::string> offline;
+    /// How long opening an Instant Message window and delivering one take.
+    std::chrono::milliseconds latency{300};
+    /// File the events are appended to, if any.
+    std::optional<std::string> transcriptPath;
+
+    /// Reads QUARNEL_STANDIN_ROOM, _OFFLINE, _LATENCY_MS and _TRANSCRIPT through `lookup`.
+    static StandinSettings FromEnvironment(
+        const std::function<std::optional<std::string>(const char*)>& lookup);
+    /// Reads them from the process environment.
+    static StandinSettings FromEnvironment();
+};
+
+}  // namespace quarnel::standin

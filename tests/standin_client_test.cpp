@@ -1,0 +1,161 @@
+#include "standin/standin_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "automation_fixture.h"
+#include "standin/transcript.h"
+#include "standin/windows1252.h"
+
+namespace quarnel::standin {
+namespace {
+
+using testing::FakeClock;
+namespace msg = automation::message;
+
+TEST(StandinClient, HasTheClientsWindowTree) {
+    FakeClock clock;
+    StandinClient client({}, clock);
+    const HostWindow main = client.findWindow("aol frame25", std::nullopt);
+    ASSERT_EQ(main, client.mainWindow());
+    const HostWindow toolbar = client.findChild(main, 0, "AOL Toolbar", std::nullopt);
+    const HostWindow inner = client.findChild(toolbar, 0, "_AOL_Toolbar", std::nullopt);
+    const HostWindow combo = client.findChild(inner, 0, "_AOL_Combobox", std::nullopt);
+    EXPECT_EQ(client.findChild(combo, 0, "Edit", std::nullopt), client.keywordBox());
+    const HostWindow mdi = client.findChild(main, 0, "MDIClient", std::nullopt);
+    const HostWindow room = client.findChild(mdi, 0, "AOL Child", std::nullopt);
+    std::vector<std::string> classes;
+    for (const HostWindow child : client.window(room).children) {
+        classes.push_back(client.window(child).className);
+    }
+    EXPECT_EQ(classes, (std::vector<std::string>{"RICHCNTL", "RICHCNTL", "_AOL_Listbox",
+                                                 "_AOL_Icon", "_AOL_Static"}));
+    // Handle 0 finds and does nothing.
+    EXPECT_EQ(client.findChild(0, 0, std::nullopt, std::nullopt), 0u);
+    EXPECT_EQ(client.sendMessage(0, msg::kChar, 13, 0), 0);
+}
+
+TEST(StandinClient, OpensAnImWindowAfterItsLatency) {
+    FakeClock clock;
+    StandinSettings settings;
+    settings.latency = std::chrono::milliseconds(250);
+    StandinClient client(settings, clock);
+    client.sendText(client.keywordBox(), msg::kSetText, 0, "AOL://9293:Pal");
+    client.sendMessage(client.keywordBox(), msg::kChar, 32, 0);
+    client.sendMessage(client.keywordBox(), msg::kChar, 13, 0);
+    client.processPending();
+    EXPECT_TRUE(client.imWindows().empty());
+    clock.advance(std::chrono::milliseconds(250));
+    client.processPending();
+    ASSERT_EQ(client.imWindows().size(), 1u);
+    const auto& im = client.window(client.imWindows()[0]);
+    EXPECT_EQ(im.caption, "Send Instant Message");
+    EXPECT_EQ(im.screenName, "Pal");
+    EXPECT_EQ(im.children.size(), 10u);
+    // Other keywords open nothing.
+    client.sendText(client.keywordBox(), msg::kSetText, 0, "aol://1234:x");
+    client.sendMessage(client.keywordBox(), msg::kChar, 13, 0);
+    clock.advance(std::chrono::seconds(1));
+    client.processPending();
+    EXPECT_EQ(client.imWindows().size(), 1u);
+}
+
+TEST(StandinClient, OnlyTheNinthIconSends) {
+    FakeClock clock;
+    StandinClient client({}, clock);
+    const HostWindow im = client.openImWindow("Pal");
+    const auto& children = client.window(im).children;
+    client.sendText(children[0], msg::kSetText, 0, "text");
+    for (std::size_t icon = 1; icon <= 8; ++icon) {
+        client.sendMessage(children[icon], msg::kLButtonDown, 0, 0);
+        client.sendMessage(children[icon], msg::kLButtonUp, 0, 0);
+    }
+    // Up without down is no click either.
+    client.sendMessage(children[9], msg::kLButtonUp, 0, 0);
+    clock.advance(std::chrono::seconds(5));
+    client.processPending();
+    EXPECT_TRUE(client.transcript().entries().empty());
+    client.sendMessage(children[9], msg::kLButtonDown, 0, 0);
+    client.sendMessage(children[9], msg::kLButtonUp, 0, 0);
+    clock.advance(std::chrono::seconds(5));
+    client.processPending();
+    ASSERT_EQ(client.transcript().entries().size(), 1u);
+    EXPECT_FALSE(client.exists(im));
+}
+
+TEST(StandinClient, HandlesPostedMessagesOnlyLater) {
+    FakeClock clock;
+    StandinClient client({}, clock);
+    const HostWindow im = client.openImWindow("Pal");
+    client.postMessage(im, msg::kClose, 0, 0);
+    EXPECT_TRUE(client.exists(im));
+    client.processPending();
+    EXPECT_FALSE(client.exists(im));
+}
+
+TEST(Windows1252, EncodesWithQuestionMarks) {
+    const struct {
+        std::u16string_view text;
+        std::string_view bytes;
+    } cases[] = {
+        {u"\u2022\u00F7\u2022\u00B4\u00AF`\u2022[", "\x95\xF7\x95\xB4\xAF`\x95["},
+        {u"\u20AC\u2013\u2014\u00D7", "\x80\x96\x97\xD7"},
+        {u"\u4E2D", "?"},
+        {u"\U0001F600", "?"},
+        {u"a\xD800" u"b", "a?b"},
+        {u"\u0081", "\x81"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToWindows1252(c.text), c.bytes);
+    }
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(ToWindows1252(FromWindows1252(byte)), byte) << b;
+    }
+}
+
+TEST(Transcript, WritesEscapedTabSeparatedLines) {
+    const std::string path = ::testing::TempDir() + "/quarnel-transcript.txt";
+    std::remove(path.c_str());
+    {
+        Transcript transcript(path);
+        transcript.add({std::chrono::milliseconds(12), "chat", {"a\tb\\c\r\nd"}});
+        transcript.add({std::chrono::milliseconds(1500), "im", {"Pal", "x"}});
+    }
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str(), "12\tchat\ta\\tb\\\\c\\r\\nd\n1500\tim\tPal\tx\n");
+}
+
+TEST(StandinSettings, ReadsTheEnvironment) {
+    const std::map<std::string, std::string> env = {
+        {"QUARNEL_STANDIN_ROOM", "0"},
+        {"QUARNEL_STANDIN_OFFLINE", "Away Buddy, gone,,"},
+        {"QUARNEL_STANDIN_LATENCY_MS", "40"},
+        {"QUARNEL_STANDIN_TRANSCRIPT", "/tmp/t.txt"},
+    };
+    const StandinSettings s =
+        StandinSettings::FromEnvironment([&](const char* name) -> std::optional<std::string> {
+            const auto it = env.find(name);
+            return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
+        });
+    EXPECT_FALSE(s.chatRoom);
+    EXPECT_EQ(s.offline, (std::set<std::string>{"Away Buddy", "gone"}));
+    EXPECT_EQ(s.latency, std::chrono::milliseconds(40));
+    EXPECT_EQ(s.transcriptPath, "/tmp/t.txt");
+
+    const StandinSettings defaults = StandinSettings::FromEnvironment(
+        [](const char*) -> std::optional<std::string> { return std::nullopt; });
+    EXPECT_TRUE(defaults.chatRoom);
+    EXPECT_TRUE(defaults.offline.empty());
+    EXPECT_EQ(defaults.latency, std::chrono::milliseconds(300));
+    EXPECT_FALSE(defaults.transcriptPath.has_value());
+}
+
+}  // namespace
+}  // namespace quarnel::standin
