@@ -1,0 +1,135 @@
+#include "ui/preview_strip.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+#include "fade/preview.h"
+#include "ui/click_label.h"
+#include "ui/qt_text.h"
+
+namespace quarnel::ui {
+
+PreviewStrip::PreviewStrip(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setFocusPolicy(Qt::StrongFocus);
+    font_ = QFont(QStringLiteral("Arial"));
+    font_.setPointSizeF(9);
+    fontChanged();
+}
+
+void PreviewStrip::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    QImage next(contentsRect().size(), QImage::Format_RGB32);
+    next.fill(Qt::white);
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = next;
+}
+
+void PreviewStrip::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.drawImage(contentsRect().topLeft(), image_);
+}
+
+void PreviewStrip::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void PreviewStrip::drawMarkup(const QString& markup, const fade::EventPump& pump) {
+    fade::DrawMarkupPreview(*this, View(markup), pump);
+    painter_.reset();
+    update();
+}
+
+QPainter& PreviewStrip::painter() {
+    // Begun only once the walk draws: the text replacement before it lets events
+    // through, and a nested preview there must find the image free.
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        fontDirty_ = true;
+    }
+    return *painter_;
+}
+
+void PreviewStrip::setFontName(std::u16string_view name) {
+    font_.setFamily(ToQString(name));
+    fontChanged();
+}
+
+void PreviewStrip::setFontSize(double points) {
+    font_.setPointSizeF(points);
+    fontChanged();
+}
+
+void PreviewStrip::setBold(bool on) {
+    if (font_.bold() != on) {
+        font_.setBold(on);
+        fontChanged();
+    }
+}
+
+void PreviewStrip::setItalic(bool on) {
+    if (font_.italic() != on) {
+        font_.setItalic(on);
+        fontChanged();
+    }
+}
+
+void PreviewStrip::setUnderline(bool on) {
+    if (font_.underline() != on) {
+        font_.setUnderline(on);
+        fontChanged();
+    }
+}
+
+void PreviewStrip::setStrikeThrough(bool on) {
+    if (font_.strikeOut() != on) {
+        font_.setStrikeOut(on);
+        fontChanged();
+    }
+}
+
+void PreviewStrip::fontChanged() {
+    fontDirty_ = true;
+    const QFontMetrics metrics(font_);
+    ascent_ = metrics.ascent();
+    for (std::size_t c = 0; c < asciiWidths_.size(); ++c) {
+        asciiWidths_[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+    }
+}
+
+void PreviewStrip::clear() {
+    image_.fill(Qt::white);
+    update();
+}
+
+void PreviewStrip::drawText(int x, int y, std::u16string_view text) {
+    QPainter& p = painter();
+    if (fontDirty_) {
+        p.setFont(font_);
+        fontDirty_ = false;
+    }
+    p.setPen(ToQColor(color_));
+    p.drawText(QPoint(x, y + ascent_),
+               ToQString(text));
+}
+
+int PreviewStrip::textWidth(std::u16string_view text) {
+    if (text.size() == 1 && text[0] < asciiWidths_.size()) {
+        return asciiWidths_[text[0]];
+    }
+    return QFontMetrics(font_).horizontalAdvance(
+        ToQString(text));
+}
+
+std::optional<fade::SurfaceSize> PreviewStrip::visibleSize() const {
+    return fade::SurfaceSize{image_.width(), image_.height()};
+}
+
+}  // namespace quarnel::ui

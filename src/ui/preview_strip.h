@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
+#include <array>
+#include <memory>
+
+#include "fade/drawing_surface.h"
+#include "fade/replace.h"
+
+namespace quarnel::ui {
+
+/// The preview strip: a picture area the markup preview draws on. The drawing is kept
+/// in an image, so it survives being covered.
+class PreviewStrip : public QFrame, public fade::DrawingSurface {
+    Q_OBJECT
+
+public:
+    explicit PreviewStrip(QWidget* parent = nullptr);
+
+    /// Draws the preview of markup, letting events through as the walk allows.
+    void drawMarkup(const QString& markup, const fade::EventPump& pump);
+    /// What the strip shows.
+    const QImage& image() const { return image_; }
+    /// The drawing colour as last set.
+    fade::PackedColor drawingColor() const { return color_; }
+    /// The font as last set.
+    const QFont& drawingFont() const { return font_; }
+
+    fade::ScaleMode scaleMode() const override { return mode_; }
+    void setScaleMode(fade::ScaleMode mode) override { mode_ = mode; }
+    void setFontName(std::u16string_view name) override;
+    void setFontSize(double points) override;
+    void setBold(bool on) override;
+    void setItalic(bool on) override;
+    void setUnderline(bool on) override;
+    void setStrikeThrough(bool on) override;
+    void setColor(fade::PackedColor color) override { color_ = color; }
+    void clear() override;
+    void drawText(int x, int y, std::u16string_view text) override;
+    int textWidth(std::u16string_view text) override;
+    std::optional<fade::SurfaceSize> visibleSize() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void fontChanged();
+    QPainter& painter();
+
+    fade::ScaleMode mode_ = fade::ScaleMode::Twips;
+    QFont font_;
+    fade::PackedColor color_ = 0;
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    bool fontDirty_ = true;
+    int ascent_ = 0;
+    std::array<int, 128> asciiWidths_{};
+};
+
+}  // namespace quarnel::ui
