@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <algorithm>
 #include <vector>
 
@@ -36,16 +38,62 @@ void ApplyFont(QWidget* widget, const Look& look) {
     widget->setFont(font);
 }
 
-// Keeps every control's presses to itself, so that only bare background drags.
+// A narrow thumb, as the window system draws it on such small scroll bars, so that
+// the track beside it stays clickable.
+class SliderStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarSliderMin) {
+            return 7;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 class Slider : public QScrollBar {
 public:
     explicit Slider(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+        static SliderStyle* style = new SliderStyle;
+        setStyle(style);
         setRange(0, 255);
         setSingleStep(1);
         setPageStep(1);
         // The value changes once, when a dragged thumb is let go.
         setTracking(false);
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    // The keys of the window system's own scroll bars: Left, Up and Page Up lower
+    // the value, Right, Down and Page Down raise it, Home and End go to the ends.
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                triggerAction(SliderSingleStepSub);
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                triggerAction(SliderSingleStepAdd);
+                break;
+            case Qt::Key_PageUp:
+                triggerAction(SliderPageStepSub);
+                break;
+            case Qt::Key_PageDown:
+                triggerAction(SliderPageStepAdd);
+                break;
+            case Qt::Key_Home:
+                triggerAction(SliderToMinimum);
+                break;
+            case Qt::Key_End:
+                triggerAction(SliderToMaximum);
+                break;
+            default:
+                QScrollBar::keyPressEvent(event);
+                return;
+        }
+        event->accept();
     }
 };
 

@@ -32,6 +32,20 @@ MarkupBox::MarkupBox(QWidget* parent) : QAbstractScrollArea(parent) {
     fontChanged();
 }
 
+bool MarkupBox::event(QEvent* event) {
+    // A press on the frame around the text is still a press on this control; the
+    // scroll area would pass it on to the window.
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            event->accept();
+            return true;
+        default:
+            return QAbstractScrollArea::event(event);
+    }
+}
+
 void MarkupBox::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {

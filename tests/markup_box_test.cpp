@@ -1,0 +1,92 @@
+#include "ui/markup_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+
+namespace quarnel::ui {
+namespace {
+
+struct Box {
+    MarkupBox box;
+    Box() {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(9);
+        box.setFont(font);
+        box.resize(257, 33);
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+    }
+    QString joinedLines() const {
+        QString all;
+        for (int i = 0; i < box.lineCount(); ++i) {
+            all += box.lineText(i);
+        }
+        return all;
+    }
+};
+
+TEST(MarkupBox, WrapsAtSpacesAndLongRunsAnywhere) {
+    Box b;
+    const QString markup = QStringLiteral("<Font Color=#FF0000>a").repeated(12);
+    b.box.setText(markup);
+    ASSERT_GT(b.box.lineCount(), 3);
+    EXPECT_EQ(b.joinedLines(), markup) << "wrapping loses or adds nothing";
+    for (int i = 1; i < b.box.lineCount(); ++i) {
+        EXPECT_TRUE(b.box.lineText(i).startsWith(QStringLiteral("Color="))) << i;
+    }
+    const QString run(400, QLatin1Char('x'));
+    b.box.setText(run);
+    EXPECT_GT(b.box.lineCount(), 5);
+    EXPECT_EQ(b.joinedLines(), run);
+    const QFontMetrics metrics(b.box.font());
+    for (int i = 0; i < b.box.lineCount(); ++i) {
+        EXPECT_LE(metrics.horizontalAdvance(b.box.lineText(i)), b.box.viewport()->width());
+    }
+}
+
+TEST(MarkupBox, BreaksAtLineBreaks) {
+    Box b;
+    b.box.setText(QStringLiteral("one\r\ntwo\rthree\nfour"));
+    ASSERT_EQ(b.box.lineCount(), 4);
+    EXPECT_EQ(b.box.lineText(2), "three");
+    EXPECT_EQ(b.box.text(), "one\r\ntwo\rthree\nfour") << "the text itself is unchanged";
+}
+
+TEST(MarkupBox, IsReadOnlyButSelectableAndCopyable) {
+    Box b;
+    b.box.setText(QStringLiteral("<Font Color=#000000>M"));
+    b.box.setFocus();
+    QTest::keyClicks(&b.box, "typed");
+    EXPECT_EQ(b.box.text(), "<Font Color=#000000>M");
+    QTest::keySequence(&b.box, QKeySequence::SelectAll);
+    QTest::keySequence(&b.box, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "<Font Color=#000000>M");
+    // A drag with the mouse selects the start of the first line.
+    const QPoint from(2, 5);
+    const QPoint to(2 + QFontMetrics(b.box.font()).horizontalAdvance("<Font"), 5);
+    QTest::mousePress(b.box.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), b.box.viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(b.box.viewport(), &move);
+    QTest::mouseRelease(b.box.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(b.box.selectedText(), "<Font");
+}
+
+TEST(MarkupBox, TakesTheLongestMarkupWhole) {
+    Box b;
+    QString markup;
+    for (int i = 0; i < 32767; ++i) {
+        markup += QStringLiteral("<Font Color=#12AB34>") + QChar(u'a' + i % 26);
+    }
+    b.box.setText(markup);
+    EXPECT_EQ(b.box.text().size(), markup.size());
+    EXPECT_EQ(b.joinedLines(), markup);
+    EXPECT_GT(b.box.verticalScrollBar()->maximum(), 10000);
+}
+
+}  // namespace
+}  // namespace quarnel::ui
