@@ -18,6 +18,7 @@ ensure_packages() {
 }
 
 # What every build needs.
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev)
+BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
+    fonts-liberation)
 # What the sanitizer and fuzzing runs need on top.
 CHECK_PACKAGES=(clang libclang-rt-14-dev)
