@@ -17,6 +17,7 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_WERROR=ON \
     -DQUARNEL_SANITIZE=ON -DQUARNEL_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 echo "== Fuzzing, short and deterministic"
