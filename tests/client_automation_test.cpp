@@ -14,7 +14,7 @@ namespace msg = message;
 
 StandinSettings NoRoom() {
     StandinSettings s;
-    s.chatRoom = false;
+    s.chatRooms = 0;
     return s;
 }
 

@@ -109,7 +109,7 @@ TEST(Lifecycle, StartAnnouncesThenShowsTheChatFader) {
 
 TEST(Lifecycle, StartsSilentlyWithoutARoom) {
     standin::StandinSettings settings;
-    settings.chatRoom = false;
+    settings.chatRooms = 0;
     Program p(settings);
     const auto start = p.clock.now();
     p.lifecycle.start();

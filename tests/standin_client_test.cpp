@@ -144,14 +144,14 @@ TEST(StandinSettings, ReadsTheEnvironment) {
             const auto it = env.find(name);
             return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
         });
-    EXPECT_FALSE(s.chatRoom);
+    EXPECT_EQ(s.chatRooms, 0);
     EXPECT_EQ(s.offline, (std::set<std::string>{"Away Buddy", "gone"}));
     EXPECT_EQ(s.latency, std::chrono::milliseconds(40));
     EXPECT_EQ(s.transcriptPath, "/tmp/t.txt");
 
     const StandinSettings defaults = StandinSettings::FromEnvironment(
         [](const char*) -> std::optional<std::string> { return std::nullopt; });
-    EXPECT_TRUE(defaults.chatRoom);
+    EXPECT_EQ(defaults.chatRooms, 1);
     EXPECT_TRUE(defaults.offline.empty());
     EXPECT_EQ(defaults.latency, std::chrono::milliseconds(300));
     EXPECT_FALSE(defaults.transcriptPath.has_value());

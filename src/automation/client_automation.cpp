@@ -21,8 +21,9 @@ constexpr int kSendIconNumber = 9;
 
 }  // namespace
 
-ClientAutomation::ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock)
-    : windows_(windows), pump_(pump), clock_(clock) {}
+ClientAutomation::ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock,
+                                   WaitLimits limits)
+    : windows_(windows), pump_(pump), clock_(clock), limits_(limits) {}
 
 HostWindow ClientAutomation::FindChatRoom() {
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
@@ -107,7 +108,7 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName,
             break;
         }
         // Given up: the window never came, so nothing is sent.
-        if (stop() || TimedOut(firstStart, kWindowTimeout)) {
+        if (stop() || TimedOut(firstStart, limits_.window)) {
             return;
         }
         pump_.idle(kPollInterval);
@@ -128,7 +129,7 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName,
         if (notice != 0 || imWindow == 0) {
             break;
         }
-        if (stop() || TimedOut(secondStart, kDeliveryTimeout)) {
+        if (stop() || TimedOut(secondStart, limits_.delivery)) {
             return;
         }
         pump_.idle(kPollInterval);

@@ -22,7 +22,16 @@ public:
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
 
-    ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock);
+    /// How long each of the two waits of an Instant Message may take.
+    struct WaitLimits {
+        std::chrono::milliseconds window = kWindowTimeout;
+        std::chrono::milliseconds delivery = kDeliveryTimeout;
+    };
+
+    ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock)
+        : ClientAutomation(windows, pump, clock, WaitLimits{}) {}
+    ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock,
+                     WaitLimits limits);
 
     /// The open chat room: the first "AOL Child" with a rich-text box, list box, icon and static.
     HostWindow FindChatRoom();
@@ -51,6 +60,7 @@ private:
     WindowOperations& windows_;
     EventPump& pump_;
     const Clock& clock_;
+    WaitLimits limits_;
 };
 
 }  // namespace quarnel::automation

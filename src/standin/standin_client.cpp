@@ -51,8 +51,8 @@ StandinClient::StandinClient(StandinSettings settings, const automation::Clock& 
     const HostWindow combo = create(inner, "_AOL_Combobox", "", Role::Toolbar, false);
     keyword_ = create(combo, "Edit", "", Role::Keyword, false);
     mdi_ = create(main_, "MDIClient", "", Role::Mdi, false);
-    if (settings_.chatRoom) {
-        openChatRoom("Town Square - Lobby 1");
+    for (int room = 1; room <= settings_.chatRooms; ++room) {
+        openChatRoom("Town Square - Lobby " + std::to_string(room));
     }
 }
 

@@ -21,7 +21,10 @@ StandinSettings StandinSettings::FromEnvironment(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
     StandinSettings settings;
     if (const auto room = lookup("QUARNEL_STANDIN_ROOM")) {
-        settings.chatRoom = Trimmed(*room) != "0";
+        const std::string count = Trimmed(*room);
+        if (count.size() == 1 && count[0] >= '0' && count[0] <= '9') {
+            settings.chatRooms = count[0] - '0';
+        }
     }
     if (const auto offline = lookup("QUARNEL_STANDIN_OFFLINE")) {
         std::size_t from = 0;

@@ -10,8 +10,8 @@ namespace quarnel::standin {
 
 /// The stand-in client's own settings, taken from its environment.
 struct StandinSettings {
-    /// Whether a chat room is open at the start.
-    bool chatRoom = true;
+    /// Chat rooms open at the start (QUARNEL_STANDIN_ROOM: 0 for none, at most 9).
+    int chatRooms = 1;
     /// Screen names (compared ignoring case) that cannot receive Instant Messages.
     std::set<std::string> offline;
     /// How long opening an Instant Message window and delivering one take.
