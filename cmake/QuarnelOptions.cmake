@@ -14,6 +14,11 @@ target_compile_options(quarnel_options INTERFACE
     -ffp-contract=off)
 target_include_directories(quarnel_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+if(MINGW)
+    # GCC 12 reports false overlaps in std::string's own copies (GCC bug 105651).
+    target_compile_options(quarnel_options INTERFACE -Wno-restrict)
+endif()
+
 if(QUARNEL_WERROR)
     target_compile_options(quarnel_options INTERFACE -Werror)
 endif()

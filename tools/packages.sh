@@ -20,5 +20,5 @@ ensure_packages() {
 # What every build needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
     fonts-liberation)
-# What the sanitizer and fuzzing runs need on top.
-CHECK_PACKAGES=(clang libclang-rt-14-dev)
+# What the sanitizer, fuzzing and Windows (mingw-w64 + Wine) runs need on top.
+CHECK_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 xvfb xauth)

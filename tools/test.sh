@@ -20,6 +20,13 @@ ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
+echo "== Windows backend: cross-built with mingw-w64, run under Wine"
+cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DQUARNEL_WERROR=ON >/dev/null
+cmake --build build/win32 -j"$jobs"
+export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb-run -a ctest --test-dir build/win32 --output-on-failure
+
 echo "== Fuzzing, short and deterministic"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF \

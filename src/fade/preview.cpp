@@ -88,7 +88,10 @@ public:
     void Run(std::u16string_view s) {
         const ScaleMode savedMode = strip_.scaleMode();
         strip_.setScaleMode(ScaleMode::Pixels);
-        visible_ = strip_.visibleSize();
+        if (const std::optional<SurfaceSize> size = strip_.visibleSize()) {
+            clipped_ = true;
+            visible_ = *size;
+        }
 
         strip_.setFontName(u"Arial");
         strip_.setFontSize(kFontSize);
@@ -126,7 +129,7 @@ private:
     void Draw(std::u16string_view character) {
         const long long left = kMargin + x_;
         const long long top = y_ + shift_;
-        if (visible_ && (left >= visible_->width || top >= visible_->height)) {
+        if (clipped_ && (left >= visible_.width || top >= visible_.height)) {
             return;
         }
         // Positions past what int holds are far beyond any surface.
@@ -171,7 +174,8 @@ private:
     }
 
     DrawingSurface& strip_;
-    std::optional<SurfaceSize> visible_;
+    bool clipped_ = false;
+    SurfaceSize visible_;
     long long x_ = 0;
     long long y_ = 0;
     int shift_ = 0;

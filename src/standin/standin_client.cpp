@@ -334,8 +334,8 @@ void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
     }
     const std::string screenName = windows_.at(imWindow).screenName;
     if (ScreenNameKey(screenName).empty() || isOffline(screenName)) {
-        showNotice();
         record("notice", {Utf8(screenName)});
+        showNotice();
         return;
     }
     record("im", {Utf8(screenName), Utf8(text)});

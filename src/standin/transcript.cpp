@@ -1,17 +1,15 @@
 #include "standin/transcript.h"
 
+#include <fstream>
+
 namespace quarnel::standin {
 
-Transcript::Transcript(const std::optional<std::string>& path) {
-    if (path) {
-        file_.open(*path, std::ios::app | std::ios::binary);
-    }
-}
+Transcript::Transcript(const std::optional<std::string>& path) : path_(path) {}
 
 void Transcript::add(TranscriptEntry entry) {
-    if (file_.is_open()) {
-        file_ << Line(entry) << '\n';
-        file_.flush();
+    if (path_) {
+        std::ofstream file(*path_, std::ios::app | std::ios::binary);
+        file << Line(entry) << '\n';
     }
     entries_.push_back(std::move(entry));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +15,8 @@ struct TranscriptEntry {
     std::vector<std::string> fields; ///< UTF-8 texts
 };
 
-/// Keeps the events and appends each as a line to a file, if one is set.
+/// Keeps the events and appends each as a line to a file, if one is set. The file is
+/// opened for each line, so that others can read it at any time, on any system.
 class Transcript {
 public:
     explicit Transcript(const std::optional<std::string>& path);
@@ -33,7 +33,7 @@ public:
 
 private:
     std::vector<TranscriptEntry> entries_;
-    std::ofstream file_;
+    std::optional<std::string> path_;
 };
 
 }  // namespace quarnel::standin

@@ -1,0 +1,202 @@
+// The automation against the Windows stand-in client, across processes, through
+// the real window API.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/client_automation.h"
+#include "automation/win32_event_pump.h"
+#include "automation/win32_window_operations.h"
+#include "fade/utf8.h"
+
+namespace quarnel::automation {
+namespace {
+
+std::string Directory() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path);
+    return dir.substr(0, dir.find_last_of("\\/") + 1);
+}
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+class StandinProcess {
+public:
+    explicit StandinProcess(const Environment& env = {}) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        transcript_ = std::string(temp) + "quarnel-win32-transcript-" +
+                      std::to_string(GetCurrentProcessId()) + ".txt";
+        DeleteFileA(transcript_.c_str());
+        SetEnvironmentVariableA("QUARNEL_STANDIN_TRANSCRIPT", transcript_.c_str());
+        for (const char* name : {"QUARNEL_STANDIN_ROOM", "QUARNEL_STANDIN_OFFLINE"}) {
+            SetEnvironmentVariableA(name, nullptr);
+        }
+        SetEnvironmentVariableA("QUARNEL_STANDIN_LATENCY_MS", "150");
+        for (const auto& [name, value] : env) {
+            SetEnvironmentVariableA(name.c_str(), value.c_str());
+        }
+        std::string command = "\"" + Directory() + "quarnel-standin-win32.exe\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+        const ULONGLONG deadline = GetTickCount64() + 30000;
+        while (started_ && FindWindowA("AOL Frame25", nullptr) == nullptr &&
+               GetTickCount64() < deadline) {
+            Sleep(50);
+        }
+        // Let the client finish showing and activating its windows.
+        Sleep(500);
+    }
+
+    ~StandinProcess() {
+        if (!started_) {
+            return;
+        }
+        if (HWND main = FindWindowA("AOL Frame25", nullptr)) {
+            PostMessageA(main, WM_CLOSE, 0, 0);
+        }
+        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
+            TerminateProcess(process_.hProcess, 1);
+        }
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        DeleteFileA(transcript_.c_str());
+    }
+
+    bool running() const { return started_ && FindWindowA("AOL Frame25", nullptr) != nullptr; }
+
+    /// The transcript's lines, less the time field.
+    std::vector<std::string> events() const {
+        std::ifstream in(transcript_);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line)) {
+            lines.push_back(line.substr(line.find('\t') + 1));
+        }
+        return lines;
+    }
+
+private:
+    std::string transcript_;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+struct Driver {
+    Win32WindowOperations windows;
+    Win32EventPump pump;
+    SteadyClock clock;
+    ClientAutomation automation{windows, pump, clock};
+};
+
+std::string GetText(HostWindow window) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    char text[4096] = {};
+    SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST(Win32Automation, AnnouncementArrivesIntact) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    const std::u16string line = u"\u2022\u00F7\u2022\u00B4\u00AF`\u2022[<b>Q</b>uarnel <b>F</b>ader";
+    d.automation.SendChatLine(line);
+    const std::vector<std::string> expected = {"chat\t" + fade::EncodeUtf8(line)};
+    EXPECT_EQ(standin.events(), expected);
+}
+
+TEST(Win32Automation, EveryLineArrivesInOrder) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    const int sent = 300;
+    for (int i = 0; i < sent; ++i) {
+        const std::string text = "<Font Color=#00FF00>line " + std::to_string(i);
+        d.automation.SendChatLine(std::u16string(text.begin(), text.end()));
+    }
+    const std::vector<std::string> events = standin.events();
+    std::printf("chat lines sent: %d, received: %zu\n", sent, events.size());
+    ASSERT_EQ(events.size(), static_cast<std::size_t>(sent));
+    for (int i = 0; i < sent; ++i) {
+        EXPECT_EQ(events[static_cast<std::size_t>(i)],
+                  "chat\t<Font Color=#00FF00>line " + std::to_string(i));
+    }
+}
+
+TEST(Win32Automation, TheTopmostOfTwoRoomsGetsTheLine) {
+    StandinProcess standin(Environment{{"QUARNEL_STANDIN_ROOM", "2"}});
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    const HostWindow main = d.windows.findWindow("AOL Frame25", std::nullopt);
+    const HostWindow mdi = d.windows.findChild(main, 0, "MDIClient", std::nullopt);
+    const HostWindow first = d.windows.findChild(mdi, 0, "AOL Child", std::nullopt);
+    const HostWindow second = d.windows.findChild(mdi, first, "AOL Child", std::nullopt);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(d.automation.FindChatRoom(), first);
+    d.automation.SendChatLine(u"to the top");
+    EXPECT_EQ(GetText(d.windows.findChild(first, 0, "RICHCNTL", std::nullopt)), "to the top\r\n");
+    EXPECT_EQ(GetText(d.windows.findChild(second, 0, "RICHCNTL", std::nullopt)), "");
+}
+
+TEST(Win32Automation, AnInstantMessageIsDelivered) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    d.automation.SendInstantMessage(u"Buddy", u"<Font Color=#FF0000>hi \u00D7");
+    EXPECT_EQ(standin.events(),
+              std::vector<std::string>{"im\tBuddy\t<Font Color=#FF0000>hi \u00D7"});
+    EXPECT_EQ(FindWindowExA(FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr,
+                                          "MDIClient", nullptr),
+                            nullptr, "AOL Child", "Send Instant Message"),
+              nullptr);
+}
+
+TEST(Win32Automation, AnUndeliverableMessageIsDismissed) {
+    StandinProcess standin(Environment{{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}});
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    d.automation.SendInstantMessage(u"AwayBuddy", u"anyone?");
+    EXPECT_EQ(standin.events(), std::vector<std::string>{"notice\tAwayBuddy"});
+    // The posted key presses and close are handled by the client on its own time.
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    HWND notice = nullptr;
+    HWND im = nullptr;
+    do {
+        Sleep(50);
+        notice = FindWindowA("#32770", "America Online");
+        im = FindWindowExA(FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr,
+                                         "MDIClient", nullptr),
+                           nullptr, "AOL Child", "Send Instant Message");
+    } while ((notice != nullptr || im != nullptr) && GetTickCount64() < deadline);
+    EXPECT_EQ(notice, nullptr) << "the notice was dismissed";
+    EXPECT_EQ(im, nullptr) << "the Instant Message window was closed";
+}
+
+TEST(Win32Automation, NoClientRunningSendsNothing) {
+    ASSERT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr);
+    Win32WindowOperations windows;
+    Win32EventPump pump;
+    SteadyClock clock;
+    ClientAutomation automation(windows, pump, clock,
+                                {std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
+    EXPECT_EQ(automation.FindChatRoom(), 0u);
+    automation.SendChatLine(u"nobody");
+    const auto start = clock.now();
+    automation.SendInstantMessage(u"Buddy", u"nobody");
+    EXPECT_GE(clock.now() - start, std::chrono::milliseconds(500));
+}
+
+}  // namespace
+}  // namespace quarnel::automation
