@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTimer>
+
+#include "app/qt_event_pump.h"
+#include "automation/client_automation.h"
+#include "standin/standin_client.h"
+
+namespace quarnel::app {
+
+/// The stand-in client inside the program, in place of the real one: it handles its
+/// queued messages and delays from the program's event loop.
+class StandinHost {
+public:
+    explicit StandinHost(standin::StandinSettings settings);
+
+    standin::StandinClient& client() { return client_; }
+    automation::ClientAutomation& automation() { return automation_; }
+    automation::EventPump& pump() { return pump_; }
+    const automation::Clock& clock() const { return clock_; }
+
+private:
+    automation::SteadyClock clock_;
+    QtEventPump pump_;
+    standin::StandinClient client_;
+    QTimer ticks_;
+    automation::ClientAutomation automation_;
+};
+
+}  // namespace quarnel::app
