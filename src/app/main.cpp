@@ -1,15 +1,31 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 #include "app/lifecycle.h"
+#include "app/qt_event_pump.h"
+
+#ifdef Q_OS_WIN
+#include "automation/win32_window_operations.h"
+#else
 #include "app/standin_host.h"
 #include "app/standin_window.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarnel Fader"));
 
+#ifdef Q_OS_WIN
+    // The real client, driven through the Windows API.
+    quarnel::automation::SteadyClock clock;
+    quarnel::app::QtEventPump pump;
+    quarnel::automation::Win32WindowOperations windows;
+    quarnel::automation::ClientAutomation automation(windows, pump, clock);
+    quarnel::app::Lifecycle lifecycle(automation, pump, clock);
+#else
     // Where the real client is absent, the stand-in takes its place, with a window
     // of its own beside the fader.
     quarnel::app::StandinHost host(quarnel::standin::StandinSettings::FromEnvironment());
@@ -20,8 +36,9 @@ int main(int argc, char** argv) {
     standinWindow.move(std::max(screen.left(), left),
                        std::max(screen.top(), screen.center().y() - standinWindow.height() / 2));
     standinWindow.show();
-
     quarnel::app::Lifecycle lifecycle(host.automation(), host.pump(), host.clock());
+#endif
+
     QObject::connect(&lifecycle, &quarnel::app::Lifecycle::finished, &app,
                      [](int code) { QCoreApplication::exit(code); });
     QTimer::singleShot(0, &lifecycle, [&lifecycle] { lifecycle.start(); });

@@ -1,0 +1,64 @@
+// What waiting costs: a 0.6-second pause and an Instant Message wait that gives up,
+// with the program's real event pump. The counter cpu_percent is processor time over
+// wall time while waiting.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <ctime>
+
+#include "app/qt_event_pump.h"
+#include "automation/client_automation.h"
+#include "automation/window_utilities.h"
+#include "standin/standin_client.h"
+
+namespace {
+
+QApplication& WaitApp() {
+    static int argc = 1;
+    static char name[] = "quarnel-bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+template <typename Wait>
+void MeasureWait(benchmark::State& state, Wait wait) {
+    WaitApp();
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
+        const auto wallStart = std::chrono::steady_clock::now();
+        wait();
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    }
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+}
+
+void BM_Pause(benchmark::State& state) {
+    quarnel::app::QtEventPump pump;
+    quarnel::automation::SteadyClock clock;
+    MeasureWait(state, [&] { quarnel::automation::Pause(0.6, pump, clock); });
+}
+BENCHMARK(BM_Pause)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_InstantMessageWaitGivingUp(benchmark::State& state) {
+    quarnel::app::QtEventPump pump;
+    quarnel::automation::SteadyClock clock;
+    quarnel::standin::StandinSettings settings;
+    settings.chatRooms = 0;
+    quarnel::standin::StandinClient client(settings, clock);
+    // A keyword box that opens nothing: the first wait runs to its limit.
+    client.closeWindow(client.mainWindow());
+    quarnel::automation::ClientAutomation automation(
+        client, pump, clock, {std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
+    MeasureWait(state, [&] { automation.SendInstantMessage(u"Nobody", u"waiting"); });
+}
+BENCHMARK(BM_InstantMessageWaitGivingUp)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
