@@ -54,7 +54,7 @@ BENCHMARK(BM_CopyFloor);
 
 // A surface that measures each character as 7 pixels and draws nothing.
 class NullSurface : public quarnel::fade::DrawingSurface {
-public:
+  public:
     quarnel::fade::ScaleMode scaleMode() const override { return mode_; }
     void setScaleMode(quarnel::fade::ScaleMode mode) override { mode_ = mode; }
     void setFontName(std::u16string_view) override {}
@@ -68,7 +68,7 @@ public:
     void drawText(int x, int, std::u16string_view) override { benchmark::DoNotOptimize(x); }
     int textWidth(std::u16string_view) override { return 7; }
 
-private:
+  private:
     quarnel::fade::ScaleMode mode_ = quarnel::fade::ScaleMode::Twips;
 };
 

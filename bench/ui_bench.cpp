@@ -1,29 +1,18 @@
 // A click on "Fade It" with the longest message, through the real widgets.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
+#include "bench_app.h"
 #include "ui/fader_window.h"
 #include "ui/form_specs.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "quarnel-bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_FadeItClick(benchmark::State& state) {
-    App();
+    quarnel::bench::BenchApp();
     quarnel::ui::FaderWindow window(quarnel::ui::Form2Spec());
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);

@@ -3,31 +3,20 @@
 // wall time while waiting.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <chrono>
 #include <ctime>
 
 #include "app/qt_event_pump.h"
 #include "automation/client_automation.h"
 #include "automation/window_utilities.h"
+#include "bench_app.h"
 #include "standin/standin_client.h"
 
 namespace {
 
-QApplication& WaitApp() {
-    static int argc = 1;
-    static char name[] = "quarnel-bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
 template <typename Wait>
 void MeasureWait(benchmark::State& state, Wait wait) {
-    WaitApp();
+    quarnel::bench::BenchApp();
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -59,6 +48,9 @@ void BM_InstantMessageWaitGivingUp(benchmark::State& state) {
         client, pump, clock, {std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
     MeasureWait(state, [&] { automation.SendInstantMessage(u"Nobody", u"waiting"); });
 }
-BENCHMARK(BM_InstantMessageWaitGivingUp)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_InstantMessageWaitGivingUp)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 class CheckingSurface : public quarnel::fade::DrawingSurface {
-public:
+  public:
     quarnel::fade::ScaleMode scaleMode() const override { return mode_; }
     void setScaleMode(quarnel::fade::ScaleMode mode) override { mode_ = mode; }
     void setFontName(std::u16string_view name) override {
@@ -35,7 +35,7 @@ public:
     }
     int textWidth(std::u16string_view) override { return 5; }
 
-private:
+  private:
     quarnel::fade::ScaleMode mode_ = quarnel::fade::ScaleMode::Twips;
 };
 

@@ -12,11 +12,11 @@ namespace quarnel::testing {
 
 /// A clock that moves only when told to.
 class FakeClock : public automation::Clock {
-public:
+  public:
     std::chrono::nanoseconds now() const override { return now_; }
     void advance(std::chrono::nanoseconds by) { now_ += by; }
 
-private:
+  private:
     std::chrono::nanoseconds now_{std::chrono::hours(1)};
 };
 
@@ -33,7 +33,7 @@ struct Sent {
 
 /// Passes everything on to the stand-in and notes each message sent or posted.
 class RecordingOperations : public automation::WindowOperations {
-public:
+  public:
     explicit RecordingOperations(automation::WindowOperations& inner) : inner_(inner) {}
 
     std::vector<Sent> sent;
@@ -62,14 +62,14 @@ public:
     }
     std::string toAnsi(std::u16string_view text) override { return inner_.toAnsi(text); }
 
-private:
+  private:
     automation::WindowOperations& inner_;
 };
 
 /// The program's event pump in tests: runs the stand-in's queue and a hook;
 /// resting moves the fake clock on.
 class TestPump : public automation::EventPump {
-public:
+  public:
     TestPump(standin::StandinClient& client, FakeClock& clock) : client_(client), clock_(clock) {}
 
     std::function<void()> onEvents;
@@ -84,7 +84,7 @@ public:
     }
     void idle(std::chrono::milliseconds duration) override { clock_.advance(duration); }
 
-private:
+  private:
     standin::StandinClient& client_;
     FakeClock& clock_;
 };

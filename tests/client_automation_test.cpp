@@ -25,12 +25,12 @@ TEST(FindChatRoom, TakesTheTopmostChildWithAllFourKinds) {
     const HostWindow second = f.client.openChatRoom("any caption at all");
     EXPECT_EQ(f.automation.FindChatRoom(), second) << "the topmost room wins";
     // On top of both, a child with rich-text boxes and icons but no list box.
-    f.client.addMdiChild("Town Square - Lobby 9", {"RICHCNTL", "RICHCNTL", "_AOL_Icon",
-                                                   "_AOL_Static"});
+    f.client.addMdiChild("Town Square - Lobby 9",
+                         {"RICHCNTL", "RICHCNTL", "_AOL_Icon", "_AOL_Static"});
     EXPECT_EQ(f.automation.FindChatRoom(), second);
     // Case of the class names does not matter; the caption is not looked at.
-    const HostWindow odd = f.client.addMdiChild("", {"richcntl", "_aol_listbox", "_AOL_ICON",
-                                                     "_AOL_Static"});
+    const HostWindow odd =
+        f.client.addMdiChild("", {"richcntl", "_aol_listbox", "_AOL_ICON", "_AOL_Static"});
     EXPECT_EQ(f.automation.FindChatRoom(), odd);
 }
 
@@ -93,7 +93,9 @@ TEST(SendChatLine, DeliversLinesInOrderAndInTheCodePage) {
     f.automation.SendChatLine(u"");
     f.automation.SendChatLine(u"\u4E2D\U0001F600!");
     const std::vector<std::string> expected = {
-        "\u2022\u00F7\u2022\u00B4\u00AF`\u2022[<b>Q</b>uarnel", "", "?" "?!"};
+        "\u2022\u00F7\u2022\u00B4\u00AF`\u2022[<b>Q</b>uarnel", "",
+        "?"
+        "?!"};
     EXPECT_EQ(f.chatLines(), expected);
     // The client got one byte per character in its code page.
     EXPECT_EQ(f.ops.sent.at(0).text, "\x95\xF7\x95\xB4\xAF`\x95[<b>Q</b>uarnel");

@@ -12,9 +12,9 @@ TEST(ColorToHex, PadsToSixAndNeverCuts) {
         PackedColor value;
         std::u16string_view hex;
     } cases[] = {
-        {0, u"000000"},          {255, u"0000FF"},          {4096, u"001000"},
-        {65280, u"00FF00"},      {16777215, u"FFFFFF"},     {16777216, u"1000000"},
-        {-1, u"FFFFFFFF"},       {-2147483633, u"8000000F"}, {0x0ABCDE, u"0ABCDE"},
+        {0, u"000000"},           {255, u"0000FF"},           {4096, u"001000"},
+        {65280, u"00FF00"},       {16777215, u"FFFFFF"},      {16777216, u"1000000"},
+        {-1, u"FFFFFFFF"},        {-2147483633, u"8000000F"}, {0x0ABCDE, u"0ABCDE"},
         {INT32_MIN, u"80000000"}, {INT32_MAX, u"7FFFFFFF"},
     };
     for (const auto& c : cases) {
@@ -64,8 +64,14 @@ TEST(HexToNumber, ReadsSinglePrecision) {
         std::u16string_view text;
         float expected;
     } cases[] = {
-        {u"ff", 255.0f},        {u"FF", 255.0f}, {u"80", 128.0f},        {u"", 0.0f},
-        {u"g1", 1.0f},          {u"1g", 16.0f},  {u"123456", 1193046.0f}, {u"FFFFFF", 16777215.0f},
+        {u"ff", 255.0f},
+        {u"FF", 255.0f},
+        {u"80", 128.0f},
+        {u"", 0.0f},
+        {u"g1", 1.0f},
+        {u"1g", 16.0f},
+        {u"123456", 1193046.0f},
+        {u"FFFFFF", 16777215.0f},
         // Only the last eight characters count, summed in single precision.
         {u"123456789", 591751040.0f},
         {u"xyz#0a", 10.0f},
@@ -79,7 +85,7 @@ TEST(HexDigitValue, IsCaseSensitive) {
     const struct {
         std::u16string_view c;
         std::int16_t expected;
-    } cases[] = {{u"0", 0}, {u"9", 9}, {u"A", 10}, {u"F", 15}, {u"a", 0},
+    } cases[] = {{u"0", 0}, {u"9", 9}, {u"A", 10}, {u"F", 15},    {u"a", 0},
                  {u"G", 0}, {u"", 0},  {u"FF", 0}, {u"\uFF21", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(HexDigitValue(c.c), c.expected);

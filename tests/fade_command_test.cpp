@@ -30,8 +30,8 @@ TEST(ParseColorArgument, AcceptsTheThreeForms) {
         std::string_view text;
         fade::PackedColor packed;
     } cases[] = {
-        {"FF8000", 0x0080FF}, {"#ff8000", 0x0080FF}, {"255,128,0", 0x0080FF},
-        {"0,0,0", 0},         {"000000", 0},         {" 1, 2 ,3", 0x030201},
+        {"FF8000", 0x0080FF},  {"#ff8000", 0x0080FF},   {"255,128,0", 0x0080FF},
+        {"0,0,0", 0},          {"000000", 0},           {" 1, 2 ,3", 0x030201},
         {"#0000FF", 0xFF0000}, {"007,0,255", 0xFF0007},
     };
     for (const auto& c : cases) {
@@ -46,10 +46,10 @@ TEST(ParseColorArgument, NamesWhatIsWrong) {
         std::string_view text;
         std::string_view mentions;
     } cases[] = {
-        {"FF80", "malformed"},      {"#GG0000", "malformed"}, {"", "malformed"},
-        {"1,2", "malformed"},       {"1,2,3,4", "malformed"}, {"1,,3", "malformed"},
-        {"-1,0,0", "malformed"},    {"red", "malformed"},     {"##FF0000", "malformed"},
-        {"256,0,0", "256"},         {"0,0,999", "above 255"},
+        {"FF80", "malformed"},   {"#GG0000", "malformed"}, {"", "malformed"},
+        {"1,2", "malformed"},    {"1,2,3,4", "malformed"}, {"1,,3", "malformed"},
+        {"-1,0,0", "malformed"}, {"red", "malformed"},     {"##FF0000", "malformed"},
+        {"256,0,0", "256"},      {"0,0,999", "above 255"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseColorArgument(c.text);
@@ -65,17 +65,21 @@ TEST(RunFadeCommand, PrintsTheMarkup) {
         std::string input;
         std::string out;
     } cases[] = {
-        {{"--start", "FF0000", "--middle", "00FF00", "--end", "0000FF", "ab"}, "",
+        {{"--start", "FF0000", "--middle", "00FF00", "--end", "0000FF", "ab"},
+         "",
          "<Font Color=#00FF00>a<Font Color=#0000FF>b\n"},
-        {{"--start=255,0,0", "--middle=#00ff00", "--end", "0,0,255", "--wavy", "abc"}, "",
+        {{"--start=255,0,0", "--middle=#00ff00", "--end", "0,0,255", "--wavy", "abc"},
+         "",
          "<Font Color=#808000><sup>a<Font Color=#00FF00></sup>b<Font Color=#0000FF><sub>c\n"},
         {{"a", "b"}, "", "<Font Color=#000000>a<Font Color=#000000> <Font Color=#000000>b\n"},
         {{}, "hi\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
         {{}, "hi\r\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
         {{}, "a\n\n", "<Font Color=#000000>a<Font Color=#000000>\n\n"},
         {{}, "", "\n"},
-        {{"--", "--wavy"}, "", "<Font Color=#000000>-<Font Color=#000000>-<Font Color=#000000>w"
-                               "<Font Color=#000000>a<Font Color=#000000>v<Font Color=#000000>y\n"},
+        {{"--", "--wavy"},
+         "",
+         "<Font Color=#000000>-<Font Color=#000000>-<Font Color=#000000>w"
+         "<Font Color=#000000>a<Font Color=#000000>v<Font Color=#000000>y\n"},
         {{"\xC3\x97"}, "", "<Font Color=#000000>\xC3\x97\n"},
         {{"\xF0\x9F\x98\x80"}, "", "<Font Color=#000000>\xF0\x9F\x98\x80\n"},
     };
@@ -121,8 +125,8 @@ TEST(RunFadeCommand, HelpAndVersion) {
 }
 
 TEST(RunFadeCommand, DrawsThePreviewInTheTerminal) {
-    const Outcome run = Fade({"--ansi", "--start", "FF0000", "--middle", "00FF00", "--end", "0000FF",
-                          "--wavy", "a\rb"});
+    const Outcome run = Fade(
+        {"--ansi", "--start", "FF0000", "--middle", "00FF00", "--end", "0000FF", "--wavy", "a\rb"});
     ASSERT_EQ(run.code, 0);
     // Two lines (the carriage return breaks the preview), each letter in its colour.
     EXPECT_NE(run.out.find("38;2;128;128;0ma"), std::string::npos) << run.out;

@@ -156,11 +156,14 @@ TEST(ColourPickers, TrackClicksAndKeysStepByOneWithinTheRange) {
     EXPECT_EQ(w->swatch(0)->packedColor(), 1);
     const QPoint left = SubControl(red1, QStyle::SC_ScrollBarSubPage).center();
     QTest::mouseClick(red1, Qt::LeftButton, {}, left);
-    QTest::mouseClick(red1, Qt::LeftButton, {}, SubControl(red1, QStyle::SC_ScrollBarSubLine).center());
+    QTest::mouseClick(red1, Qt::LeftButton, {},
+                      SubControl(red1, QStyle::SC_ScrollBarSubLine).center());
     EXPECT_EQ(red1->value(), 0) << "stops at 0";
     red1->setValue(254);
-    QTest::mouseClick(red1, Qt::LeftButton, {}, SubControl(red1, QStyle::SC_ScrollBarAddPage).center());
-    QTest::mouseClick(red1, Qt::LeftButton, {}, SubControl(red1, QStyle::SC_ScrollBarAddLine).center());
+    QTest::mouseClick(red1, Qt::LeftButton, {},
+                      SubControl(red1, QStyle::SC_ScrollBarAddPage).center());
+    QTest::mouseClick(red1, Qt::LeftButton, {},
+                      SubControl(red1, QStyle::SC_ScrollBarAddLine).center());
     EXPECT_EQ(red1->value(), 255) << "stops at 255";
     red1->setFocus();
     QTest::keyClick(red1, Qt::Key_Left);
@@ -190,8 +193,7 @@ TEST(FadeButtons, FadeTheImFadersOwnMessage) {
     w->messageBox()->setText("ab");
     w->slider(2, 2)->setValue(255);
     QTest::mouseClick(static_cast<QPushButton*>(w->control("Command2")), Qt::LeftButton);
-    EXPECT_EQ(w->markupBox()->text(),
-              "<Font Color=#000000><sup>a<Font Color=#0000FF></sup>b");
+    EXPECT_EQ(w->markupBox()->text(), "<Font Color=#000000><sup>a<Font Color=#0000FF></sup>b");
 }
 
 // Rows that hold dark pixels in the preview between two x positions.
@@ -241,8 +243,8 @@ TEST(FadeButtons, AnEmptyMessageEmptiesBoxAndStrip) {
 TEST(FaderWindow, OnlyBareBackgroundStartsADrag) {
     Opened w(Form2Spec());
     QSignalSpy pressed(w.window.get(), &FaderWindow::backgroundPressed);
-    for (const char* name : {"Label1", "color1", "Picture1", "Text2", "Label6", "red1", "Text1",
-                             "Command1"}) {
+    for (const char* name :
+         {"Label1", "color1", "Picture1", "Text2", "Label6", "red1", "Text1", "Command1"}) {
         for (const QPoint at : {QPoint(0, 0), QPoint(3, 3)}) {
             QTest::mousePress(w->control(name), Qt::LeftButton, {}, at);
             QTest::mouseRelease(w->control(name), Qt::LeftButton, {}, at);

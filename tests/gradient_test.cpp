@@ -92,8 +92,8 @@ TEST(FadeThreeColors, WavyExamples) {
 
 TEST(FadeComponents, RoundsEveryOperationInSinglePrecision) {
     // 255 / 14 in single precision lies just below 18.2142857, so 7 steps stay below 127.5.
-    const std::u16string black28 = FadeComponents(0, 0, 0, 255, 255, 255, 255, 255, 255,
-                                                  std::u16string(28, u'x'), false);
+    const std::u16string black28 =
+        FadeComponents(0, 0, 0, 255, 255, 255, 255, 255, 255, std::u16string(28, u'x'), false);
     EXPECT_EQ(black28.substr(6 * 21, 21), Tag(u"7F7F7F") + u"x");
 
     // 5 / 6 * 3 rounds to exactly 2.5; 2.5 + 1 = 3.5 rounds to the even 4.
@@ -122,7 +122,9 @@ TEST(FadeComponents, KeepsSurrogatePairsWhole) {
     EXPECT_EQ(markup, Tag(u"808000") + u"<sup>a" + Tag(u"00FF00") + u"</sup>" + smile +
                           Tag(u"0000FF") + u"<sub>b");
     // A lone half is still one character of its own.
-    const std::u16string lone = u"\xD83D" u"a";
+    const std::u16string lone =
+        u"\xD83D"
+        u"a";
     EXPECT_EQ(FadeComponents(0, 0, 0, 0, 0, 0, 0, 0, 0, lone, false),
               Tag(u"000000") + u"\xD83D" + Tag(u"000000") + u"a");
 }
@@ -169,10 +171,10 @@ TEST_P(RandomFade, AgreesWithTheRulesWrittenOut) {
                   static_cast<std::int16_t>(component(rng))};
         }
         const std::u16string expected = ReferenceFade(col[0], col[1], col[2], chars, wavy);
-        const std::u16string actual = FadeThreeColors(
-            MakeColor(col[0].red, col[0].green, col[0].blue),
-            MakeColor(col[1].red, col[1].green, col[1].blue),
-            MakeColor(col[2].red, col[2].green, col[2].blue), message, wavy);
+        const std::u16string actual =
+            FadeThreeColors(MakeColor(col[0].red, col[0].green, col[0].blue),
+                            MakeColor(col[1].red, col[1].green, col[1].blue),
+                            MakeColor(col[2].red, col[2].green, col[2].blue), message, wavy);
         ASSERT_EQ(actual, expected) << "round " << round << ", " << n << " characters";
     }
 }
@@ -181,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(PlainAndWavy, RandomFade, ::testing::Bool());
 
 TEST(FadeComponents, HandlesMessagesPastSixteenBits) {
     const std::size_t n = 100001;
-    const std::u16string markup = FadeComponents(0, 0, 0, 255, 255, 255, 0, 0, 0,
-                                                 std::u16string(n, u'z'), false);
+    const std::u16string markup =
+        FadeComponents(0, 0, 0, 255, 255, 255, 0, 0, 0, std::u16string(n, u'z'), false);
     ASSERT_EQ(markup.size(), n * 21);
     // The last character of the first part has the middle colour, the last the end colour.
     const std::size_t h = FirstPartLength(n);

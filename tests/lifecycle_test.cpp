@@ -17,11 +17,13 @@ namespace {
 
 using testing::FakeClock;
 
-std::string Utf8(std::u16string_view text) { return fade::EncodeUtf8(text); }
+std::string Utf8(std::u16string_view text) {
+    return fade::EncodeUtf8(text);
+}
 
 // Processes Qt's events and the stand-in's queue; rests move the fake clock.
 class QtTestPump : public automation::EventPump {
-public:
+  public:
     QtTestPump(standin::StandinClient& client, FakeClock& clock) : client_(client), clock_(clock) {}
     std::function<void()> onEvents;
 
@@ -35,7 +37,7 @@ public:
     }
     void idle(std::chrono::milliseconds d) override { clock_.advance(d); }
 
-private:
+  private:
     standin::StandinClient& client_;
     FakeClock& clock_;
 };
@@ -45,7 +47,9 @@ struct Program {
         : client(std::move(settings), clock),
           pump(client, clock),
           automation(client, pump, clock),
-          lifecycle(automation, pump, clock, [] { return ScreenTwips{15360, 11520}; }) {}
+          lifecycle(automation, pump, clock, [] {
+              return ScreenTwips{15360, 11520};
+          }) {}
 
     std::vector<std::pair<long long, std::string>> chat() const {
         std::vector<std::pair<long long, std::string>> lines;
@@ -155,8 +159,10 @@ TEST(Lifecycle, TheImFaderOpensFreshAndTheChatFaderReturnsAsItWas) {
     }
     std::vector<std::string> expected = Lines(kChatFaderOpening);
     for (int round = 0; round < 2; ++round) {
-        for (const auto& line : Lines(kImFaderOpening)) expected.push_back(line);
-        for (const auto& line : Lines(kImFaderClosing)) expected.push_back(line);
+        for (const auto& line : Lines(kImFaderOpening))
+            expected.push_back(line);
+        for (const auto& line : Lines(kImFaderClosing))
+            expected.push_back(line);
     }
     EXPECT_EQ(p.chatTexts(), expected) << "the chat fader comes back without a word";
 }
@@ -179,7 +185,8 @@ TEST(Lifecycle, ASecondCloseClickDoesNothing) {
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
     std::vector<std::string> expected = Lines(kChatFaderOpening);
-    for (const auto& line : Lines(kChatFaderClosing)) expected.push_back(line);
+    for (const auto& line : Lines(kChatFaderClosing))
+        expected.push_back(line);
     EXPECT_EQ(p.chatTexts(), expected);
     EXPECT_TRUE(p.lifecycle.ended());
 }

@@ -124,8 +124,7 @@ TEST(DrawMarkupPreview, ReadsFontColours) {
         RecordingSurface strip;
         DrawMarkupPreview(strip, c.markup);
         ASSERT_EQ(strip.drawn.size(), 1u);
-        EXPECT_EQ(strip.drawn[0].color, c.color)
-            << std::string(c.markup.begin(), c.markup.end());
+        EXPECT_EQ(strip.drawn[0].color, c.color) << std::string(c.markup.begin(), c.markup.end());
     }
 }
 
@@ -176,8 +175,8 @@ TEST(DrawMarkupPreview, DrawsSurrogatePairsWhole) {
 TEST(DrawMarkupPreview, SkipsWhatCannotBeSeenButKeepsTheTags) {
     RecordingSurface strip;
     strip.size = SurfaceSize{50, 20};
-    DrawMarkupPreview(strip, FadeThreeColors(kRed, kGreen, kBlue, std::u16string(5000, u'x'),
-                                             true));
+    DrawMarkupPreview(strip,
+                      FadeThreeColors(kRed, kGreen, kBlue, std::u16string(5000, u'x'), true));
     // Characters start at 2, 8, ..., 44: eight begin inside the 50 pixels.
     EXPECT_EQ(strip.drawn.size(), 8u);
     EXPECT_EQ(strip.measured, 8);

@@ -10,7 +10,7 @@ namespace quarnel::testing {
 
 /// A drawing surface that records every character drawn, with its place and style.
 class RecordingSurface : public fade::DrawingSurface {
-public:
+  public:
     struct Drawn {
         int x;
         int y;
@@ -58,7 +58,7 @@ public:
     int textWidth(std::u16string_view text) override {
         ++measured;
         return text.size() == 1 && wideChars.find(text[0]) != std::u16string::npos ? 2 * charWidth
-                                                                                 : charWidth;
+                                                                                   : charWidth;
     }
     std::optional<fade::SurfaceSize> visibleSize() const override { return size; }
 

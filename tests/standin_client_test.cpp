@@ -106,7 +106,9 @@ TEST(Windows1252, EncodesWithQuestionMarks) {
         {u"\u20AC\u2013\u2014\u00D7", "\x80\x96\x97\xD7"},
         {u"\u4E2D", "?"},
         {u"\U0001F600", "?"},
-        {u"a\xD800" u"b", "a?b"},
+        {u"a\xD800"
+         u"b",
+         "a?b"},
         {u"\u0081", "\x81"},
     };
     for (const auto& c : cases) {

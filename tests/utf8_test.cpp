@@ -30,9 +30,9 @@ TEST(DecodeUtf8, NamesTheFirstBadByte) {
         std::string_view bytes;
         std::size_t offset;
     } cases[] = {
-        {"ab\xFF", 2},         {"\x80", 0},          {"a\xC3", 1},
-        {"\xC3(", 1},          {"\xC0\x80", 0},      {"\xE0\x80\x80", 0},
-        {"\xED\xA0\x80", 0},   {"\xF4\x90\x80\x80", 0}, {"xy\xF0\x9F\x98", 2},
+        {"ab\xFF", 2},         {"\x80", 0},         {"a\xC3", 1},        {"\xC3(", 1},
+        {"\xC0\x80", 0},       {"\xE0\x80\x80", 0}, {"\xED\xA0\x80", 0}, {"\xF4\x90\x80\x80", 0},
+        {"xy\xF0\x9F\x98", 2},
     };
     for (const auto& c : cases) {
         const Utf8Decoded d = DecodeUtf8(c.bytes);
@@ -42,7 +42,10 @@ TEST(DecodeUtf8, NamesTheFirstBadByte) {
 }
 
 TEST(EncodeUtf8, ReplacesLoneSurrogates) {
-    EXPECT_EQ(EncodeUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(EncodeUtf8(u"a\xD800"
+                         u"b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(EncodeUtf8(u"\xDC00"), "\xEF\xBF\xBD");
 }
 

@@ -12,7 +12,7 @@ namespace {
 using testing::FakeClock;
 
 class FakeWindow : public OwnWindow {
-public:
+  public:
     FakeWindow(double left, double width) : left_(left), width_(width) {}
     double left() const override { return left_; }
     double top() const override { return 100; }
@@ -27,13 +27,13 @@ public:
     int topmost = 0;
     int moves = 0;
 
-private:
+  private:
     double left_;
     double width_;
 };
 
 class CountingPump : public EventPump {
-public:
+  public:
     explicit CountingPump(FakeClock& clock) : clock_(clock) {}
     void processEvents() override { ++processed; }
     void idle(std::chrono::milliseconds d) override {
@@ -43,7 +43,7 @@ public:
     int processed = 0;
     std::vector<std::chrono::milliseconds> rests;
 
-private:
+  private:
     FakeClock& clock_;
 };
 
@@ -55,15 +55,16 @@ TEST(Slide, MovesInSteps300TwipsUntilOffTheScreen) {
         double finalLeft;
     } cases[] = {
         {0, 4500, true, 16, -4800},
-        {-5000, 4500, true, 1, -5300},      // already off: one step all the same
-        {5520, 4320, false, 33, 15420},     // right edge of a 15,360-twip screen
+        {-5000, 4500, true, 1, -5300},   // already off: one step all the same
+        {5520, 4320, false, 33, 15420},  // right edge of a 15,360-twip screen
         {16000, 4320, false, 1, 16300},
     };
     for (const auto& c : cases) {
         FakeClock clock;
         CountingPump pump(clock);
         FakeWindow window(c.left, c.width);
-        const int steps = c.toLeft ? SlideOutLeft(window, pump) : SlideOutRight(window, pump, 15360);
+        const int steps =
+            c.toLeft ? SlideOutLeft(window, pump) : SlideOutRight(window, pump, 15360);
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(window.left(), c.finalLeft);
         EXPECT_EQ(pump.processed, c.steps) << "events are processed at every step";

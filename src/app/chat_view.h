@@ -11,7 +11,7 @@ namespace quarnel::app {
 class ChatView : public QAbstractScrollArea {
     Q_OBJECT
 
-public:
+  public:
     /// One line: who said it and the markup.
     struct Line {
         QString speaker;
@@ -25,11 +25,11 @@ public:
     /// The lines shown.
     const std::vector<Line>& lines() const { return lines_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void updateScrollBar();
 
     std::vector<Line> lines_;

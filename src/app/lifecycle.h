@@ -18,7 +18,7 @@ namespace quarnel::app {
 class Lifecycle : public QObject {
     Q_OBJECT
 
-public:
+  public:
     /// Seconds between two announcement lines.
     static constexpr double kAnnouncementPause = 0.6;
 
@@ -38,11 +38,11 @@ public:
     /// Where a window was last placed by the centring, in twips.
     automation::Placement lastPlacement() const { return lastPlacement_; }
 
-signals:
+  signals:
     /// The chat fader closed: the program ends with this exit code.
     void finished(int exitCode);
 
-private:
+  private:
     void wire(ui::FaderWindow* window);
     void loadSequence(ui::FaderWindow* window, const Announcement& lines);
     void announce(const Announcement& lines);

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     quarnel::app::StandinWindow standinWindow(host.client());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Right of the centred fader, as far as the screen allows.
-    const int left = std::min(screen.center().x() + 144 + 24, screen.right() - standinWindow.width());
+    const int left =
+        std::min(screen.center().x() + 144 + 24, screen.right() - standinWindow.width());
     standinWindow.move(std::max(screen.left(), left),
                        std::max(screen.top(), screen.center().y() - standinWindow.height() / 2));
     standinWindow.show();

@@ -10,7 +10,7 @@ namespace quarnel::app {
 /// A drawing surface over a painter, for drawing markup the way a chat client shows it:
 /// the walk's one-pixel rise and fall is drawn a few pixels high.
 class PainterSurface final : public fade::DrawingSurface {
-public:
+  public:
     /// Draws at `origin` with lines `lineHeight` pixels apart.
     PainterSurface(QPainter& painter, QPoint origin, int width, int lineHeight);
 
@@ -28,7 +28,7 @@ public:
     int textWidth(std::u16string_view text) override;
     std::optional<fade::SurfaceSize> visibleSize() const override;
 
-private:
+  private:
     void fontChanged();
 
     QPainter& painter_;

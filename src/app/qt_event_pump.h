@@ -6,7 +6,7 @@ namespace quarnel::app {
 
 /// Processes the Qt application's pending events; rests by sleeping.
 class QtEventPump final : public automation::EventPump {
-public:
+  public:
     void processEvents() override;
     void idle(std::chrono::milliseconds duration) override;
 };

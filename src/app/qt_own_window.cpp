@@ -15,7 +15,9 @@ constexpr double kTwips = ui::kTwipsPerPixel;
 
 }  // namespace
 
-bool QtOwnWindow::movedByUs() const { return window_ && window_->pos() == placed_; }
+bool QtOwnWindow::movedByUs() const {
+    return window_ && window_->pos() == placed_;
+}
 
 double QtOwnWindow::left() const {
     if (!window_) {
@@ -31,9 +33,13 @@ double QtOwnWindow::top() const {
     return movedByUs() ? top_ : window_->y() * kTwips;
 }
 
-double QtOwnWindow::width() const { return window_ ? window_->width() * kTwips : 0; }
+double QtOwnWindow::width() const {
+    return window_ ? window_->width() * kTwips : 0;
+}
 
-double QtOwnWindow::height() const { return window_ ? window_->height() * kTwips : 0; }
+double QtOwnWindow::height() const {
+    return window_ ? window_->height() * kTwips : 0;
+}
 
 void QtOwnWindow::move(double left, double top) {
     if (!window_) {

@@ -10,7 +10,7 @@ namespace quarnel::app {
 
 /// One of the program's own windows for the automation utilities, in twips.
 class QtOwnWindow final : public automation::OwnWindow {
-public:
+  public:
     explicit QtOwnWindow(ui::FaderWindow* window) : window_(window) {}
 
     double left() const override;
@@ -21,7 +21,7 @@ public:
     void makeTopmost() override;
     void startSystemMove() override;
 
-private:
+  private:
     bool movedByUs() const;
 
     QPointer<ui::FaderWindow> window_;

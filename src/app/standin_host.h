@@ -11,7 +11,7 @@ namespace quarnel::app {
 /// The stand-in client inside the program, in place of the real one: it handles its
 /// queued messages and delays from the program's event loop.
 class StandinHost {
-public:
+  public:
     explicit StandinHost(standin::StandinSettings settings);
 
     standin::StandinClient& client() { return client_; }
@@ -19,7 +19,7 @@ public:
     automation::EventPump& pump() { return pump_; }
     const automation::Clock& clock() const { return clock_; }
 
-private:
+  private:
     automation::SteadyClock clock_;
     QtEventPump pump_;
     standin::StandinClient client_;

@@ -15,9 +15,13 @@ namespace msg = automation::message;
 
 namespace {
 
-QString FromAnsi(const std::string& text) { return ui::ToQString(standin::FromWindows1252(text)); }
+QString FromAnsi(const std::string& text) {
+    return ui::ToQString(standin::FromWindows1252(text));
+}
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text); }
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text);
+}
 
 }  // namespace
 
@@ -83,7 +87,9 @@ StandinWindow::StandinWindow(standin::StandinClient& client, QWidget* parent)
     refresh();
 }
 
-StandinWindow::~StandinWindow() { client_.setChangeListener({}); }
+StandinWindow::~StandinWindow() {
+    client_.setChangeListener({});
+}
 
 void StandinWindow::scheduleRefresh() {
     // Changes arrive from inside the model's own handling; the window catches up
@@ -122,8 +128,7 @@ void StandinWindow::refresh() {
                 text = FromAnsi(client_.window(child).text);
             }
         }
-        openIms_->addItem(QStringLiteral("To %1: %2")
-                              .arg(FromAnsi(w.screenName), text.left(60)));
+        openIms_->addItem(QStringLiteral("To %1: %2").arg(FromAnsi(w.screenName), text.left(60)));
     }
     std::vector<ChatView::Line> delivered;
     for (const auto& entry : client_.transcript().entries()) {

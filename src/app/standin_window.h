@@ -17,7 +17,7 @@ namespace quarnel::app {
 class StandinWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit StandinWindow(standin::StandinClient& client, QWidget* parent = nullptr);
     ~StandinWindow() override;
 
@@ -28,7 +28,7 @@ public:
     /// Brings the window in line with the model now.
     void refresh();
 
-private:
+  private:
     void scheduleRefresh();
     void sendTypedLine();
     void dismissNotice();

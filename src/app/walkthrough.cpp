@@ -22,7 +22,7 @@ constexpr const char* kOnline = "Buddy";
 constexpr const char* kOffline = "Away Buddy";
 
 class Script {
-public:
+  public:
     Script(const QString& screens, std::ostream& out) : screens_(screens), out_(out) {}
 
     int run() {
@@ -56,8 +56,8 @@ public:
         step("Fade It, then Send 2 Chat");
         type(form2->messageBox(), QStringLiteral("Hello from Quarnel Fader!"));
         click(form2, "Command1");
-        const std::u16string expected = fade::FadeThreeColors(
-            255, 65280, 16711680, u"Hello from Quarnel Fader!", false);
+        const std::u16string expected =
+            fade::FadeThreeColors(255, 65280, 16711680, u"Hello from Quarnel Fader!", false);
         check(form2->markupBox()->text() == ui::ToQString(expected),
               "the markup box holds the exact fade");
         click(form2, "Command3");
@@ -114,7 +114,8 @@ public:
 
         step("close the chat fader: the program ends");
         int exitCode = -1;
-        QObject::connect(&lifecycle, &Lifecycle::finished, [&exitCode](int code) { exitCode = code; });
+        QObject::connect(&lifecycle, &Lifecycle::finished,
+                         [&exitCode](int code) { exitCode = code; });
         click(form2, "Label6");
         expectChat(kChatFaderClosing);
         check(exitCode == 0, "the program ends with exit code 0");
@@ -128,7 +129,7 @@ public:
         return failed_ == 0 ? 0 : 1;
     }
 
-private:
+  private:
     void step(const std::string& what) { out_ << "\n== " << what << '\n'; }
 
     void check(bool ok, const std::string& what) {

@@ -88,8 +88,8 @@ bool ClientAutomation::TimedOut(std::chrono::nanoseconds start,
     return clock_.now() - start >= limit;
 }
 
-void ClientAutomation::SendInstantMessage(std::u16string_view screenName,
-                                          std::u16string_view text, const CancelCheck& cancelled) {
+void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
+                                          const CancelCheck& cancelled) {
     const auto stop = [&cancelled] { return cancelled && cancelled(); };
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);

@@ -14,7 +14,7 @@ using CancelCheck = std::function<bool()>;
 
 /// Drives the host client from outside: chat lines and Instant Messages.
 class ClientAutomation {
-public:
+  public:
     /// How long the first wait looks for the Send Instant Message window before giving up.
     static constexpr std::chrono::milliseconds kWindowTimeout{15000};
     /// How long the second wait looks for the outcome of the click before it returns.
@@ -46,7 +46,7 @@ public:
     void SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
                             const CancelCheck& cancelled = {});
 
-private:
+  private:
     struct ImWindow {
         HostWindow window = 0;
         HostWindow textBox = 0;

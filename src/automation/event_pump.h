@@ -6,7 +6,7 @@ namespace quarnel::automation {
 
 /// Lets the program handle its pending events while it waits.
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
 
     /// Processes the program's pending events once and returns.
@@ -18,7 +18,7 @@ public:
 
 /// A monotonic clock: never jumps with the wall clock or at midnight.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     /// Time since some fixed point.
@@ -27,7 +27,7 @@ public:
 
 /// The system's steady clock.
 class SteadyClock final : public Clock {
-public:
+  public:
     std::chrono::nanoseconds now() const override {
         return std::chrono::steady_clock::now().time_since_epoch();
     }

@@ -4,7 +4,7 @@ namespace quarnel::automation {
 
 /// One of the program's own windows, with positions and sizes in twips.
 class OwnWindow {
-public:
+  public:
     virtual ~OwnWindow() = default;
 
     /// Left edge in twips.

@@ -21,11 +21,11 @@ HostWindow FromHwnd(HWND window) {
 
 // A name to match, or null for any; the string view's text is copied to end in a zero.
 class Name {
-public:
+  public:
     explicit Name(WindowName name) : given_(name.has_value()), text_(name ? *name : "") {}
     const char* get() const { return given_ ? text_.c_str() : nullptr; }
 
-private:
+  private:
     bool given_;
     std::string text_;
 };
@@ -66,8 +66,8 @@ std::intptr_t Win32WindowOperations::sendText(HostWindow window, std::uint32_t m
     return SendMessageA(ToHwnd(window), msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
 }
 
-void Win32WindowOperations::postMessage(HostWindow window, std::uint32_t msg,
-                                        std::uintptr_t wParam, std::intptr_t lParam) {
+void Win32WindowOperations::postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                                        std::intptr_t lParam) {
     if (window != 0) {
         PostMessageA(ToHwnd(window), msg, wParam, lParam);
     }

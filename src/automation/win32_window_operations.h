@@ -6,7 +6,7 @@ namespace quarnel::automation {
 
 /// The window operations on the Windows API, driving the real client.
 class Win32WindowOperations final : public WindowOperations {
-public:
+  public:
     HostWindow findWindow(WindowName className, WindowName caption) override;
     HostWindow findChild(HostWindow parent, HostWindow after, WindowName className,
                          WindowName caption) override;

@@ -27,7 +27,7 @@ using WindowName = std::optional<std::string_view>;
 /// Finding the host client's windows and sending or posting them messages.
 /// Every operation given the handle 0 does nothing (and finds nothing).
 class WindowOperations {
-public:
+  public:
     virtual ~WindowOperations() = default;
 
     /// A top-level window by class (compared ignoring case) and caption.

@@ -27,16 +27,21 @@ void Pause(double seconds, EventPump& pump, const Clock& clock) {
             return;
         }
         pump.processEvents();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(length - (clock.now() - start));
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(length - (clock.now() - start));
         if (left > std::chrono::milliseconds(0)) {
             pump.idle(std::min(left, kPauseRest));
         }
     }
 }
 
-void KeepOnTop(OwnWindow& window) { window.makeTopmost(); }
+void KeepOnTop(OwnWindow& window) {
+    window.makeTopmost();
+}
 
-void StartWindowDrag(OwnWindow& window) { window.startSystemMove(); }
+void StartWindowDrag(OwnWindow& window) {
+    window.startSystemMove();
+}
 
 int SlideOutLeft(OwnWindow& window, EventPump& pump) {
     int steps = 0;

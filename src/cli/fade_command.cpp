@@ -78,7 +78,8 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         }
         std::string name = arg;
         std::optional<std::string> inlineValue;
-        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+        if (const std::size_t eq = arg.find('=');
+            arg.starts_with("--") && eq != std::string::npos) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
@@ -166,8 +167,8 @@ int RunFadeCommand(const std::vector<std::string>& args, std::istream& in, std::
                              std::to_string(*decoded.errorOffset + 1));
     }
 
-    const std::u16string markup = fade::FadeThreeColors(options.start, options.middle,
-                                                        options.end, decoded.text, options.wavy);
+    const std::u16string markup = fade::FadeThreeColors(options.start, options.middle, options.end,
+                                                        decoded.text, options.wavy);
     if (options.ansi) {
         TerminalSurface terminal;
         fade::DrawMarkupPreview(terminal, markup);

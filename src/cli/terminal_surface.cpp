@@ -53,8 +53,8 @@ void TerminalSurface::emitStyle() {
     if (wanted_.strike) {
         sgr += ";9";
     }
-    sgr += ";48;2;255;255;255;38;2;" + std::to_string(c.red) + ";" + std::to_string(c.green) +
-           ";" + std::to_string(c.blue) + "m";
+    sgr += ";48;2;255;255;255;38;2;" + std::to_string(c.red) + ";" + std::to_string(c.green) + ";" +
+           std::to_string(c.blue) + "m";
     out_ += sgr;
     emitted_ = wanted_;
     styled_ = true;
@@ -77,7 +77,9 @@ void TerminalSurface::drawText(int, int y, std::u16string_view text) {
     out_ += fade::EncodeUtf8(shown);
 }
 
-int TerminalSurface::textWidth(std::u16string_view) { return 1; }
+int TerminalSurface::textWidth(std::u16string_view) {
+    return 1;
+}
 
 std::string TerminalSurface::finish() {
     std::string result = out_;

@@ -8,7 +8,7 @@ namespace quarnel::cli {
 
 /// A drawing surface that writes the preview as text with 24-bit colour escapes.
 class TerminalSurface : public fade::DrawingSurface {
-public:
+  public:
     fade::ScaleMode scaleMode() const override { return mode_; }
     void setScaleMode(fade::ScaleMode mode) override { mode_ = mode; }
     void setFontName(std::u16string_view) override {}
@@ -25,7 +25,7 @@ public:
     /// The drawing so far as UTF-8, ending with a reset of the attributes and a line break.
     std::string finish();
 
-private:
+  private:
     struct Style {
         fade::PackedColor color = 0;
         bool bold = false;

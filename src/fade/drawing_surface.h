@@ -18,7 +18,7 @@ struct SurfaceSize {
 
 /// What the markup preview needs of the strip it draws on.
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
 
     /// The current coordinate unit.

@@ -43,11 +43,13 @@ struct Rgb {
     std::int32_t blue;
 };
 
-std::int32_t Clamp(std::int16_t component) { return std::clamp<std::int32_t>(component, 0, 255); }
+std::int32_t Clamp(std::int16_t component) {
+    return std::clamp<std::int32_t>(component, 0, 255);
+}
 
 // Writes the markup of one part into `out`, which has room for it.
 class PartWriter {
-public:
+  public:
     PartWriter(std::u16string_view message, bool wavy, char16_t* out)
         : message_(message), wavy_(wavy), out_(out) {}
 
@@ -115,7 +117,7 @@ public:
         waveStep_ = waveStep;
     }
 
-private:
+  private:
     static char16_t* WriteTag(char16_t* w, std::int32_t red, std::int32_t green,
                               std::int32_t blue) {
         const std::uint64_t r = kHex.word[Byte(red)];
@@ -141,9 +143,11 @@ private:
     // Every wave tag is written as six characters, which a fixed-size copy does
     // quickly; a five-character tag's sixth is overwritten by its character.
     static char16_t* WriteWaveTag(char16_t* w, std::int16_t step) {
-        static constexpr char16_t kTags[5][6] = {
-            {}, {u'<', u's', u'u', u'p', u'>'}, {u'<', u'/', u's', u'u', u'p', u'>'},
-            {u'<', u's', u'u', u'b', u'>'}, {u'<', u'/', u's', u'u', u'b', u'>'}};
+        static constexpr char16_t kTags[5][6] = {{},
+                                                 {u'<', u's', u'u', u'p', u'>'},
+                                                 {u'<', u'/', u's', u'u', u'p', u'>'},
+                                                 {u'<', u's', u'u', u'b', u'>'},
+                                                 {u'<', u'/', u's', u'u', u'b', u'>'}};
         std::memcpy(w, kTags[step], sizeof kTags[step]);
         return w + WaveTag(step).size();
     }

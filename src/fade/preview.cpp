@@ -46,15 +46,16 @@ PackedColor TagColor(std::u16string_view tag) {
     // No "#": nothing follows it, so every component reads as 0.
     const std::u16string_view digits =
         hash == std::u16string_view::npos ? std::u16string_view() : Mid(tag, hash + 1, 6);
-    const std::u16string_view last =
-        digits.size() > 2 ? digits.substr(digits.size() - 2) : digits;
+    const std::u16string_view last = digits.size() > 2 ? digits.substr(digits.size() - 2) : digits;
     const auto red = static_cast<std::int16_t>(RoundHalfEven(HexToNumber(Mid(digits, 0, 2))));
     const auto green = static_cast<std::int16_t>(RoundHalfEven(HexToNumber(Mid(digits, 2, 2))));
     const auto blue = static_cast<std::int16_t>(RoundHalfEven(HexToNumber(last)));
     return MakeColor(red, green, blue);
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 // The name of a "font face" tag: face=Name, face="Name" or face='Name'.
 std::u16string_view FaceName(std::u16string_view tag) {
@@ -82,7 +83,7 @@ std::u16string_view FaceName(std::u16string_view tag) {
 }
 
 class PreviewWalk {
-public:
+  public:
     explicit PreviewWalk(DrawingSurface& strip) : strip_(strip) {}
 
     void Run(std::u16string_view s) {
@@ -125,7 +126,7 @@ public:
         strip_.setScaleMode(savedMode);
     }
 
-private:
+  private:
     void Draw(std::u16string_view character) {
         const long long left = kMargin + x_;
         const long long top = y_ + shift_;

@@ -11,7 +11,6 @@ namespace quarnel::fade {
 inline constexpr std::u16string_view kLineBreakMarker = u"+chr13+";
 
 /// Draws markup onto a strip: reads the tags back and draws each character in its colour.
-void DrawMarkupPreview(DrawingSurface& strip, std::u16string_view text,
-                       const EventPump& pump = {});
+void DrawMarkupPreview(DrawingSurface& strip, std::u16string_view text, const EventPump& pump = {});
 
 }  // namespace quarnel::fade

@@ -6,10 +6,14 @@
 namespace quarnel::fade {
 
 /// True for the first half of a surrogate pair.
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
 /// True for the second half of a surrogate pair.
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 /// Number of 16-bit units of the character that starts at `i`: 2 for a surrogate pair, else 1.
 constexpr std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {

@@ -17,7 +17,9 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    auto byte = [&out](char32_t b) { out.push_back(static_cast<char>(static_cast<unsigned char>(b))); };
+    auto byte = [&out](char32_t b) {
+        out.push_back(static_cast<char>(static_cast<unsigned char>(b)));
+    };
     if (cp < 0x80) {
         byte(cp);
     } else if (cp < 0x800) {

@@ -18,11 +18,13 @@ constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
 constexpr std::size_t kSendIconNumber = 9;
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Screen names compare as the service does: ignoring case and spaces.
@@ -36,7 +38,9 @@ std::string ScreenNameKey(std::string_view name) {
     return key;
 }
 
-std::string Utf8(std::string_view ansi) { return fade::EncodeUtf8(FromWindows1252(ansi)); }
+std::string Utf8(std::string_view ansi) {
+    return fade::EncodeUtf8(FromWindows1252(ansi));
+}
 
 }  // namespace
 
@@ -208,12 +212,13 @@ void StandinClient::postMessage(HostWindow window, std::uint32_t msg, std::uintp
     if (window == 0) {
         return;
     }
-    later(std::chrono::nanoseconds(0), [this, window, msg, wParam] {
-        handle(window, msg, wParam, nullptr);
-    });
+    later(std::chrono::nanoseconds(0),
+          [this, window, msg, wParam] { handle(window, msg, wParam, nullptr); });
 }
 
-std::string StandinClient::toAnsi(std::u16string_view text) { return ToWindows1252(text); }
+std::string StandinClient::toAnsi(std::u16string_view text) {
+    return ToWindows1252(text);
+}
 
 std::intptr_t StandinClient::handle(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                     const std::string* text) {
@@ -291,7 +296,8 @@ void StandinClient::typed(Window& w, char c) {
 void StandinClient::openLink(const std::string& typed) {
     const auto first = typed.find_first_not_of(' ');
     const auto last = typed.find_last_not_of(' ');
-    const std::string link = first == std::string::npos ? "" : typed.substr(first, last - first + 1);
+    const std::string link =
+        first == std::string::npos ? "" : typed.substr(first, last - first + 1);
     if (link.size() < kImLinkPrefix.size() ||
         !SameIgnoringCase(std::string_view(link).substr(0, kImLinkPrefix.size()), kImLinkPrefix)) {
         return;

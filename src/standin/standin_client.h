@@ -19,11 +19,21 @@ using automation::HostWindow;
 /// A model of the host client's windows that reacts to messages as the client does.
 /// Posted messages and the client's own delays are handled by processPending().
 class StandinClient final : public automation::WindowOperations {
-public:
+  public:
     /// What a window is to the client.
     enum class Role {
-        Main, Mdi, Room, RoomLog, RoomInput, Toolbar, Keyword, ImWindow, ImText, Notice,
-        NoticeButton, Other
+        Main,
+        Mdi,
+        Room,
+        RoomLog,
+        RoomInput,
+        Toolbar,
+        Keyword,
+        ImWindow,
+        ImText,
+        Notice,
+        NoticeButton,
+        Other
     };
 
     /// One window of the model.
@@ -35,8 +45,8 @@ public:
         std::vector<HostWindow> children;  ///< topmost first
         std::string text;                  ///< in the client's code page
         Role role = Role::Other;
-        std::string screenName;            ///< of an Instant Message window
-        std::vector<std::string> lines;    ///< a room's chat lines
+        std::string screenName;          ///< of an Instant Message window
+        std::vector<std::string> lines;  ///< a room's chat lines
         bool pressed = false;
     };
 
@@ -102,7 +112,7 @@ public:
     /// Called after every change of the model.
     void setChangeListener(std::function<void()> listener) { onChange_ = std::move(listener); }
 
-private:
+  private:
     HostWindow create(HostWindow parent, std::string className, std::string caption, Role role,
                       bool onTop);
     void destroy(HostWindow window);

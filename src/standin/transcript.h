@@ -11,14 +11,14 @@ namespace quarnel::standin {
 /// One thing that reached the stand-in client.
 struct TranscriptEntry {
     std::chrono::milliseconds at{0};
-    std::string kind;                ///< "chat", "im" or "notice"
-    std::vector<std::string> fields; ///< UTF-8 texts
+    std::string kind;                 ///< "chat", "im" or "notice"
+    std::vector<std::string> fields;  ///< UTF-8 texts
 };
 
 /// Keeps the events and appends each as a line to a file, if one is set. The file is
 /// opened for each line, so that others can read it at any time, on any system.
 class Transcript {
-public:
+  public:
     explicit Transcript(const std::optional<std::string>& path);
 
     /// Records an event.
@@ -31,7 +31,7 @@ public:
     /// Writes backslash, tab, CR and LF as \\, \t, \r and \n.
     static std::string Escape(std::string_view text);
 
-private:
+  private:
     std::vector<TranscriptEntry> entries_;
     std::optional<std::string> path_;
 };

@@ -58,8 +58,8 @@ std::string Utf8(const std::string& ansi) {
     if (ansi.empty()) {
         return {};
     }
-    const int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::u16string wide(static_cast<std::size_t>(size), u'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
                         reinterpret_cast<wchar_t*>(wide.data()), size);
@@ -314,9 +314,9 @@ int main() {
     Register("_AOL_Icon", IconProc);
     Register("_AOL_Static", PlainProc);
 
-    standin.main = CreateWindowExA(0, "AOL Frame25", "America  Online", WS_OVERLAPPEDWINDOW,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr,
-                                   standin.instance, nullptr);
+    standin.main =
+        CreateWindowExA(0, "AOL Frame25", "America  Online", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 640, 480, nullptr, nullptr, standin.instance, nullptr);
     HWND toolbar = Child(standin.main, "AOL Toolbar", 1);
     HWND inner = Child(toolbar, "_AOL_Toolbar", 2);
     HWND combo = Child(inner, "_AOL_Combobox", 3);
@@ -326,9 +326,9 @@ int main() {
 
     CLIENTCREATESTRUCT client{};
     client.idFirstChild = 1000;
-    standin.mdi = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE,
-                                  0, 40, 620, 400, standin.main, nullptr, standin.instance,
-                                  &client);
+    standin.mdi =
+        CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 40,
+                        620, 400, standin.main, nullptr, standin.instance, &client);
     for (int room = 1; room <= standin.settings.chatRooms; ++room) {
         OpenRoom(room);
     }

@@ -11,7 +11,7 @@ namespace quarnel::ui {
 class ClickLabel : public QLabel {
     Q_OBJECT
 
-public:
+  public:
     explicit ClickLabel(QWidget* parent = nullptr);
 
     /// Makes the label an opaque swatch with a single-line border.
@@ -21,15 +21,15 @@ public:
     /// Sets the swatch's colour and repaints it at once.
     void setPackedColor(fade::PackedColor color);
 
-signals:
+  signals:
     /// The left button was pressed and released over the label.
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     fade::PackedColor color_ = 0;
     bool pressed_ = false;
 };

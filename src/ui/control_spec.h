@@ -9,8 +9,20 @@ enum class ControlKind { Label, Slider, LineEdit, MultiLineEdit, PushButton, Pic
 
 /// What a control does in its window.
 enum class ControlRole {
-    Minimize, Close, Heading, Swatch, Slider, ScreenName, Message, Markup,
-    FadePlain, FadeWavy, SendChat, SendIm, OpenImFader, Preview
+    Minimize,
+    Close,
+    Heading,
+    Swatch,
+    Slider,
+    ScreenName,
+    Message,
+    Markup,
+    FadePlain,
+    FadeWavy,
+    SendChat,
+    SendIm,
+    OpenImFader,
+    Preview
 };
 
 /// How a control looks; a font of 0 points is the platform's default.
@@ -34,9 +46,9 @@ struct ControlSpec {
     int tab;
     Look look;
     ControlRole role;
-    int group = -1;    ///< colour group of a slider or swatch: 0 start, 1 middle, 2 end
-    int channel = -1;  ///< of a slider: 0 red, 1 green, 2 blue
-    int maxLength = 0; ///< characters a user may type into a text box; 0 is no limit
+    int group = -1;     ///< colour group of a slider or swatch: 0 start, 1 middle, 2 end
+    int channel = -1;   ///< of a slider: 0 red, 1 green, 2 blue
+    int maxLength = 0;  ///< characters a user may type into a text box; 0 is no limit
 };
 
 /// One window: name, title, size in twips, background colour and its controls.

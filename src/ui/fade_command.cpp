@@ -12,9 +12,7 @@ void FadeCommand(FaderWindow& window, bool wavy) {
     const fade::PackedColor end = window.swatch(2)->packedColor();
     const QString message = window.messageBox()->text();
 
-    const std::u16string markup = fade::FadeThreeColors(
-        start, middle, end,
-        View(message), wavy);
+    const std::u16string markup = fade::FadeThreeColors(start, middle, end, View(message), wavy);
 
     window.markupBox()->setText(ToQString(markup));
     const QString readBack = window.markupBox()->text();

@@ -14,7 +14,9 @@
 
 // The pictures live in this static library; their registration must be named
 // outside any namespace.
-static void InitUiResources() { Q_INIT_RESOURCE(ui); }
+static void InitUiResources() {
+    Q_INIT_RESOURCE(ui);
+}
 
 namespace quarnel::ui {
 
@@ -41,7 +43,7 @@ void ApplyFont(QWidget* widget, const Look& look) {
 // A narrow thumb, as the window system draws it on such small scroll bars, so that
 // the track beside it stays clickable.
 class SliderStyle : public QProxyStyle {
-public:
+  public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_ScrollBarSliderMin) {
@@ -52,7 +54,7 @@ public:
 };
 
 class Slider : public QScrollBar {
-public:
+  public:
     explicit Slider(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
         static SliderStyle* style = new SliderStyle;
         setStyle(style);
@@ -64,7 +66,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-protected:
+  protected:
     // The keys of the window system's own scroll bars: Left, Up and Page Up lower
     // the value, Right, Down and Page Down raise it, Home and End go to the ends.
     void keyPressEvent(QKeyEvent* event) override {
@@ -160,7 +162,8 @@ QWidget* FaderWindow::build(const ControlSpec& c) {
             sliders_.at(static_cast<std::size_t>(c.group)).at(static_cast<std::size_t>(c.channel)) =
                 slider;
             const int group = c.group;
-            connect(slider, &QScrollBar::valueChanged, this, [this, group] { UpdateSwatch(group); });
+            connect(slider, &QScrollBar::valueChanged, this,
+                    [this, group] { UpdateSwatch(group); });
             return slider;
         }
         case ControlKind::LineEdit: {
@@ -186,19 +189,20 @@ QWidget* FaderWindow::build(const ControlSpec& c) {
             button->setAutoDefault(false);
             switch (c.role) {
                 case ControlRole::FadePlain:
-                    connect(button, &QPushButton::clicked, this, [this] { FadeCommand(*this, false); });
+                    connect(button, &QPushButton::clicked, this,
+                            [this] { FadeCommand(*this, false); });
                     break;
                 case ControlRole::FadeWavy:
-                    connect(button, &QPushButton::clicked, this, [this] { FadeCommand(*this, true); });
+                    connect(button, &QPushButton::clicked, this,
+                            [this] { FadeCommand(*this, true); });
                     break;
                 case ControlRole::SendChat:
                     connect(button, &QPushButton::clicked, this,
                             [this] { emit sendChatRequested(markup_->text()); });
                     break;
                 case ControlRole::SendIm:
-                    connect(button, &QPushButton::clicked, this, [this] {
-                        emit sendImRequested(screenName_->text(), markup_->text());
-                    });
+                    connect(button, &QPushButton::clicked, this,
+                            [this] { emit sendImRequested(screenName_->text(), markup_->text()); });
                     break;
                 case ControlRole::OpenImFader:
                     connect(button, &QPushButton::clicked, this, &FaderWindow::imFaderRequested);

@@ -19,12 +19,13 @@ namespace quarnel::ui {
 class FaderWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit FaderWindow(const FormSpec& spec, QWidget* parent = nullptr);
 
     /// The table it was built from.
     const FormSpec& spec() const { return spec_; }
-    /// The slider of a colour group (0 start, 1 middle, 2 end) and channel (0 red, 1 green, 2 blue).
+    /// The slider of a colour group (0 start, 1 middle, 2 end) and channel (0 red, 1 green, 2
+    /// blue).
     QScrollBar* slider(int group, int channel) const { return sliders_.at(group).at(channel); }
     /// The swatch of a colour group.
     ClickLabel* swatch(int group) const { return swatches_.at(group); }
@@ -53,7 +54,7 @@ public:
     /// Whether the window is following the mouse.
     bool followingMouse() const { return following_; }
 
-signals:
+  signals:
     /// "Send 2 Chat" was clicked with the markup box's text.
     void sendChatRequested(const QString& text);
     /// "Send 2 IM" was clicked with the screen name and the markup box's text.
@@ -67,13 +68,13 @@ signals:
     /// A mouse button was pressed on the window's background.
     void backgroundPressed(Qt::MouseButton button);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QWidget* build(const ControlSpec& c);
 
     const FormSpec& spec_;

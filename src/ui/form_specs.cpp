@@ -75,14 +75,12 @@ constexpr std::array<ControlSpec, 24> kForm1 = {{
 }  // namespace
 
 const FormSpec& Form2Spec() {
-    static const FormSpec spec{"Form2", u"Quarnel Fader", 4320, 3225, true,
-                               kForm2};
+    static const FormSpec spec{"Form2", u"Quarnel Fader", 4320, 3225, true, kForm2};
     return spec;
 }
 
 const FormSpec& Form1Spec() {
-    static const FormSpec spec{"Form1", u"Quarnel IM Fader", 4320, 3240, false,
-                               kForm1};
+    static const FormSpec spec{"Form1", u"Quarnel IM Fader", 4320, 3240, false, kForm1};
     return spec;
 }
 

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kMargin = 2;
 
-bool IsBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsBreak(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
 
 }  // namespace
 
@@ -174,7 +176,9 @@ void MarkupBox::resizeEvent(QResizeEvent* event) {
     updateScrollBar();
 }
 
-void MarkupBox::scrollContentsBy(int, int) { viewport()->update(); }
+void MarkupBox::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 QString MarkupBox::lineText(int line) const {
     const Line& l = lines_.at(static_cast<std::size_t>(line));

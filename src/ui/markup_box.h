@@ -13,7 +13,7 @@ namespace quarnel::ui {
 class MarkupBox : public QAbstractScrollArea {
     Q_OBJECT
 
-public:
+  public:
     explicit MarkupBox(QWidget* parent = nullptr);
 
     /// Replaces the whole text.
@@ -31,7 +31,7 @@ public:
     /// The text of one wrapped line, without its line break.
     QString lineText(int line) const;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,7 +44,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     struct Line {
         qsizetype start;
         qsizetype end;  // before any line break

@@ -116,16 +116,14 @@ void PreviewStrip::drawText(int x, int y, std::u16string_view text) {
         fontDirty_ = false;
     }
     p.setPen(ToQColor(color_));
-    p.drawText(QPoint(x, y + ascent_),
-               ToQString(text));
+    p.drawText(QPoint(x, y + ascent_), ToQString(text));
 }
 
 int PreviewStrip::textWidth(std::u16string_view text) {
     if (text.size() == 1 && text[0] < asciiWidths_.size()) {
         return asciiWidths_[text[0]];
     }
-    return QFontMetrics(font_).horizontalAdvance(
-        ToQString(text));
+    return QFontMetrics(font_).horizontalAdvance(ToQString(text));
 }
 
 std::optional<fade::SurfaceSize> PreviewStrip::visibleSize() const {

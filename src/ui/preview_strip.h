@@ -17,7 +17,7 @@ namespace quarnel::ui {
 class PreviewStrip : public QFrame, public fade::DrawingSurface {
     Q_OBJECT
 
-public:
+  public:
     explicit PreviewStrip(QWidget* parent = nullptr);
 
     /// Draws the preview of markup, letting events through as the walk allows.
@@ -43,12 +43,12 @@ public:
     int textWidth(std::u16string_view text) override;
     std::optional<fade::SurfaceSize> visibleSize() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void fontChanged();
     QPainter& painter();
 

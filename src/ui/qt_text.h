@@ -14,7 +14,8 @@ inline std::u16string_view View(const QString& text) {
 
 /// A QString of 16-bit characters.
 inline QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace quarnel::ui

@@ -6,6 +6,8 @@ namespace quarnel::ui {
 inline constexpr int kTwipsPerPixel = 15;
 
 /// Converts twips to whole pixels.
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
 
 }  // namespace quarnel::ui

@@ -3,9 +3,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <sstream>
@@ -30,7 +29,7 @@ std::string Directory() {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 class StandinProcess {
-public:
+  public:
     explicit StandinProcess(const Environment& env = {}) {
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
@@ -87,7 +86,7 @@ public:
         return lines;
     }
 
-private:
+  private:
     std::string transcript_;
     PROCESS_INFORMATION process_{};
     bool started_ = false;
@@ -111,7 +110,8 @@ TEST(Win32Automation, AnnouncementArrivesIntact) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
     Driver d;
-    const std::u16string line = u"\u2022\u00F7\u2022\u00B4\u00AF`\u2022[<b>Q</b>uarnel <b>F</b>ader";
+    const std::u16string line =
+        u"\u2022\u00F7\u2022\u00B4\u00AF`\u2022[<b>Q</b>uarnel <b>F</b>ader";
     d.automation.SendChatLine(line);
     const std::vector<std::string> expected = {"chat\t" + fade::EncodeUtf8(line)};
     EXPECT_EQ(standin.events(), expected);
@@ -157,9 +157,9 @@ TEST(Win32Automation, AnInstantMessageIsDelivered) {
     d.automation.SendInstantMessage(u"Buddy", u"<Font Color=#FF0000>hi \u00D7");
     EXPECT_EQ(standin.events(),
               std::vector<std::string>{"im\tBuddy\t<Font Color=#FF0000>hi \u00D7"});
-    EXPECT_EQ(FindWindowExA(FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr,
-                                          "MDIClient", nullptr),
-                            nullptr, "AOL Child", "Send Instant Message"),
+    EXPECT_EQ(FindWindowExA(
+                  FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr, "MDIClient", nullptr),
+                  nullptr, "AOL Child", "Send Instant Message"),
               nullptr);
 }
 
@@ -176,9 +176,9 @@ TEST(Win32Automation, AnUndeliverableMessageIsDismissed) {
     do {
         Sleep(50);
         notice = FindWindowA("#32770", "America Online");
-        im = FindWindowExA(FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr,
-                                         "MDIClient", nullptr),
-                           nullptr, "AOL Child", "Send Instant Message");
+        im = FindWindowExA(
+            FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr, "MDIClient", nullptr),
+            nullptr, "AOL Child", "Send Instant Message");
     } while ((notice != nullptr || im != nullptr) && GetTickCount64() < deadline);
     EXPECT_EQ(notice, nullptr) << "the notice was dismissed";
     EXPECT_EQ(im, nullptr) << "the Instant Message window was closed";
