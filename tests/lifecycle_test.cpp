@@ -11,6 +11,7 @@
 #include "app/announcements.h"
 #include "automation_fixture.h"
 #include "fade/utf8.h"
+#include "ui/form_specs.h"
 
 namespace quarnel::app {
 namespace {
@@ -109,6 +110,37 @@ TEST(Lifecycle, StartAnnouncesThenShowsTheChatFader) {
     EXPECT_EQ(p.lifecycle.lastPlacement().top, 4147.5);
     EXPECT_TRUE(form2->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     p.client.setChangeListener({});
+}
+
+TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
+    ui::FaderWindow window(ui::Form1Spec());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId id = window.winId();
+    const QPoint place = window.pos();
+    QtOwnWindow own(&window);
+    automation::KeepOnTop(own);
+    const Qt::WindowFlags once = window.windowHandle()->flags();
+    automation::KeepOnTop(own);
+    EXPECT_TRUE(once & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window.windowHandle()->flags(), once);
+    EXPECT_TRUE(window.isVisible()) << "not hidden";
+    EXPECT_EQ(window.winId(), id) << "not re-created";
+    EXPECT_EQ(window.pos(), place) << "not moved";
+}
+
+TEST(QtOwnWindow, KeepsAHalfTwipBetweenMoves) {
+    ui::FaderWindow window(ui::Form2Spec());
+    QtOwnWindow own(&window);
+    own.move(5520, 4147.5);
+    EXPECT_EQ(own.left(), 5520);
+    EXPECT_EQ(own.top(), 4147.5);
+    EXPECT_EQ(own.width(), 4320);
+    EXPECT_EQ(own.height(), 3225);
+    // Moved by someone else (a drag): the window's own place counts again.
+    window.move(10, 20);
+    EXPECT_EQ(own.left(), 150);
+    EXPECT_EQ(own.top(), 300);
 }
 
 TEST(Lifecycle, StartsSilentlyWithoutARoom) {
