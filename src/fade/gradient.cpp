@@ -71,6 +71,7 @@ class PartWriter {
         const std::size_t size = message_.size();
         std::size_t position = position_;
         std::int16_t waveStep = waveStep_;
+        const bool wavy = wavy_;
         // The colours of a block are computed first, in a loop the compiler can
         // vectorise, then written out.
         constexpr std::size_t kBlock = 256;
@@ -101,7 +102,7 @@ class PartWriter {
             }
             for (std::size_t j = 0; j < n; ++j) {
                 w = WriteTag(w, reds[j], greens[j], blues[j]);
-                if (wavy_) {
+                if (wavy) {
                     AdvanceWave(waveStep);
                     w = WriteWaveTag(w, waveStep);
                 }
@@ -148,8 +149,10 @@ class PartWriter {
                                                  {u'<', u'/', u's', u'u', u'p', u'>'},
                                                  {u'<', u's', u'u', u'b', u'>'},
                                                  {u'<', u'/', u's', u'u', u'b', u'>'}};
-        std::memcpy(w, kTags[step], sizeof kTags[step]);
-        return w + WaveTag(step).size();
+        static constexpr std::uint8_t kLengths[5] = {0, 5, 6, 5, 6};
+        const auto i = static_cast<std::size_t>(step);
+        std::memcpy(w, kTags[i], sizeof kTags[i]);
+        return w + kLengths[i];
     }
 
     static std::size_t Index(std::int32_t j) { return static_cast<std::size_t>(j); }
