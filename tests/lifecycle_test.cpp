@@ -242,6 +242,23 @@ TEST(Lifecycle, ButtonsStayLiveWhileTheImFaderCloses) {
     EXPECT_EQ(p.lifecycle.imFader(), nullptr);
 }
 
+TEST(Lifecycle, ABackgroundPressDragsTheWindow) {
+    Program p;
+    p.lifecycle.start();
+    ui::FaderWindow* form2 = p.lifecycle.chatFader();
+    const QPoint start = form2->pos();
+    // The offscreen platform has no move loop of its own: the window follows the mouse.
+    QTest::mousePress(form2, Qt::RightButton, {}, QPoint(5, 205));
+    ASSERT_TRUE(form2->followingMouse());
+    const QPoint to = form2->mapToGlobal(QPoint(5, 205)) + QPoint(30, 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(form2->mapFromGlobal(to)), QPointF(to),
+                     Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(form2, &move);
+    EXPECT_EQ(form2->pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(form2, Qt::RightButton, {}, form2->mapFromGlobal(to));
+    EXPECT_FALSE(form2->followingMouse());
+}
+
 TEST(Lifecycle, MinimiseAndSendsReachTheirTargets) {
     standin::StandinSettings settings;
     settings.latency = std::chrono::milliseconds(50);
