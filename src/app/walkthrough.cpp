@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <ostream>
 
 #include "app/announcements.h"
@@ -37,7 +36,6 @@ class Script {
         StandinWindow standinWindow(host.client());
         standinWindow.show();
         Lifecycle lifecycle(host.automation(), host.pump(), host.clock());
-        lifecycle_ = &lifecycle;
 
         step("start-up: the chat fader announces itself and opens");
         lifecycle.start();
@@ -182,7 +180,6 @@ class Script {
     QString screens_;
     std::ostream& out_;
     standin::StandinClient* client_ = nullptr;
-    Lifecycle* lifecycle_ = nullptr;
     std::size_t next_ = 0;
     int passed_ = 0;
     int failed_ = 0;
