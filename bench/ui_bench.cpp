@@ -7,13 +7,13 @@
 
 #include "bench_app.h"
 #include "ui/fader_window.h"
-#include "ui/form_specs.h"
+#include "ui/form_layouts.h"
 
 namespace {
 
 void BM_FadeItClick(benchmark::State& state) {
     quarnel::bench::BenchApp();
-    quarnel::ui::FaderWindow window(quarnel::ui::Form2Spec());
+    quarnel::ui::FaderWindow window(quarnel::ui::Form2Layout());
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     window.slider(0, 0)->setValue(255);

@@ -8,7 +8,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "ui/form_specs.h"
+#include "ui/form_layouts.h"
 
 namespace quarnel::ui {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 struct Opened {
     std::unique_ptr<FaderWindow> window;
 
-    explicit Opened(const FormSpec& spec) : window(std::make_unique<FaderWindow>(spec)) {
+    explicit Opened(const FormLayout& layout) : window(std::make_unique<FaderWindow>(layout)) {
         window->show();
         window->activateWindow();
         window->firstInTabOrder()->setFocus();
@@ -39,7 +39,7 @@ std::vector<std::string> TabChain(FaderWindow* w) {
 }
 
 TEST(FaderWindow, ChatFaderOpensAsTabled) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     EXPECT_EQ(w->objectName(), "Form2");
     EXPECT_EQ(w->windowTitle(), "Quarnel Fader");
     EXPECT_EQ(w->size(), QSize(288, 215));
@@ -61,7 +61,7 @@ TEST(FaderWindow, ChatFaderOpensAsTabled) {
 }
 
 TEST(FaderWindow, ImFaderOpensAsTabled) {
-    Opened w(Form1Spec());
+    Opened w(Form1Layout());
     EXPECT_EQ(w->objectName(), "Form1");
     EXPECT_EQ(w->windowTitle(), "Quarnel IM Fader");
     EXPECT_EQ(w->size(), QSize(288, 216));
@@ -82,7 +82,7 @@ TEST(FaderWindow, ImFaderOpensAsTabled) {
 }
 
 TEST(FaderWindow, ScreenNameRefusesASeventeenthCharacter) {
-    Opened w(Form1Spec());
+    Opened w(Form1Layout());
     QLineEdit* box = w->screenNameBox();
     box->clear();
     box->setFocus();
@@ -103,7 +103,7 @@ TEST(ColourPickers, FullChannelsPackAsTheWindowSystemDoes) {
         {255, 255, 255, 16777215},
     };
     for (const auto& c : cases) {
-        Opened w(Form2Spec());
+        Opened w(Form2Layout());
         w->slider(0, 0)->setValue(c.red);
         w->slider(0, 1)->setValue(c.green);
         w->slider(0, 2)->setValue(c.blue);
@@ -128,7 +128,7 @@ QRect SubControl(QScrollBar* bar, QStyle::SubControl which) {
 }
 
 TEST(ColourPickers, ADraggedThumbChangesNothingUntilReleased) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     QScrollBar* green2 = w->slider(1, 1);
     w->slider(1, 0)->setValue(10);
     const fade::PackedColor before = w->swatch(1)->packedColor();
@@ -148,7 +148,7 @@ TEST(ColourPickers, ADraggedThumbChangesNothingUntilReleased) {
 }
 
 TEST(ColourPickers, TrackClicksAndKeysStepByOneWithinTheRange) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     QScrollBar* red1 = w->slider(0, 0);
     const QPoint right = SubControl(red1, QStyle::SC_ScrollBarAddPage).center();
     QTest::mouseClick(red1, Qt::LeftButton, {}, right);
@@ -175,7 +175,7 @@ TEST(ColourPickers, TrackClicksAndKeysStepByOneWithinTheRange) {
 }
 
 TEST(FadeButtons, AFreshWindowFadesSevenBlackTags) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     QTest::mouseClick(static_cast<QPushButton*>(w->control("Command1")), Qt::LeftButton);
     QString expected;
     for (const QChar c : QStringLiteral("Message")) {
@@ -188,7 +188,7 @@ TEST(FadeButtons, AFreshWindowFadesSevenBlackTags) {
 }
 
 TEST(FadeButtons, FadeTheImFadersOwnMessage) {
-    Opened w(Form1Spec());
+    Opened w(Form1Layout());
     w->screenNameBox()->setText("not faded");
     w->messageBox()->setText("ab");
     w->slider(2, 2)->setValue(255);
@@ -212,7 +212,7 @@ std::pair<int, int> InkRows(const QImage& image, int from, int to) {
 }
 
 TEST(FadeButtons, TheWavyPreviewRisesAndFalls) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     w->messageBox()->setText("HHHHH");
     QTest::mouseClick(static_cast<QPushButton*>(w->control("Command2")), Qt::LeftButton);
     const QImage& image = w->preview()->image();
@@ -231,7 +231,7 @@ TEST(FadeButtons, TheWavyPreviewRisesAndFalls) {
 }
 
 TEST(FadeButtons, AnEmptyMessageEmptiesBoxAndStrip) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     QTest::mouseClick(static_cast<QPushButton*>(w->control("Command1")), Qt::LeftButton);
     ASSERT_NE(InkRows(w->preview()->image(), 0, 60).second, -1);
     w->messageBox()->clear();
@@ -241,7 +241,7 @@ TEST(FadeButtons, AnEmptyMessageEmptiesBoxAndStrip) {
 }
 
 TEST(FaderWindow, OnlyBareBackgroundStartsADrag) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     QSignalSpy pressed(w.window.get(), &FaderWindow::backgroundPressed);
     for (const char* name :
          {"Label1", "color1", "Picture1", "Text2", "Label6", "red1", "Text1", "Command1"}) {
@@ -258,7 +258,7 @@ TEST(FaderWindow, OnlyBareBackgroundStartsADrag) {
 }
 
 TEST(FaderWindow, MarksAndButtonsReportTheirClicks) {
-    Opened w(Form2Spec());
+    Opened w(Form2Layout());
     QSignalSpy close(w.window.get(), &FaderWindow::closeRequested);
     QSignalSpy minimize(w.window.get(), &FaderWindow::minimizeRequested);
     QSignalSpy chat(w.window.get(), &FaderWindow::sendChatRequested);

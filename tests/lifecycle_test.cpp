@@ -11,7 +11,7 @@
 #include "app/announcements.h"
 #include "automation_fixture.h"
 #include "fade/utf8.h"
-#include "ui/form_specs.h"
+#include "ui/form_layouts.h"
 
 namespace quarnel::app {
 namespace {
@@ -113,7 +113,7 @@ TEST(Lifecycle, StartAnnouncesThenShowsTheChatFader) {
 }
 
 TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
-    ui::FaderWindow window(ui::Form1Spec());
+    ui::FaderWindow window(ui::Form1Layout());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const WId id = window.winId();
@@ -130,7 +130,7 @@ TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
 }
 
 TEST(QtOwnWindow, KeepsAHalfTwipBetweenMoves) {
-    ui::FaderWindow window(ui::Form2Spec());
+    ui::FaderWindow window(ui::Form2Layout());
     QtOwnWindow own(&window);
     own.move(5520, 4147.5);
     EXPECT_EQ(own.left(), 5520);

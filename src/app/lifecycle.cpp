@@ -1,7 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "automation/window_utilities.h"
-#include "ui/form_specs.h"
+#include "ui/form_layouts.h"
 #include "ui/qt_text.h"
 
 namespace quarnel::app {
@@ -25,7 +25,7 @@ Lifecycle::~Lifecycle() {
 }
 
 void Lifecycle::start() {
-    form2_ = new ui::FaderWindow(ui::Form2Spec());
+    form2_ = new ui::FaderWindow(ui::Form2Layout());
     form2Window_ = std::make_unique<QtOwnWindow>(form2_);
     wire(form2_);
     connect(form2_, &ui::FaderWindow::sendChatRequested, this,
@@ -72,7 +72,7 @@ void Lifecycle::openImFader() {
         return;
     }
     form2_->hide();
-    auto* window = new ui::FaderWindow(ui::Form1Spec());
+    auto* window = new ui::FaderWindow(ui::Form1Layout());
     form1_ = window;
     form1Window_ = std::make_unique<QtOwnWindow>(window);
     closingForm1_ = false;

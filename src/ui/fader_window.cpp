@@ -22,7 +22,7 @@ namespace quarnel::ui {
 
 namespace {
 
-QRect PixelRect(const ControlSpec& c) {
+QRect PixelRect(const ControlLayout& c) {
     return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
                  TwipsToPixels(c.height));
 }
@@ -101,15 +101,15 @@ class Slider : public QScrollBar {
 
 }  // namespace
 
-FaderWindow::FaderWindow(const FormSpec& spec, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), spec_(spec) {
+FaderWindow::FaderWindow(const FormLayout& layout, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     InitUiResources();
-    setObjectName(QString::fromLatin1(spec.name));
-    setWindowTitle(QString::fromUtf16(spec.title));
+    setObjectName(QString::fromLatin1(layout.name));
+    setWindowTitle(QString::fromUtf16(layout.title));
     setWindowIcon(QIcon(QStringLiteral(":/quarnel/icon.png")));
-    setFixedSize(TwipsToPixels(spec.width), TwipsToPixels(spec.height));
+    setFixedSize(TwipsToPixels(layout.width), TwipsToPixels(layout.height));
     background_ = QPixmap(QStringLiteral(":/quarnel/background.png"));
-    if (spec.greyBackground) {
+    if (layout.greyBackground) {
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(192, 192, 192));
         setPalette(p);
@@ -118,7 +118,7 @@ FaderWindow::FaderWindow(const FormSpec& spec, QWidget* parent)
     pump_ = [] { QCoreApplication::processEvents(); };
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const ControlSpec& c : spec.controls) {
+    for (const ControlLayout& c : layout.controls) {
         QWidget* widget = build(c);
         widget->setObjectName(QString::fromLatin1(c.name));
         widget->setGeometry(PixelRect(c));
@@ -134,7 +134,7 @@ FaderWindow::FaderWindow(const FormSpec& spec, QWidget* parent)
     firstInTab_ = tabOrder.empty() ? nullptr : tabOrder.front().second;
 }
 
-QWidget* FaderWindow::build(const ControlSpec& c) {
+QWidget* FaderWindow::build(const ControlLayout& c) {
     const QString text = QString::fromUtf16(c.text);
     switch (c.kind) {
         case ControlKind::Label: {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "ui/click_label.h"
-#include "ui/control_spec.h"
+#include "ui/control_layout.h"
 #include "ui/markup_box.h"
 #include "ui/preview_strip.h"
 
@@ -20,10 +20,8 @@ class FaderWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit FaderWindow(const FormSpec& spec, QWidget* parent = nullptr);
+    explicit FaderWindow(const FormLayout& layout, QWidget* parent = nullptr);
 
-    /// The table it was built from.
-    const FormSpec& spec() const { return spec_; }
     /// The slider of a colour group (0 start, 1 middle, 2 end) and channel (0 red, 1 green, 2
     /// blue).
     QScrollBar* slider(int group, int channel) const { return sliders_.at(group).at(channel); }
@@ -75,9 +73,8 @@ class FaderWindow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QWidget* build(const ControlSpec& c);
+    QWidget* build(const ControlLayout& c);
 
-    const FormSpec& spec_;
     QPixmap background_;
     std::array<std::array<QScrollBar*, 3>, 3> sliders_{};
     std::array<ClickLabel*, 3> swatches_{};

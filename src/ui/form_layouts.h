@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/control_spec.h"
+#include "ui/control_layout.h"
 
 namespace quarnel::ui {
 
 /// The chat fader window.
-const FormSpec& Form2Spec();
+const FormLayout& Form2Layout();
 
 /// The IM fader window.
-const FormSpec& Form1Spec();
+const FormLayout& Form1Layout();
 
 }  // namespace quarnel::ui

@@ -35,7 +35,7 @@ struct Look {
 };
 
 /// One control of a window, as data: name, kind, text, geometry in twips, tab place, look.
-struct ControlSpec {
+struct ControlLayout {
     const char* name;
     ControlKind kind;
     const char16_t* text;
@@ -52,13 +52,13 @@ struct ControlSpec {
 };
 
 /// One window: name, title, size in twips, background colour and its controls.
-struct FormSpec {
+struct FormLayout {
     const char* name;
     const char16_t* title;
     int width;
     int height;
     bool greyBackground;  ///< light grey (192, 192, 192) instead of the window-face colour
-    std::span<const ControlSpec> controls;
+    std::span<const ControlLayout> controls;
 };
 
 }  // namespace quarnel::ui

@@ -1,4 +1,4 @@
-#include "ui/form_specs.h"
+#include "ui/form_layouts.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ constexpr Look kPlain{};
 constexpr Look kButton{nullptr, 8};
 
 // clang-format off
-constexpr std::array<ControlSpec, 24> kForm2 = {{
+constexpr std::array<ControlLayout, 24> kForm2 = {{
     // name       kind            text              left  top   width height tab look                                  role
     {"Label5",   K::Label,       u"\u2013",        3720, 120,  255,  255,  21, {"Arial", 15.75, true, true, true},   R::Minimize},
     {"Label6",   K::Label,       u"\u00D7",        3960, 120,  255,  255,  22, {"Arial", 15.75, false, true, true},  R::Close},
@@ -44,7 +44,7 @@ constexpr std::array<ControlSpec, 24> kForm2 = {{
     {"Text2",    K::MultiLineEdit, u"",            240,  2520, 3855, 495,  16, kTextBox,                             R::Markup},
 }};
 
-constexpr std::array<ControlSpec, 24> kForm1 = {{
+constexpr std::array<ControlLayout, 24> kForm1 = {{
     {"Label1",   K::Label,       u"\u2013",        3720, 120,  255,  255,  0,  {"Arial", 14.25, true, true, true},   R::Minimize},
     {"Label2",   K::Label,       u"\u00D7",        3960, 120,  255,  255,  1,  {"Arial", 15.75, false, true, true},  R::Close},
     {"Label3",   K::Label,       u"Start",         240,  240,  735,  255,  3,  kHeading,                             R::Heading},
@@ -74,14 +74,14 @@ constexpr std::array<ControlSpec, 24> kForm1 = {{
 
 }  // namespace
 
-const FormSpec& Form2Spec() {
-    static const FormSpec spec{"Form2", u"Quarnel Fader", 4320, 3225, true, kForm2};
-    return spec;
+const FormLayout& Form2Layout() {
+    static const FormLayout layout{"Form2", u"Quarnel Fader", 4320, 3225, true, kForm2};
+    return layout;
 }
 
-const FormSpec& Form1Spec() {
-    static const FormSpec spec{"Form1", u"Quarnel IM Fader", 4320, 3240, false, kForm1};
-    return spec;
+const FormLayout& Form1Layout() {
+    static const FormLayout layout{"Form1", u"Quarnel IM Fader", 4320, 3240, false, kForm1};
+    return layout;
 }
 
 }  // namespace quarnel::ui
