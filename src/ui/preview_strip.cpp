@@ -96,12 +96,18 @@ void PreviewStrip::setStrikeThrough(bool on) {
 }
 
 void PreviewStrip::fontChanged() {
+    // Measured again only when something is drawn or measured: every preview sets
+    // name, size and style before its first character.
     fontDirty_ = true;
-    const QFontMetrics metrics(font_);
-    ascent_ = metrics.ascent();
-    for (std::size_t c = 0; c < asciiWidths_.size(); ++c) {
-        asciiWidths_[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+    metrics_.reset();
+    asciiWidths_.fill(-1);
+}
+
+const QFontMetrics& PreviewStrip::metrics() {
+    if (!metrics_) {
+        metrics_.emplace(font_);
     }
+    return *metrics_;
 }
 
 void PreviewStrip::clear() {
@@ -116,14 +122,18 @@ void PreviewStrip::drawText(int x, int y, std::u16string_view text) {
         fontDirty_ = false;
     }
     p.setPen(ToQColor(color_));
-    p.drawText(QPoint(x, y + ascent_), ToQString(text));
+    p.drawText(QPoint(x, y + metrics().ascent()), ToQString(text));
 }
 
 int PreviewStrip::textWidth(std::u16string_view text) {
     if (text.size() == 1 && text[0] < asciiWidths_.size()) {
-        return asciiWidths_[text[0]];
+        int& width = asciiWidths_[text[0]];
+        if (width < 0) {
+            width = metrics().horizontalAdvance(QChar(text[0]));
+        }
+        return width;
     }
-    return QFontMetrics(font_).horizontalAdvance(ToQString(text));
+    return metrics().horizontalAdvance(ToQString(text));
 }
 
 std::optional<fade::SurfaceSize> PreviewStrip::visibleSize() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
@@ -50,6 +51,7 @@ class PreviewStrip : public QFrame, public fade::DrawingSurface {
 
   private:
     void fontChanged();
+    const QFontMetrics& metrics();
     QPainter& painter();
 
     fade::ScaleMode mode_ = fade::ScaleMode::Twips;
@@ -58,7 +60,7 @@ class PreviewStrip : public QFrame, public fade::DrawingSurface {
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     bool fontDirty_ = true;
-    int ascent_ = 0;
+    std::optional<QFontMetrics> metrics_;
     std::array<int, 128> asciiWidths_{};
 };
 
