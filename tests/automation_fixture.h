@@ -79,7 +79,9 @@ class TestPump : public automation::EventPump {
         ++polls;
         client_.processPending();
         if (onEvents) {
-            onEvents();
+            // A copy: the hook may replace itself while it runs.
+            const auto hook = onEvents;
+            hook();
         }
     }
     void idle(std::chrono::milliseconds duration) override { clock_.advance(duration); }

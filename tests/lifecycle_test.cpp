@@ -22,25 +22,15 @@ std::string Utf8(std::u16string_view text) {
     return fade::EncodeUtf8(text);
 }
 
-// Processes Qt's events and the stand-in's queue; rests move the fake clock.
-class QtTestPump : public automation::EventPump {
+// The test pump, processing Qt's events first.
+class QtTestPump : public testing::TestPump {
   public:
-    QtTestPump(standin::StandinClient& client, FakeClock& clock) : client_(client), clock_(clock) {}
-    std::function<void()> onEvents;
+    using TestPump::TestPump;
 
     void processEvents() override {
         QCoreApplication::processEvents();
-        client_.processPending();
-        if (onEvents) {
-            auto hook = onEvents;
-            hook();
-        }
+        TestPump::processEvents();
     }
-    void idle(std::chrono::milliseconds d) override { clock_.advance(d); }
-
-  private:
-    standin::StandinClient& client_;
-    FakeClock& clock_;
 };
 
 struct Program {
