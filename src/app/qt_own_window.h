@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <climits>
 
 #include "automation/own_window.h"
 #include "ui/fader_window.h"
