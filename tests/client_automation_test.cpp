@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "automation_fixture.h"
+#include "fade/utf8.h"
 
 namespace quarnel::automation {
 namespace {
@@ -165,18 +169,97 @@ TEST(SendInstantMessage, DismissesTheNoticeForAnOfflineName) {
     EXPECT_EQ(f.client.findWindow("#32770", "America Online"), 0u);
 }
 
-TEST(SendInstantMessage, UsesAnOpenImWindowWhateverItsAddressee) {
+TEST(SendInstantMessage, LeavesAWindowItDidNotOpenAlone) {
     AutomationFixture f;
     const HostWindow open = f.client.openImWindow("Earlier");
     const HostWindow text = f.client.window(open).children.at(0);
-    f.client.sendText(text, msg::kSetText, 0, "draft to be overwritten");
+    f.client.sendText(text, msg::kSetText, 0, "a draft of the user's");
     f.automation.SendInstantMessage(u"Later", u"new text");
     const auto& entries = f.client.transcript().entries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Earlier", "new text"}));
-    // The window the link opened afterwards is still there.
-    ASSERT_EQ(f.client.imWindows().size(), 1u);
-    EXPECT_EQ(f.client.window(f.client.imWindows()[0]).screenName, "Later");
+    EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Later", "new text"}));
+    EXPECT_EQ(f.client.imWindows(), std::vector<HostWindow>{open});
+    EXPECT_EQ(f.client.window(text).text, "a draft of the user's");
+    const auto& children = f.client.window(open).children;
+    for (const Sent& s : f.ops.sent) {
+        EXPECT_NE(s.window, open);
+        EXPECT_EQ(std::count(children.begin(), children.end(), s.window), 0);
+    }
+}
+
+TEST(SendInstantMessage, ClicksAHalfBuiltWindowOnlyOnceItsSendIconExists) {
+    AutomationFixture f;
+    f.automation.SendInstantMessage(u"Buddy", u"patience");
+    ASSERT_EQ(f.client.transcript().entries().size(), 1u);
+    EXPECT_EQ(f.client.transcript().entries()[0].fields,
+              (std::vector<std::string>{"Buddy", "patience"}));
+    const auto clicks = std::count_if(f.ops.sent.begin(), f.ops.sent.end(),
+                                      [](const Sent& s) { return s.msg == msg::kLButtonDown; });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_LT(f.client.elapsed(), std::chrono::seconds(2)) << "no wait ran into its limit";
+}
+
+// The second send starts inside a wait of the first: before the first's window came,
+// or after its click. Each text reaches its own name once, and no window is left.
+TEST(SendInstantMessage, NestedSendsEachReachTheirOwnName) {
+    struct Case {
+        const char* when;
+        bool afterClick;
+        const char16_t* outer;
+        const char16_t* inner;
+    };
+    for (const Case c : {Case{"first wait", false, u"Pal One", u"Pal Three"},
+                         Case{"second wait", true, u"Pal One", u"Pal Three"},
+                         Case{"double click", false, u"Pal One", u"Pal One"}}) {
+        SCOPED_TRACE(c.when);
+        AutomationFixture f;
+        bool nested = false;
+        f.pump.onEvents = [&] {
+            const bool clicked = std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
+                                             [](const Sent& s) { return s.msg == msg::kLButtonUp; });
+            if (!nested && clicked == c.afterClick) {
+                nested = true;
+                f.automation.SendInstantMessage(c.inner, u"inner text");
+            }
+        };
+        f.automation.SendInstantMessage(c.outer, u"outer text");
+        // Long enough for any repeated delivery to show.
+        f.clock.advance(std::chrono::minutes(1));
+        f.client.processPending();
+        std::multiset<std::vector<std::string>> delivered;
+        for (const auto& e : f.client.transcript().entries()) {
+            EXPECT_EQ(e.kind, "im");
+            delivered.insert(e.fields);
+        }
+        const std::multiset<std::vector<std::string>> expected = {
+            {fade::EncodeUtf8(c.outer), "outer text"}, {fade::EncodeUtf8(c.inner), "inner text"}};
+        EXPECT_EQ(delivered, expected);
+        EXPECT_TRUE(f.client.imWindows().empty());
+        EXPECT_LT(f.client.elapsed(), std::chrono::seconds(62)) << "no wait ran into its limit";
+    }
+}
+
+TEST(SendInstantMessage, AnAbandonedSendLeavesNoWindowBehind) {
+    for (const bool windowCame : {false, true}) {
+        SCOPED_TRACE(windowCame ? "cancelled in a half-built window" : "cancelled before it");
+        StandinSettings settings;
+        settings.latency = std::chrono::milliseconds(5000);
+        AutomationFixture f(settings);
+        bool closing = false;
+        f.automation.SendInstantMessage(u"Pal One", u"never sent", [&] {
+            closing = closing || (windowCame ? !f.client.imWindows().empty()
+                                             : f.client.elapsed() >= std::chrono::seconds(1));
+            return closing;
+        });
+        EXPECT_EQ(f.client.imWindows().size(), windowCame ? 1u : 0u);
+        f.automation.SendInstantMessage(u"Other Friend", u"for the friend");
+        f.clock.advance(std::chrono::minutes(1));
+        f.client.processPending();
+        const auto& entries = f.client.transcript().entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Other Friend", "for the friend"}));
+        EXPECT_TRUE(f.client.imWindows().empty());
+    }
 }
 
 TEST(SendInstantMessage, ANoticeAlreadyOpenEndsTheSecondWait) {
@@ -227,16 +310,24 @@ TEST(SendInstantMessage, FirstWaitGivesUpWithoutSending) {
     EXPECT_LT(f.clock.now() - start, ClientAutomation::kWindowTimeout + std::chrono::seconds(1));
 }
 
-TEST(SendInstantMessage, SecondWaitReturnsAfterItsTimeOut) {
+TEST(SendInstantMessage, SecondWaitGivesUpAfterItsTimeOutAndClosesItsWindow) {
     StandinSettings settings;
-    settings.latency = std::chrono::hours(1);
+    settings.latency = std::chrono::seconds(40);
     AutomationFixture f(settings);
-    f.client.openImWindow("Slow");
-    const auto start = f.clock.now();
-    f.automation.SendInstantMessage(u"Slow", u"waiting");
-    EXPECT_EQ(f.ops.sent.back().msg, msg::kLButtonUp);
-    EXPECT_GE(f.clock.now() - start, ClientAutomation::kDeliveryTimeout);
-    EXPECT_LT(f.clock.now() - start, ClientAutomation::kDeliveryTimeout + std::chrono::seconds(1));
+    ClientAutomation automation(f.ops, f.pump, f.clock,
+                                {std::chrono::minutes(1), ClientAutomation::kDeliveryTimeout});
+    automation.SendInstantMessage(u"Slow", u"waiting");
+    const auto n = f.ops.sent.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(f.ops.sent[n - 2].msg, msg::kLButtonUp);
+    EXPECT_EQ(f.ops.sent[n - 1], (Sent{true, f.ops.sent[n - 1].window, msg::kClose, 0, ""}));
+    const auto waited = f.client.elapsed() - settings.latency;
+    EXPECT_GE(waited, ClientAutomation::kDeliveryTimeout);
+    EXPECT_LT(waited, ClientAutomation::kDeliveryTimeout + std::chrono::seconds(1));
+    f.clock.advance(std::chrono::minutes(1));
+    f.client.processPending();
+    EXPECT_TRUE(f.client.imWindows().empty());
+    EXPECT_TRUE(f.client.transcript().entries().empty()) << "closed before delivery";
 }
 
 TEST(SendInstantMessage, EndsAtOnceWhenCancelled) {

@@ -52,16 +52,30 @@ TEST(StandinClient, OpensAnImWindowAfterItsLatency) {
     clock.advance(std::chrono::milliseconds(250));
     client.processPending();
     ASSERT_EQ(client.imWindows().size(), 1u);
-    const auto& im = client.window(client.imWindows()[0]);
-    EXPECT_EQ(im.caption, "Send Instant Message");
-    EXPECT_EQ(im.screenName, "Pal");
-    EXPECT_EQ(im.children.size(), 10u);
+    const HostWindow first = client.imWindows()[0];
+    EXPECT_EQ(client.window(first).caption, "Send Instant Message");
+    EXPECT_EQ(client.window(first).screenName, "Pal");
+    // The window comes first, then its text box and icons one at a time.
+    std::vector<std::size_t> counts;
+    for (int step = 0; step < 12; ++step) {
+        counts.push_back(client.window(first).children.size());
+        clock.advance(std::chrono::milliseconds(15));
+        client.processPending();
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}));
+    // Every link opens a window of its own; the earlier one stays.
+    client.sendText(client.keywordBox(), msg::kSetText, 0, "aol://9293:Pal");
+    client.sendMessage(client.keywordBox(), msg::kChar, 13, 0);
     // Other keywords open nothing.
     client.sendText(client.keywordBox(), msg::kSetText, 0, "aol://1234:x");
     client.sendMessage(client.keywordBox(), msg::kChar, 13, 0);
     clock.advance(std::chrono::seconds(1));
     client.processPending();
-    EXPECT_EQ(client.imWindows().size(), 1u);
+    ASSERT_EQ(client.imWindows().size(), 2u);
+    EXPECT_EQ(client.imWindows()[1], first);
+    clock.advance(std::chrono::seconds(1));
+    client.processPending();
+    EXPECT_EQ(client.window(client.imWindows()[0]).children.size(), 10u);
 }
 
 TEST(StandinClient, OnlyTheNinthIconSends) {

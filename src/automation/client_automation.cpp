@@ -1,5 +1,6 @@
 #include "automation/client_automation.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quarnel::automation {
@@ -67,16 +68,24 @@ void ClientAutomation::OpenClientLink(std::u16string_view link) {
     windows_.sendMessage(keyword, message::kChar, kEnter, 0);
 }
 
-ClientAutomation::ImWindow ClientAutomation::LookUpImWindow(HostWindow mdi) {
-    ImWindow im;
-    im.window = windows_.findChild(mdi, 0, kChildClass, kImCaption);
-    im.textBox = windows_.findChild(im.window, 0, kRichText, std::nullopt);
-    HostWindow icon = windows_.findChild(im.window, 0, kIcon, std::nullopt);
-    for (int i = 1; i < kSendIconNumber; ++i) {
-        icon = windows_.findChild(im.window, icon, kIcon, std::nullopt);
+std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
+    std::vector<HostWindow> found;
+    for (HostWindow w = windows_.findChild(mdi, 0, kChildClass, kImCaption);
+         w != 0 && std::find(found.begin(), found.end(), w) == found.end();
+         w = windows_.findChild(mdi, w, kChildClass, kImCaption)) {
+        found.push_back(w);
     }
-    im.sendIcon = icon;
-    return im;
+    return found;
+}
+
+HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
+    HostWindow icon = windows_.findChild(imWindow, 0, kIcon, std::nullopt);
+    // A search from 0 starts again at the first icon, so stop at the first miss: a window
+    // with fewer than nine icons has no send icon yet.
+    for (int i = 1; i < kSendIconNumber && icon != 0; ++i) {
+        icon = windows_.findChild(imWindow, icon, kIcon, std::nullopt);
+    }
+    return icon;
 }
 
 HostWindow ClientAutomation::LookUpNotice() {
@@ -88,61 +97,144 @@ bool ClientAutomation::TimedOut(std::chrono::nanoseconds start,
     return clock_.now() - start >= limit;
 }
 
+ClientAutomation::SendList::iterator ClientAutomation::LinkInFlight() {
+    return std::find_if(sends_.begin(), sends_.end(),
+                        [](const ImSend& s) { return s.window == 0 && !s.expired; });
+}
+
+void ClientAutomation::TrackSends(HostWindow mdi) {
+    ClaimNewWindow(mdi);
+    AnswerNotice(mdi);
+}
+
+void ClientAutomation::ClaimNewWindow(HostWindow mdi) {
+    const auto send = LinkInFlight();
+    if (send == sends_.end()) {
+        return;
+    }
+    // Only one link is in flight at a time, so a window that was not open when it was
+    // typed, and that no other send owns, is the one it opened.
+    for (const HostWindow w : ImWindows(mdi)) {
+        const bool owned = std::any_of(sends_.begin(), sends_.end(),
+                                       [w](const ImSend& s) { return s.window == w; });
+        if (!owned && std::find(send->before.begin(), send->before.end(), w) == send->before.end()) {
+            send->window = w;
+            break;
+        }
+    }
+    if (send->window == 0 && TimedOut(send->linkTyped, limits_.window)) {
+        send->expired = true;
+    }
+    if (send->abandoned && (send->window != 0 || send->expired)) {
+        // Its caller has given up: close what the link opened, so no later message lands in it.
+        windows_.postMessage(send->window, message::kClose, 0, 0);
+        sends_.erase(send);
+    }
+}
+
+void ClientAutomation::AnswerNotice(HostWindow mdi) {
+    const HostWindow notice = LookUpNotice();
+    if (notice == 0 || notice == answeredNotice_) {
+        answeredNotice_ = notice;
+        return;
+    }
+    // The client answers clicks in the order they came: the notice belongs to the earliest
+    // click whose window is still open.
+    const std::vector<HostWindow> open = ImWindows(mdi);
+    const auto owner = std::find_if(sends_.begin(), sends_.end(), [&open](const ImSend& s) {
+        return s.clicked && !s.noticed && std::find(open.begin(), open.end(), s.window) != open.end();
+    });
+    if (owner == sends_.end()) {
+        return;
+    }
+    answeredNotice_ = notice;
+    owner->noticed = true;
+    const HostWindow button = windows_.findChild(notice, 0, "Button", std::nullopt);
+    windows_.postMessage(button, message::kKeyDown, kSpace, 0);
+    windows_.postMessage(button, message::kKeyUp, kSpace, 0);
+    windows_.postMessage(owner->window, message::kClose, 0, 0);
+}
+
+void ClientAutomation::EndSend(SendList::iterator send, HostWindow mdi) {
+    if (send->window == 0) {
+        if (!send->expired && !TimedOut(send->linkTyped, limits_.window)) {
+            // The window may still come; the next poll of any send closes it then.
+            send->abandoned = true;
+            return;
+        }
+    } else if (!send->noticed) {
+        const std::vector<HostWindow> open = ImWindows(mdi);
+        if (std::find(open.begin(), open.end(), send->window) != open.end()) {
+            windows_.postMessage(send->window, message::kClose, 0, 0);
+        }
+    }
+    sends_.erase(send);
+}
+
 void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
                                           const CancelCheck& cancelled) {
     const auto stop = [&cancelled] { return cancelled && cancelled(); };
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
 
+    // Every Send Instant Message window looks alike, so a link is typed only when no other
+    // link is still waiting for its window: then the next new window is surely this one's.
+    TrackSends(mdi);
+    while (LinkInFlight() != sends_.end()) {
+        if (stop()) {
+            return;
+        }
+        pump_.idle(kPollInterval);
+        pump_.processEvents();
+        TrackSends(mdi);
+    }
+
+    const auto send = sends_.insert(sends_.end(), ImSend{ImWindows(mdi), clock_.now()});
     std::u16string link(kImLink);
     link += screenName;
     OpenClientLink(link);
 
-    // First wait: the Send Instant Message window with its text box and ninth icon.
-    const std::chrono::nanoseconds firstStart = clock_.now();
-    ImWindow im;
+    // First wait: this link's window with its text box and ninth icon.
+    HostWindow textBox = 0;
+    HostWindow sendIcon = 0;
     for (;;) {
         pump_.processEvents();
-        im = LookUpImWindow(mdi);
-        if (im.window != 0 && im.textBox != 0 && im.sendIcon != 0) {
-            break;
+        TrackSends(mdi);
+        if (send->window != 0) {
+            textBox = windows_.findChild(send->window, 0, kRichText, std::nullopt);
+            sendIcon = SendIcon(send->window);
+            if (textBox != 0 && sendIcon != 0) {
+                break;
+            }
         }
-        // Given up: the window never came, so nothing is sent.
-        if (stop() || TimedOut(firstStart, limits_.window)) {
+        // Given up: nothing is sent.
+        if (stop() || send->expired || TimedOut(send->linkTyped, limits_.window)) {
+            EndSend(send, mdi);
             return;
         }
         pump_.idle(kPollInterval);
     }
 
-    windows_.sendText(im.textBox, message::kSetText, 0, windows_.toAnsi(text));
-    windows_.sendMessage(im.sendIcon, message::kLButtonDown, 0, 0);
-    windows_.sendMessage(im.sendIcon, message::kLButtonUp, 0, 0);
+    windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(text));
+    windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0);
+    windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
+    send->clicked = true;
 
-    // Second wait: the window goes away (delivered) or the notice dialog shows.
-    const std::chrono::nanoseconds secondStart = clock_.now();
-    HostWindow notice = 0;
-    HostWindow imWindow = 0;
+    // Second wait: the window goes away (delivered) or the notice for it shows.
+    const std::chrono::nanoseconds clickedAt = clock_.now();
     for (;;) {
         pump_.processEvents();
-        notice = LookUpNotice();
-        imWindow = LookUpImWindow(mdi).window;
-        if (notice != 0 || imWindow == 0) {
+        TrackSends(mdi);
+        const std::vector<HostWindow> open = ImWindows(mdi);
+        if (send->noticed || std::find(open.begin(), open.end(), send->window) == open.end()) {
             break;
         }
-        if (stop() || TimedOut(secondStart, limits_.delivery)) {
-            return;
+        if (stop() || TimedOut(clickedAt, limits_.delivery)) {
+            break;
         }
         pump_.idle(kPollInterval);
     }
-
-    if (notice != 0) {
-        const HostWindow button = windows_.findChild(notice, 0, "Button", std::nullopt);
-        windows_.postMessage(button, message::kKeyDown, kSpace, 0);
-        windows_.postMessage(button, message::kKeyUp, kSpace, 0);
-        if (imWindow != 0) {
-            windows_.postMessage(imWindow, message::kClose, 0, 0);
-        }
-    }
+    EndSend(send, mdi);
 }
 
 }  // namespace quarnel::automation

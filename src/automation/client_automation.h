@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <functional>
+#include <list>
 #include <string_view>
+#include <vector>
 
 #include "automation/event_pump.h"
 #include "automation/window_operations.h"
@@ -43,24 +45,41 @@ class ClientAutomation {
     void OpenClientLink(std::u16string_view link);
 
     /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes.
+    /// The send fills, clicks and waits for the window its own link opened, never another;
+    /// a send that gives up or is cancelled closes that window.
     void SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
                             const CancelCheck& cancelled = {});
 
   private:
-    struct ImWindow {
-        HostWindow window = 0;
-        HostWindow textBox = 0;
-        HostWindow sendIcon = 0;
+    // One Instant Message send from its link to its outcome. Sends can nest (a wait
+    // handles the program's events), so they are kept here, where every poll sees all.
+    struct ImSend {
+        std::vector<HostWindow> before;  // IM windows open when its link was typed
+        std::chrono::nanoseconds linkTyped{};
+        HostWindow window = 0;  // the window its link opened, once it appeared
+        bool abandoned = false;  // its caller has returned before the window came
+        bool expired = false;    // the window did not come in time
+        bool clicked = false;
+        bool noticed = false;  // the notice was its answer, and has been dismissed
     };
+    using SendList = std::list<ImSend>;
 
-    ImWindow LookUpImWindow(HostWindow mdi);
+    std::vector<HostWindow> ImWindows(HostWindow mdi);
+    HostWindow SendIcon(HostWindow imWindow);
     HostWindow LookUpNotice();
     bool TimedOut(std::chrono::nanoseconds start, std::chrono::milliseconds limit) const;
+    SendList::iterator LinkInFlight();
+    void TrackSends(HostWindow mdi);
+    void ClaimNewWindow(HostWindow mdi);
+    void AnswerNotice(HostWindow mdi);
+    void EndSend(SendList::iterator send, HostWindow mdi);
 
     WindowOperations& windows_;
     EventPump& pump_;
     const Clock& clock_;
     WaitLimits limits_;
+    SendList sends_;  // in the order their links were typed
+    HostWindow answeredNotice_ = 0;
 };
 
 }  // namespace quarnel::automation

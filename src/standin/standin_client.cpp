@@ -17,6 +17,9 @@ constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
 constexpr std::size_t kSendIconNumber = 9;
+// The text box and the nine icons.
+constexpr std::size_t kImParts = 1 + kSendIconNumber;
+constexpr std::chrono::milliseconds kImBuildStep{15};
 
 char Lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -119,12 +122,35 @@ HostWindow StandinClient::addMdiChild(const std::string& caption,
 HostWindow StandinClient::openImWindow(const std::string& screenName) {
     const HostWindow im = create(mdi_, "AOL Child", "Send Instant Message", Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
-    create(im, "RICHCNTL", "", Role::ImText, false);
-    for (std::size_t i = 0; i < kSendIconNumber; ++i) {
-        create(im, "_AOL_Icon", i + 1 == kSendIconNumber ? "Send" : "", Role::Other, false);
+    for (std::size_t part = 0; part < kImParts; ++part) {
+        addImPart(im, part);
     }
     changed();
     return im;
+}
+
+void StandinClient::addImPart(HostWindow im, std::size_t part) {
+    if (part == 0) {
+        create(im, "RICHCNTL", "", Role::ImText, false);
+    } else {
+        create(im, "_AOL_Icon", part == kSendIconNumber ? "Send" : "", Role::Other, false);
+    }
+}
+
+void StandinClient::buildImWindow(const std::string& screenName) {
+    // As the client may: the window first, then its text box and icons one by one, so that
+    // a sender can come upon a window without its send icon.
+    const HostWindow im = create(mdi_, "AOL Child", "Send Instant Message", Role::ImWindow, true);
+    windows_.at(im).screenName = screenName;
+    changed();
+    for (std::size_t part = 0; part < kImParts; ++part) {
+        later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
+            if (exists(im)) {
+                addImPart(im, part);
+                changed();
+            }
+        });
+    }
 }
 
 HostWindow StandinClient::showNotice() {
@@ -303,7 +329,7 @@ void StandinClient::openLink(const std::string& typed) {
         return;
     }
     const std::string screenName = link.substr(kImLinkPrefix.size());
-    later(settings_.latency, [this, screenName] { openImWindow(screenName); });
+    later(settings_.latency, [this, screenName] { buildImWindow(screenName); });
 }
 
 void StandinClient::clicked(HostWindow icon) {

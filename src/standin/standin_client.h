@@ -80,7 +80,7 @@ class StandinClient final : public automation::WindowOperations {
     HostWindow openChatRoom(const std::string& caption);
     /// Adds an "AOL Child" on top with children of the given classes, in order.
     HostWindow addMdiChild(const std::string& caption, const std::vector<std::string>& classes);
-    /// Opens a Send Instant Message window addressed to a screen name, on top.
+    /// Opens a whole Send Instant Message window addressed to a screen name, on top.
     HostWindow openImWindow(const std::string& screenName);
     /// Shows the notice dialog "America Online".
     HostWindow showNotice();
@@ -120,6 +120,8 @@ class StandinClient final : public automation::WindowOperations {
                          const std::string* text);
     void typed(Window& w, char c);
     void openLink(const std::string& text);
+    void buildImWindow(const std::string& screenName);
+    void addImPart(HostWindow im, std::size_t part);
     void clicked(HostWindow icon);
     void deliver(HostWindow imWindow, const std::string& text);
     void later(std::chrono::nanoseconds delay, std::function<void()> action);

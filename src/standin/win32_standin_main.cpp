@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@ constexpr int kImTextId = 201;
 constexpr int kFirstIconId = 301;
 constexpr int kSendIconId = 309;
 constexpr const char* kImLinkPrefix = "aol://9293:";
+constexpr std::chrono::milliseconds kImBuildStep{15};
 
 struct Standin {
     StandinSettings settings = StandinSettings::FromEnvironment();
@@ -86,10 +88,10 @@ bool Offline(const std::string& name) {
                        [&](const std::string& o) { return Key(o) == Key(name); });
 }
 
-void Later(std::function<void()> action) {
+void Later(std::chrono::milliseconds delay, std::function<void()> action) {
     const UINT_PTR id = g->nextTimer++;
     g->timers[id] = std::move(action);
-    SetTimer(g->main, id, static_cast<UINT>(g->settings.latency.count()), nullptr);
+    SetTimer(g->main, id, static_cast<UINT>(delay.count()), nullptr);
 }
 
 HWND Child(HWND parent, const char* cls, int id, const char* text = "") {
@@ -119,12 +121,23 @@ void OpenRoom(int number) {
     Child(room, "_AOL_Static", 105, "People Here: 1");
 }
 
+// As the client may: the window first, then its text box and icons one by one, so that
+// a sender can come upon a window without its send icon.
 void OpenIm(const std::string& screenName) {
     HWND im = MdiChild("Send Instant Message");
     g->screenNames[im] = screenName;
-    Child(im, "RICHCNTL", kImTextId);
+    int step = 1;
+    Later(kImBuildStep * step++, [im] {
+        if (IsWindow(im)) {
+            Child(im, "RICHCNTL", kImTextId);
+        }
+    });
     for (int id = kFirstIconId; id <= kSendIconId; ++id) {
-        Child(im, "_AOL_Icon", id);
+        Later(kImBuildStep * step++, [im, id] {
+            if (IsWindow(im)) {
+                Child(im, "_AOL_Icon", id);
+            }
+        });
     }
 }
 
@@ -198,7 +211,7 @@ void OpenLink(std::string link) {
         return;
     }
     const std::string screenName = link.substr(prefix.size());
-    Later([screenName] { OpenIm(screenName); });
+    Later(g->settings.latency, [screenName] { OpenIm(screenName); });
 }
 
 // The keyword box is the system's edit control; typed characters are added at the
@@ -250,7 +263,7 @@ LRESULT CALLBACK IconProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND im = GetParent(window);
         if (click && GetDlgCtrlID(window) == kSendIconId && g->screenNames.count(im) != 0) {
             const std::string text = Text(GetDlgItem(im, kImTextId));
-            Later([im, text] { Deliver(im, text); });
+            Later(g->settings.latency, [im, text] { Deliver(im, text); });
         }
         return 0;
     }

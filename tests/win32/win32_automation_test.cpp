@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,11 +93,46 @@ class StandinProcess {
     bool started_ = false;
 };
 
+// The program's pump with a hook after each pass, where a user's action can run nested.
+struct HookedPump final : EventPump {
+    Win32EventPump inner;
+    std::function<void()> onEvents;
+
+    void processEvents() override {
+        inner.processEvents();
+        if (onEvents) {
+            const auto hook = onEvents;
+            hook();
+        }
+    }
+    void idle(std::chrono::milliseconds duration) override { inner.idle(duration); }
+};
+
 struct Driver {
     Win32WindowOperations windows;
-    Win32EventPump pump;
+    HookedPump pump;
     SteadyClock clock;
     ClientAutomation automation{windows, pump, clock};
+
+    HostWindow mdi() {
+        return windows.findChild(windows.findWindow("AOL Frame25", std::nullopt), 0, "MDIClient",
+                                 std::nullopt);
+    }
+    std::vector<HostWindow> imWindows() {
+        std::vector<HostWindow> found;
+        for (HostWindow w = windows.findChild(mdi(), 0, "AOL Child", "Send Instant Message");
+             w != 0; w = windows.findChild(mdi(), w, "AOL Child", "Send Instant Message")) {
+            found.push_back(w);
+        }
+        return found;
+    }
+    /// Lets the client handle what was posted to it, until no IM window but `keep` is left.
+    void settle(const std::vector<HostWindow>& keep = {}) {
+        const ULONGLONG deadline = GetTickCount64() + 5000;
+        while (imWindows() != keep && GetTickCount64() < deadline) {
+            Sleep(20);
+        }
+    }
 };
 
 std::string GetText(HostWindow window) {
@@ -182,6 +218,52 @@ TEST(Win32Automation, AnUndeliverableMessageIsDismissed) {
     } while ((notice != nullptr || im != nullptr) && GetTickCount64() < deadline);
     EXPECT_EQ(notice, nullptr) << "the notice was dismissed";
     EXPECT_EQ(im, nullptr) << "the Instant Message window was closed";
+}
+
+TEST(Win32Automation, NestedSendsEachReachTheirOwnName) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    bool nested = false;
+    d.pump.onEvents = [&] {
+        if (!nested) {
+            nested = true;
+            d.automation.SendInstantMessage(u"Pal Three", u"private for three");
+        }
+    };
+    d.automation.SendInstantMessage(u"Pal One", u"for one");
+    d.settle();
+    const std::vector<std::string> expected = {"im\tPal Three\tprivate for three",
+                                               "im\tPal One\tfor one"};
+    EXPECT_EQ(standin.events(), expected);
+    EXPECT_TRUE(d.imWindows().empty());
+}
+
+TEST(Win32Automation, AnAbandonedSendLeavesNoWindowAndTheUsersOwnIsUntouched) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    // The user's own window, half typed.
+    d.automation.OpenClientLink(u"aol://9293:Someone Else");
+    HostWindow own = 0;
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while ((own = d.windows.findChild(d.mdi(), 0, "AOL Child", "Send Instant Message")) == 0 ||
+           d.windows.findChild(own, 0, "RICHCNTL", std::nullopt) == 0) {
+        ASSERT_LT(GetTickCount64(), deadline);
+        Sleep(20);
+    }
+    const HostWindow ownText = d.windows.findChild(own, 0, "RICHCNTL", std::nullopt);
+    d.windows.sendText(ownText, WM_SETTEXT, 0, "half typed");
+
+    const auto start = d.clock.now();
+    d.automation.SendInstantMessage(u"Pal One", u"never sent", [&] {
+        return d.clock.now() - start > std::chrono::milliseconds(50);
+    });
+    d.automation.SendInstantMessage(u"Other Friend", u"for the friend");
+    d.settle({own});
+    EXPECT_EQ(standin.events(), std::vector<std::string>{"im\tOther Friend\tfor the friend"});
+    EXPECT_EQ(d.imWindows(), std::vector<HostWindow>{own});
+    EXPECT_EQ(GetText(ownText), "half typed");
 }
 
 TEST(Win32Automation, NoClientRunningSendsNothing) {
