@@ -187,6 +187,41 @@ TEST(SendInstantMessage, LeavesAWindowItDidNotOpenAlone) {
     }
 }
 
+// The client closes a window while the automation walks from it to the next one, as a
+// client in another process may.
+class ClosingMidWalk : public testing::RecordingOperations {
+  public:
+    ClosingMidWalk(standin::StandinClient& client, HostWindow doomed)
+        : RecordingOperations(client), client_(client), doomed_(doomed) {}
+
+    HostWindow findChild(HostWindow p, HostWindow a, WindowName c, WindowName t) override {
+        if (a == doomed_ && client_.exists(doomed_)) {
+            client_.closeWindow(doomed_);
+        }
+        return RecordingOperations::findChild(p, a, c, t);
+    }
+
+  private:
+    standin::StandinClient& client_;
+    HostWindow doomed_;
+};
+
+TEST(SendInstantMessage, AWindowClosedMidWalkHidesNoOtherWindow) {
+    AutomationFixture f;
+    const HostWindow own = f.client.openImWindow("Someone Else");
+    const HostWindow ownText = f.client.window(own).children.at(0);
+    f.client.sendText(ownText, msg::kSetText, 0, "half typed");
+    const HostWindow doomed = f.client.openImWindow("Closing Now");
+    ClosingMidWalk ops(f.client, doomed);
+    ClientAutomation automation(ops, f.pump, f.clock);
+    automation.SendInstantMessage(u"Friend", u"for the friend");
+    const auto& entries = f.client.transcript().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Friend", "for the friend"}));
+    EXPECT_EQ(f.client.imWindows(), std::vector<HostWindow>{own});
+    EXPECT_EQ(f.client.window(ownText).text, "half typed");
+}
+
 TEST(SendInstantMessage, ClicksAHalfBuiltWindowOnlyOnceItsSendIconExists) {
     AutomationFixture f;
     f.automation.SendInstantMessage(u"Buddy", u"patience");

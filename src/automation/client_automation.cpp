@@ -69,11 +69,20 @@ void ClientAutomation::OpenClientLink(std::u16string_view link) {
 }
 
 std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
+    // A walk from one child to the next ends early when the child it stands on is destroyed
+    // meanwhile (the client runs on its own), so two walks are made and joined: a window
+    // missing from both is gone.
     std::vector<HostWindow> found;
-    for (HostWindow w = windows_.findChild(mdi, 0, kChildClass, kImCaption);
-         w != 0 && std::find(found.begin(), found.end(), w) == found.end();
-         w = windows_.findChild(mdi, w, kChildClass, kImCaption)) {
-        found.push_back(w);
+    for (int walk = 0; walk < 2; ++walk) {
+        std::vector<HostWindow> visited;
+        for (HostWindow w = windows_.findChild(mdi, 0, kChildClass, kImCaption);
+             w != 0 && std::find(visited.begin(), visited.end(), w) == visited.end();
+             w = windows_.findChild(mdi, w, kChildClass, kImCaption)) {
+            visited.push_back(w);
+            if (std::find(found.begin(), found.end(), w) == found.end()) {
+                found.push_back(w);
+            }
+        }
     }
     return found;
 }
@@ -112,12 +121,12 @@ void ClientAutomation::ClaimNewWindow(HostWindow mdi) {
     if (send == sends_.end()) {
         return;
     }
-    // Only one link is in flight at a time, so a window that was not open when it was
+    // Only one link is in flight at a time, so a window that was not open when any link was
     // typed, and that no other send owns, is the one it opened.
     for (const HostWindow w : ImWindows(mdi)) {
         const bool owned = std::any_of(sends_.begin(), sends_.end(),
                                        [w](const ImSend& s) { return s.window == w; });
-        if (!owned && std::find(send->before.begin(), send->before.end(), w) == send->before.end()) {
+        if (!owned && seen_.count(w) == 0) {
             send->window = w;
             break;
         }
@@ -189,7 +198,10 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u
         TrackSends(mdi);
     }
 
-    const auto send = sends_.insert(sends_.end(), ImSend{ImWindows(mdi), clock_.now()});
+    for (const HostWindow w : ImWindows(mdi)) {
+        seen_.insert(w);
+    }
+    const auto send = sends_.insert(sends_.end(), ImSend{clock_.now()});
     std::u16string link(kImLink);
     link += screenName;
     OpenClientLink(link);

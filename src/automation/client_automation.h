@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +55,6 @@ class ClientAutomation {
     // One Instant Message send from its link to its outcome. Sends can nest (a wait
     // handles the program's events), so they are kept here, where every poll sees all.
     struct ImSend {
-        std::vector<HostWindow> before;  // IM windows open when its link was typed
         std::chrono::nanoseconds linkTyped{};
         HostWindow window = 0;  // the window its link opened, once it appeared
         bool abandoned = false;  // its caller has returned before the window came
@@ -79,6 +79,8 @@ class ClientAutomation {
     const Clock& clock_;
     WaitLimits limits_;
     SendList sends_;  // in the order their links were typed
+    // IM windows that were open when some link was typed: never taken as a link's window.
+    std::set<HostWindow> seen_;
     HostWindow answeredNotice_ = 0;
 };
 
