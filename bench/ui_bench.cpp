@@ -5,15 +5,28 @@
 #include <QTest>
 #include <memory>
 
+#include "app/qt_event_pump.h"
 #include "bench_app.h"
+#include "fader/form_layouts.h"
 #include "ui/fader_window.h"
-#include "ui/form_layouts.h"
 
 namespace {
 
+struct NoActions : quarnel::fader::FormActions {
+    void sendChat(std::u16string_view) override {}
+    void sendIm(quarnel::fader::FaderForm&, std::u16string_view, std::u16string_view) override {}
+    void openImFader() override {}
+    void close(quarnel::fader::FaderForm&) override {}
+};
+
 void BM_FadeItClick(benchmark::State& state) {
     quarnel::bench::BenchApp();
-    quarnel::ui::FaderWindow window(quarnel::ui::Form2Layout());
+    NoActions actions;
+    quarnel::app::QtEventPump pump;
+    auto form =
+        std::make_shared<quarnel::fader::FaderForm>(quarnel::fader::Form2Layout(), actions, pump);
+    quarnel::ui::FaderWindow window(form);
+    form->attach(&window);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     window.slider(0, 0)->setValue(255);
@@ -36,6 +49,8 @@ void BM_FadeItClick(benchmark::State& state) {
         benchmark::DoNotOptimize(window.markupBox()->lineCount());
     }
     state.counters["markup_chars"] = static_cast<double>(window.markupBox()->text().size());
+    // Let go of the window before it is destroyed here.
+    form->attach(nullptr);
 }
 BENCHMARK(BM_FadeItClick)->Arg(16)->Arg(32767)->Unit(benchmark::kMillisecond);
 

@@ -7,21 +7,50 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 
-#include "ui/form_layouts.h"
+#include "automation/window_utilities.h"
+#include "fader/form_layouts.h"
 
 namespace quarnel::ui {
 namespace {
 
-struct Opened {
-    std::unique_ptr<FaderWindow> window;
+using fader::Form1Layout;
+using fader::Form2Layout;
+using fader::FormLayout;
 
-    explicit Opened(const FormLayout& layout) : window(std::make_unique<FaderWindow>(layout)) {
-        window->show();
-        window->activateWindow();
-        window->firstInTabOrder()->setFocus();
+// Notes what a window asked of the program.
+struct RecordingActions : fader::FormActions {
+    std::vector<std::u16string> chat;
+    int closes = 0;
+
+    void sendChat(std::u16string_view text) override { chat.emplace_back(text); }
+    void sendIm(fader::FaderForm&, std::u16string_view, std::u16string_view) override {}
+    void openImFader() override {}
+    void close(fader::FaderForm&) override { ++closes; }
+};
+
+struct QtPump : automation::EventPump {
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void idle(std::chrono::milliseconds) override {}
+};
+
+// A form shown in its Qt window. The form goes first: it hands the window back.
+struct Opened {
+    RecordingActions actions;
+    QtPump pump;
+    std::unique_ptr<FaderWindow> window;
+    std::shared_ptr<fader::FaderForm> form;
+
+    explicit Opened(const FormLayout& layout)
+        : form(std::make_shared<fader::FaderForm>(layout, actions, pump)) {
+        window = std::make_unique<FaderWindow>(form);
+        form->attach(window.get());
+        window->showWindow();
+        window->focusFirstControl();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
+    ~Opened() { form.reset(); }
     FaderWindow* operator->() const { return window.get(); }
 };
 
@@ -90,27 +119,6 @@ TEST(FaderWindow, ScreenNameRefusesASeventeenthCharacter) {
     EXPECT_EQ(box->text(), "abcdefghijklmnop");
     QTest::keyClicks(box, "q");
     EXPECT_EQ(box->text(), "abcdefghijklmnop");
-}
-
-TEST(ColourPickers, FullChannelsPackAsTheWindowSystemDoes) {
-    const struct {
-        int red, green, blue;
-        fade::PackedColor packed;
-    } cases[] = {
-        {255, 0, 0, 255},
-        {0, 255, 0, 65280},
-        {0, 0, 255, 16711680},
-        {255, 255, 255, 16777215},
-    };
-    for (const auto& c : cases) {
-        Opened w(Form2Layout());
-        w->slider(0, 0)->setValue(c.red);
-        w->slider(0, 1)->setValue(c.green);
-        w->slider(0, 2)->setValue(c.blue);
-        EXPECT_EQ(w->swatch(0)->packedColor(), c.packed);
-        EXPECT_EQ(w->swatch(1)->packedColor(), 0) << "other groups stay black";
-        EXPECT_EQ(w->swatch(2)->packedColor(), 0);
-    }
 }
 
 QRect SubControl(QScrollBar* bar, QStyle::SubControl which) {
@@ -187,15 +195,6 @@ TEST(FadeButtons, AFreshWindowFadesSevenBlackTags) {
     EXPECT_EQ(w->markupBox()->text(), expected);
 }
 
-TEST(FadeButtons, FadeTheImFadersOwnMessage) {
-    Opened w(Form1Layout());
-    w->screenNameBox()->setText("not faded");
-    w->messageBox()->setText("ab");
-    w->slider(2, 2)->setValue(255);
-    QTest::mouseClick(static_cast<QPushButton*>(w->control("Command2")), Qt::LeftButton);
-    EXPECT_EQ(w->markupBox()->text(), "<Font Color=#000000><sup>a<Font Color=#0000FF></sup>b");
-}
-
 // Rows that hold dark pixels in the preview between two x positions.
 std::pair<int, int> InkRows(const QImage& image, int from, int to) {
     int top = image.height();
@@ -242,33 +241,82 @@ TEST(FadeButtons, AnEmptyMessageEmptiesBoxAndStrip) {
 
 TEST(FaderWindow, OnlyBareBackgroundStartsADrag) {
     Opened w(Form2Layout());
-    QSignalSpy pressed(w.window.get(), &FaderWindow::backgroundPressed);
     for (const char* name :
          {"Label1", "color1", "Picture1", "Text2", "Label6", "red1", "Text1", "Command1"}) {
-        for (const QPoint at : {QPoint(0, 0), QPoint(3, 3)}) {
-            QTest::mousePress(w->control(name), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(w->control(name), Qt::LeftButton, {}, at);
-            EXPECT_EQ(pressed.count(), 0) << name;
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mousePress(w->control(name), button, {}, QPoint(3, 3));
+            EXPECT_FALSE(w->followingMouse()) << name << " " << button;
+            QTest::mouseRelease(w->control(name), button, {}, QPoint(3, 3));
         }
     }
-    QTest::mousePress(w.window.get(), Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(w.window.get(), Qt::RightButton, {}, QPoint(5, 5));
-    ASSERT_EQ(pressed.count(), 1);
-    EXPECT_EQ(pressed.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
 }
 
-TEST(FaderWindow, MarksAndButtonsReportTheirClicks) {
+// Offscreen there is no move loop, so every button is followed by the window itself, and
+// only until that button is let go.
+TEST(FaderWindow, ABackgroundPressFollowsTheMouseUntilItsButtonIsReleased) {
     Opened w(Form2Layout());
-    QSignalSpy close(w.window.get(), &FaderWindow::closeRequested);
-    QSignalSpy minimize(w.window.get(), &FaderWindow::minimizeRequested);
-    QSignalSpy chat(w.window.get(), &FaderWindow::sendChatRequested);
+    const QPoint start = w->pos();
+    QTest::mousePress(w.window.get(), Qt::RightButton, {}, QPoint(5, 205));
+    ASSERT_TRUE(w->followingMouse());
+    const QPoint to = w->mapToGlobal(QPoint(5, 205)) + QPoint(30, 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(w->mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+                     Qt::RightButton, {});
+    QApplication::sendEvent(w.window.get(), &move);
+    EXPECT_EQ(w->pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(w.window.get(), Qt::LeftButton, {}, w->mapFromGlobal(to));
+    EXPECT_TRUE(w->followingMouse()) << "another button's release";
+    QTest::mouseRelease(w.window.get(), Qt::RightButton, {}, w->mapFromGlobal(to));
+    EXPECT_FALSE(w->followingMouse());
+}
+
+TEST(FaderWindow, MarksButtonsAndTheWindowSystemsCloseReachTheForm) {
+    Opened w(Form2Layout());
     QTest::mouseClick(w->control("Label6"), Qt::LeftButton);
-    QTest::mouseClick(w->control("Label5"), Qt::LeftButton);
+    EXPECT_EQ(w.actions.closes, 1);
+    EXPECT_TRUE(w->close() == false) << "the close sequence decides, not the window system";
+    EXPECT_EQ(w.actions.closes, 2);
+    EXPECT_TRUE(w->isVisible());
     QTest::mouseClick(static_cast<QPushButton*>(w->control("Command3")), Qt::LeftButton);
-    EXPECT_EQ(close.count(), 1);
-    EXPECT_EQ(minimize.count(), 1);
-    ASSERT_EQ(chat.count(), 1);
-    EXPECT_EQ(chat.at(0).at(0).toString(), "") << "an empty box sends an empty line";
+    ASSERT_EQ(w.actions.chat.size(), 1u);
+    EXPECT_EQ(w.actions.chat[0], u"") << "an empty box sends an empty line";
+    QTest::mouseClick(w->control("Label5"), Qt::LeftButton);
+    EXPECT_TRUE(w->isMinimized());
+}
+
+TEST(FaderWindow, TypedTextReachesTheForm) {
+    Opened w(Form1Layout());
+    w->screenNameBox()->setText("Pal");
+    w->messageBox()->setText("hello");
+    EXPECT_EQ(w.form->screenName(), u"Pal");
+    EXPECT_EQ(w.form->message(), u"hello");
+}
+
+TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
+    Opened w(Form1Layout());
+    const WId id = w->winId();
+    const QPoint place = w->pos();
+    automation::KeepOnTop(w->ownWindow());
+    const Qt::WindowFlags once = w->windowHandle()->flags();
+    automation::KeepOnTop(w->ownWindow());
+    EXPECT_TRUE(once & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowHandle()->flags(), once);
+    EXPECT_TRUE(w->isVisible()) << "not hidden";
+    EXPECT_EQ(w->winId(), id) << "not re-created";
+    EXPECT_EQ(w->pos(), place) << "not moved";
+}
+
+TEST(QtOwnWindow, KeepsAHalfTwipBetweenMoves) {
+    Opened w(Form2Layout());
+    automation::OwnWindow& own = w->ownWindow();
+    own.move(5520, 4147.5);
+    EXPECT_EQ(own.left(), 5520);
+    EXPECT_EQ(own.top(), 4147.5);
+    EXPECT_EQ(own.width(), 4320);
+    EXPECT_EQ(own.height(), 3225);
+    // Moved by someone else (a drag): the window's own place counts again.
+    w->move(10, 20);
+    EXPECT_EQ(own.left(), 150);
+    EXPECT_EQ(own.top(), 300);
 }
 
 }  // namespace

@@ -1,46 +1,46 @@
-#include "app/lifecycle.h"
+#include "fader/lifecycle.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
-#include <QWindow>
-
-#include "app/announcements.h"
 #include "automation_fixture.h"
 #include "fade/utf8.h"
-#include "ui/form_layouts.h"
+#include "fader/announcements.h"
+#include "fake_view.h"
 
-namespace quarnel::app {
+namespace quarnel::fader {
 namespace {
 
-using testing::FakeClock;
+using testing::FakeView;
+using testing::FakeViews;
 
-std::string Utf8(std::u16string_view text) {
-    return fade::EncodeUtf8(text);
+std::vector<std::string> Lines(const Announcement& a) {
+    return {fade::EncodeUtf8(a[0]), fade::EncodeUtf8(a[1]), fade::EncodeUtf8(a[2])};
 }
 
-// The test pump, processing Qt's events first.
-class QtTestPump : public testing::TestPump {
-  public:
-    using TestPump::TestPump;
-
-    void processEvents() override {
-        QCoreApplication::processEvents();
-        TestPump::processEvents();
+std::vector<std::string> Join(std::initializer_list<Announcement> parts) {
+    std::vector<std::string> all;
+    for (const Announcement& a : parts) {
+        for (auto& line : Lines(a)) {
+            all.push_back(std::move(line));
+        }
     }
-};
+    return all;
+}
 
+// The whole program with fake windows, a fake clock and the stand-in client.
 struct Program {
     explicit Program(standin::StandinSettings settings = {})
         : client(std::move(settings), clock),
           pump(client, clock),
           automation(client, pump, clock),
-          lifecycle(automation, pump, clock, [] {
-              return ScreenTwips{15360, 11520};
-          }) {}
+          lifecycle(
+              automation, pump, clock,
+              [this](const std::shared_ptr<FaderForm>& form) { return views.make(form); },
+              [] {
+                  return ScreenTwips{15360, 11520};
+              }) {
+        lifecycle.onFinished([this](int code) { exitCodes.push_back(code); });
+    }
 
     std::vector<std::pair<long long, std::string>> chat() const {
         std::vector<std::pair<long long, std::string>> lines;
@@ -58,79 +58,43 @@ struct Program {
         }
         return texts;
     }
-    static void click(ui::FaderWindow* window, const char* name) {
-        QWidget* control = window->control(name);
-        if (auto* button = qobject_cast<QPushButton*>(control)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(control, Qt::LeftButton);
-        }
-    }
+    FaderForm* form2() const { return lifecycle.chatFader(); }
+    FaderForm* form1() const { return lifecycle.imFader(); }
+    static FakeView* view(const FaderForm* form) { return FakeViews::of(form); }
 
-    FakeClock clock;
+    testing::FakeClock clock;
     standin::StandinClient client;
-    QtTestPump pump;
+    testing::TestPump pump;
     automation::ClientAutomation automation;
+    FakeViews views;
     Lifecycle lifecycle;
+    std::vector<int> exitCodes;
 };
-
-std::vector<std::string> Lines(const Announcement& a) {
-    return {Utf8(a[0]), Utf8(a[1]), Utf8(a[2])};
-}
 
 TEST(Lifecycle, StartAnnouncesThenShowsTheChatFader) {
     Program p;
     std::vector<bool> visibleAtLine;
     p.client.setChangeListener([&] {
-        if (p.lifecycle.chatFader() && p.chat().size() > visibleAtLine.size()) {
-            visibleAtLine.push_back(p.lifecycle.chatFader()->isVisible());
+        if (p.form2() && p.chat().size() > visibleAtLine.size()) {
+            visibleAtLine.push_back(Program::view(p.form2())->visible);
         }
     });
     p.lifecycle.start();
+    p.client.setChangeListener({});
     EXPECT_EQ(p.chatTexts(), Lines(kChatFaderOpening));
     EXPECT_EQ(visibleAtLine, (std::vector<bool>{false, false, false}));
     const auto lines = p.chat();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_GE(lines[1].first - lines[0].first, 600);
     EXPECT_GE(lines[2].first - lines[1].first, 600);
-    ui::FaderWindow* form2 = p.lifecycle.chatFader();
-    ASSERT_NE(form2, nullptr);
-    EXPECT_TRUE(form2->isVisible());
-    EXPECT_EQ(p.lifecycle.lastPlacement().left, 5520);
-    EXPECT_EQ(p.lifecycle.lastPlacement().top, 4147.5);
-    EXPECT_TRUE(form2->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    p.client.setChangeListener({});
-}
-
-TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
-    ui::FaderWindow window(ui::Form1Layout());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const WId id = window.winId();
-    const QPoint place = window.pos();
-    QtOwnWindow own(&window);
-    automation::KeepOnTop(own);
-    const Qt::WindowFlags once = window.windowHandle()->flags();
-    automation::KeepOnTop(own);
-    EXPECT_TRUE(once & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(window.windowHandle()->flags(), once);
-    EXPECT_TRUE(window.isVisible()) << "not hidden";
-    EXPECT_EQ(window.winId(), id) << "not re-created";
-    EXPECT_EQ(window.pos(), place) << "not moved";
-}
-
-TEST(QtOwnWindow, KeepsAHalfTwipBetweenMoves) {
-    ui::FaderWindow window(ui::Form2Layout());
-    QtOwnWindow own(&window);
-    own.move(5520, 4147.5);
-    EXPECT_EQ(own.left(), 5520);
-    EXPECT_EQ(own.top(), 4147.5);
-    EXPECT_EQ(own.width(), 4320);
-    EXPECT_EQ(own.height(), 3225);
-    // Moved by someone else (a drag): the window's own place counts again.
-    window.move(10, 20);
-    EXPECT_EQ(own.left(), 150);
-    EXPECT_EQ(own.top(), 300);
+    FakeView* view = Program::view(p.form2());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->visible);
+    EXPECT_EQ(view->focused, 1);
+    EXPECT_EQ(view->own.left(), 5520);
+    EXPECT_EQ(view->own.top(), 4147.5);
+    EXPECT_GE(view->own.topmost, 1);
+    EXPECT_TRUE(p.exitCodes.empty());
 }
 
 TEST(Lifecycle, StartsSilentlyWithoutARoom) {
@@ -140,137 +104,180 @@ TEST(Lifecycle, StartsSilentlyWithoutARoom) {
     const auto start = p.clock.now();
     p.lifecycle.start();
     EXPECT_TRUE(p.chat().empty());
-    EXPECT_TRUE(p.lifecycle.chatFader()->isVisible());
+    EXPECT_TRUE(Program::view(p.form2())->visible);
     EXPECT_GE(p.clock.now() - start, std::chrono::milliseconds(1200));
 }
 
 TEST(Lifecycle, TheImFaderOpensFreshAndTheChatFaderReturnsAsItWas) {
     Program p;
     p.lifecycle.start();
-    ui::FaderWindow* form2 = p.lifecycle.chatFader();
-    form2->messageBox()->setText("kept");
-    form2->slider(1, 0)->setValue(77);
-    Program::click(form2, "Command1");
-    const QString markup = form2->markupBox()->text();
-    form2->move(40, 50);
+    FaderForm* form2 = p.form2();
+    FakeView* view2 = Program::view(form2);
+    form2->setMessage(u"kept");
+    form2->setSlider(1, 0, 77);
+    form2->click(ControlRole::FadePlain);
+    const std::u16string markup = form2->markup();
+    view2->own.move(600, 750);
 
     for (int round = 0; round < 2; ++round) {
-        Program::click(form2, "Command4");
-        EXPECT_FALSE(form2->isVisible());
-        ui::FaderWindow* form1 = p.lifecycle.imFader();
+        SCOPED_TRACE(round);
+        form2->click(ControlRole::OpenImFader);
+        EXPECT_FALSE(view2->visible);
+        FaderForm* form1 = p.form1();
         ASSERT_NE(form1, nullptr);
-        EXPECT_TRUE(form1->isVisible());
-        EXPECT_EQ(p.lifecycle.lastPlacement().left, 5520);
-        EXPECT_EQ(p.lifecycle.lastPlacement().top, 4140);
-        EXPECT_EQ(form1->screenNameBox()->text(), "Screename") << "fresh in round " << round;
-        EXPECT_EQ(form1->messageBox()->text(), "Message");
-        EXPECT_EQ(form1->slider(0, 0)->value(), 0);
-        EXPECT_EQ(form1->markupBox()->text(), "");
-        EXPECT_EQ(form1->focusWidget(), form1->control("Command1"));
+        FakeView* view1 = Program::view(form1);
+        EXPECT_TRUE(view1->visible);
+        EXPECT_EQ(view1->own.left(), 5520);
+        EXPECT_EQ(view1->own.top(), 4140);
+        EXPECT_EQ(form1->screenName(), u"Screename") << "fresh";
+        EXPECT_EQ(form1->message(), u"Message");
+        EXPECT_EQ(form1->slider(0, 0), 0);
+        EXPECT_EQ(form1->markup(), u"");
         // Leave something behind that must not come back.
-        form1->messageBox()->setText("gone");
-        form1->slider(0, 0)->setValue(200);
-        Program::click(form1, "Label2");
-        EXPECT_EQ(p.lifecycle.imFader(), nullptr);
-        EXPECT_TRUE(form2->isVisible());
-        EXPECT_EQ(form2->pos(), QPoint(40, 50));
-        EXPECT_EQ(form2->messageBox()->text(), "kept");
-        EXPECT_EQ(form2->slider(1, 0)->value(), 77);
-        EXPECT_EQ(form2->markupBox()->text(), markup);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form1->setMessage(u"gone");
+        form1->setSlider(0, 0, 200);
+        form1->click(ControlRole::Close);
+        EXPECT_EQ(p.form1(), nullptr);
+        EXPECT_TRUE(view1->destroyed);
+        EXPECT_GT(view1->own.left(), 15360) << "slid out to the right";
+        EXPECT_TRUE(view2->visible);
+        EXPECT_EQ(view2->own.left(), 600);
+        EXPECT_EQ(view2->own.top(), 750);
+        EXPECT_EQ(form2->message(), u"kept");
+        EXPECT_EQ(form2->slider(1, 0), 77);
+        EXPECT_EQ(form2->markup(), markup);
     }
-    std::vector<std::string> expected = Lines(kChatFaderOpening);
-    for (int round = 0; round < 2; ++round) {
-        for (const auto& line : Lines(kImFaderOpening))
-            expected.push_back(line);
-        for (const auto& line : Lines(kImFaderClosing))
-            expected.push_back(line);
-    }
-    EXPECT_EQ(p.chatTexts(), expected) << "the chat fader comes back without a word";
+    EXPECT_EQ(p.chatTexts(), Join({kChatFaderOpening, kImFaderOpening, kImFaderClosing,
+                                   kImFaderOpening, kImFaderClosing}))
+        << "the chat fader comes back without a word";
+    EXPECT_TRUE(p.exitCodes.empty());
 }
 
-TEST(Lifecycle, ASecondCloseClickDoesNothing) {
+// The close mark, and the window system's own close request (Alt+F4, the task bar), on
+// each window: the same announcement, slide and unload, and the chat fader ends the program.
+TEST(Lifecycle, EveryCloseRequestRunsTheCloseSequence) {
+    for (const bool fromWindowSystem : {false, true}) {
+        SCOPED_TRACE(fromWindowSystem ? "window system" : "close mark");
+        const auto close = [fromWindowSystem](FaderForm* form) {
+            fromWindowSystem ? form->requestClose() : form->click(ControlRole::Close);
+        };
+        Program p;
+        p.lifecycle.start();
+        FakeView* view2 = Program::view(p.form2());
+        p.form2()->click(ControlRole::OpenImFader);
+        close(p.form1());
+        EXPECT_EQ(p.form1(), nullptr);
+        EXPECT_TRUE(view2->visible);
+        p.form2()->click(ControlRole::OpenImFader);
+        EXPECT_NE(p.form1(), nullptr) << "the IM fader opens again";
+        close(p.form1());
+        close(p.form2());
+        EXPECT_EQ(p.chatTexts(), Join({kChatFaderOpening, kImFaderOpening, kImFaderClosing,
+                                       kImFaderOpening, kImFaderClosing, kChatFaderClosing}));
+        EXPECT_TRUE(view2->destroyed);
+        EXPECT_LT(view2->own.left(), -view2->own.width()) << "slid out to the left";
+        EXPECT_EQ(p.form2(), nullptr);
+        EXPECT_EQ(p.exitCodes, std::vector<int>{0});
+    }
+}
+
+TEST(Lifecycle, RequestsDuringTheChatFadersCloseDoNothing) {
     Program p;
     p.lifecycle.start();
-    QSignalSpy finished(&p.lifecycle, &Lifecycle::finished);
-    ui::FaderWindow* form2 = p.lifecycle.chatFader();
-    int extraClicks = 0;
+    FaderForm* form2 = p.form2();
+    int requests = 0;
     p.pump.onEvents = [&] {
-        if (extraClicks < 3 && p.lifecycle.chatFader()) {
-            ++extraClicks;
-            Program::click(form2, "Label6");
+        if (requests < 3 && p.form2()) {
+            ++requests;
+            form2->click(ControlRole::Close);
+            form2->requestClose();
+            form2->click(ControlRole::OpenImFader);
         }
     };
-    Program::click(form2, "Label6");
+    form2->click(ControlRole::Close);
     p.pump.onEvents = {};
-    EXPECT_EQ(extraClicks, 3);
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
-    std::vector<std::string> expected = Lines(kChatFaderOpening);
-    for (const auto& line : Lines(kChatFaderClosing))
-        expected.push_back(line);
-    EXPECT_EQ(p.chatTexts(), expected);
-    EXPECT_TRUE(p.lifecycle.ended());
+    EXPECT_EQ(requests, 3);
+    EXPECT_EQ(p.form1(), nullptr) << "no IM fader opens while the program ends";
+    EXPECT_EQ(p.chatTexts(), Join({kChatFaderOpening, kChatFaderClosing}));
+    EXPECT_EQ(p.exitCodes, std::vector<int>{0});
+    EXPECT_EQ(p.views.made.size(), 1u);
 }
 
 TEST(Lifecycle, ButtonsStayLiveWhileTheImFaderCloses) {
     Program p;
     p.lifecycle.start();
-    Program::click(p.lifecycle.chatFader(), "Command4");
-    ui::FaderWindow* form1 = p.lifecycle.imFader();
+    p.form2()->click(ControlRole::OpenImFader);
+    FaderForm* form1 = p.form1();
     bool faded = false;
+    int closes = 0;
     p.pump.onEvents = [&] {
-        if (!faded && p.lifecycle.imFader()) {
+        if (!faded && p.form1()) {
             faded = true;
-            Program::click(form1, "Command1");
-            EXPECT_FALSE(form1->markupBox()->text().isEmpty()) << "ran nested, to its end";
+            form1->click(ControlRole::FadePlain);
+            EXPECT_FALSE(form1->markup().empty()) << "ran nested, to its end";
+        }
+        if (closes < 2 && p.form1()) {
+            ++closes;
+            form1->requestClose();
         }
     };
-    Program::click(form1, "Label2");
+    form1->click(ControlRole::Close);
     p.pump.onEvents = {};
     EXPECT_TRUE(faded);
-    EXPECT_EQ(p.lifecycle.imFader(), nullptr);
+    EXPECT_EQ(p.form1(), nullptr);
+    EXPECT_EQ(p.chatTexts(), Join({kChatFaderOpening, kImFaderOpening, kImFaderClosing}))
+        << "closed once";
 }
 
-TEST(Lifecycle, ABackgroundPressDragsTheWindow) {
-    Program p;
-    p.lifecycle.start();
-    ui::FaderWindow* form2 = p.lifecycle.chatFader();
-    const QPoint start = form2->pos();
-    // The offscreen platform has no move loop of its own: the window follows the mouse.
-    QTest::mousePress(form2, Qt::RightButton, {}, QPoint(5, 205));
-    ASSERT_TRUE(form2->followingMouse());
-    const QPoint to = form2->mapToGlobal(QPoint(5, 205)) + QPoint(30, 20);
-    QMouseEvent move(QEvent::MouseMove, QPointF(form2->mapFromGlobal(to)), QPointF(to),
-                     Qt::NoButton, Qt::RightButton, {});
-    QApplication::sendEvent(form2, &move);
-    EXPECT_EQ(form2->pos(), start + QPoint(30, 20));
-    QTest::mouseRelease(form2, Qt::RightButton, {}, form2->mapFromGlobal(to));
-    EXPECT_FALSE(form2->followingMouse());
-}
-
-TEST(Lifecycle, MinimiseAndSendsReachTheirTargets) {
+TEST(Lifecycle, SendsReachTheirTargetsAndMinimiseMinimises) {
     standin::StandinSettings settings;
     settings.latency = std::chrono::milliseconds(50);
     Program p(settings);
     p.lifecycle.start();
-    ui::FaderWindow* form2 = p.lifecycle.chatFader();
-    Program::click(form2, "Command1");
-    Program::click(form2, "Command3");
-    EXPECT_EQ(p.chatTexts().back(), form2->markupBox()->text().toStdString());
-    Program::click(form2, "Label5");
-    EXPECT_TRUE(form2->isMinimized());
-    form2->showNormal();
-    Program::click(form2, "Command4");
-    ui::FaderWindow* form1 = p.lifecycle.imFader();
-    form1->screenNameBox()->setText("Pal");
-    Program::click(form1, "Command2");
-    Program::click(form1, "Command3");
+    FaderForm* form2 = p.form2();
+    form2->click(ControlRole::FadePlain);
+    form2->click(ControlRole::SendChat);
+    EXPECT_EQ(p.chatTexts().back(), fade::EncodeUtf8(form2->markup()));
+    form2->click(ControlRole::Minimize);
+    EXPECT_TRUE(Program::view(form2)->minimised);
+    form2->click(ControlRole::OpenImFader);
+    FaderForm* form1 = p.form1();
+    form1->setScreenName(u"Pal");
+    form1->click(ControlRole::FadeWavy);
+    form1->click(ControlRole::SendIm);
     const auto& entries = p.client.transcript().entries();
     ASSERT_EQ(entries.back().kind, "im");
     EXPECT_EQ(entries.back().fields.at(0), "Pal");
-    EXPECT_EQ(entries.back().fields.at(1), form1->markupBox()->text().toStdString());
+    EXPECT_EQ(entries.back().fields.at(1), fade::EncodeUtf8(form1->markup()));
+}
+
+TEST(Lifecycle, ASendWaitingForAClosedImFaderGivesUp) {
+    standin::StandinSettings settings;
+    settings.latency = std::chrono::milliseconds(2000);
+    Program p(settings);
+    p.lifecycle.start();
+    p.form2()->click(ControlRole::OpenImFader);
+    FaderForm* form1 = p.form1();
+    form1->setScreenName(u"Pal");
+    bool closed = false;
+    p.pump.onEvents = [&] {
+        if (!closed && !p.client.imWindows().empty()) {
+            closed = true;
+            form1->click(ControlRole::Close);
+        }
+    };
+    const auto start = p.clock.now();
+    form1->click(ControlRole::SendIm);
+    p.pump.onEvents = {};
+    EXPECT_TRUE(closed);
+    EXPECT_LT(p.clock.now() - start, std::chrono::seconds(10)) << "no wait ran into its limit";
+    p.clock.advance(std::chrono::minutes(1));
+    p.client.processPending();
+    EXPECT_TRUE(p.client.imWindows().empty());
+    for (const auto& e : p.client.transcript().entries()) {
+        EXPECT_EQ(e.kind, "chat") << "nothing was delivered";
+    }
 }
 
 }  // namespace
-}  // namespace quarnel::app
+}  // namespace quarnel::fader

@@ -2,12 +2,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
 
-#include "app/lifecycle.h"
-#include "app/qt_event_pump.h"
+#include "fader/lifecycle.h"
+#include "ui/qt_fader_views.h"
+#include "ui/qt_own_window.h"
 
 #ifdef Q_OS_WIN
+#include "app/qt_event_pump.h"
 #include "automation/win32_window_operations.h"
 #else
 #include "app/standin_host.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarnel Fader"));
+    quarnel::ui::QtFaderViews views;
 
 #ifdef Q_OS_WIN
     // The real client, driven through the Windows API.
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
     quarnel::app::QtEventPump pump;
     quarnel::automation::Win32WindowOperations windows;
     quarnel::automation::ClientAutomation automation(windows, pump, clock);
-    quarnel::app::Lifecycle lifecycle(automation, pump, clock);
+    quarnel::fader::Lifecycle lifecycle(automation, pump, clock, views.factory(),
+                                        quarnel::ui::PrimaryScreen);
 #else
     // Where the real client is absent, the stand-in takes its place, with a window
     // of its own beside the fader.
@@ -37,11 +40,11 @@ int main(int argc, char** argv) {
     standinWindow.move(std::max(screen.left(), left),
                        std::max(screen.top(), screen.center().y() - standinWindow.height() / 2));
     standinWindow.show();
-    quarnel::app::Lifecycle lifecycle(host.automation(), host.pump(), host.clock());
+    quarnel::fader::Lifecycle lifecycle(host.automation(), host.pump(), host.clock(),
+                                        views.factory(), quarnel::ui::PrimaryScreen);
 #endif
 
-    QObject::connect(&lifecycle, &quarnel::app::Lifecycle::finished, &app,
-                     [](int code) { QCoreApplication::exit(code); });
-    QTimer::singleShot(0, &lifecycle, [&lifecycle] { lifecycle.start(); });
+    lifecycle.onFinished([](int code) { QCoreApplication::exit(code); });
+    QTimer::singleShot(0, &app, [&lifecycle] { lifecycle.start(); });
     return QApplication::exec();
 }

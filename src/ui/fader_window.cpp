@@ -1,6 +1,6 @@
 #include "ui/fader_window.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/fade_command.h"
+#include "ui/qt_text.h"
 #include "ui/twips.h"
 
 // The pictures live in this static library; their registration must be named
@@ -21,6 +21,11 @@ static void InitUiResources() {
 namespace quarnel::ui {
 
 namespace {
+
+using fader::ControlKind;
+using fader::ControlLayout;
+using fader::ControlRole;
+using fader::Look;
 
 QRect PixelRect(const ControlLayout& c) {
     return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
@@ -101,8 +106,11 @@ class Slider : public QScrollBar {
 
 }  // namespace
 
-FaderWindow::FaderWindow(const FormLayout& layout, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+FaderWindow::FaderWindow(const std::shared_ptr<fader::FaderForm>& form, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      form_(form),
+      own_(this, [this] { followMouseUntilRelease(); }) {
+    const fader::FormLayout& layout = form->layout();
     InitUiResources();
     setObjectName(QString::fromLatin1(layout.name));
     setWindowTitle(QString::fromUtf16(layout.title));
@@ -115,8 +123,6 @@ FaderWindow::FaderWindow(const FormLayout& layout, QWidget* parent)
         setPalette(p);
         setAutoFillBackground(true);
     }
-    pump_ = [] { QCoreApplication::processEvents(); };
-
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const ControlLayout& c : layout.controls) {
         QWidget* widget = build(c);
@@ -150,10 +156,10 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             if (c.role == ControlRole::Swatch) {
                 label->makeSwatch();
                 swatches_.at(static_cast<std::size_t>(c.group)) = label;
-            } else if (c.role == ControlRole::Minimize) {
-                connect(label, &ClickLabel::clicked, this, &FaderWindow::minimizeRequested);
-            } else if (c.role == ControlRole::Close) {
-                connect(label, &ClickLabel::clicked, this, &FaderWindow::closeRequested);
+            } else if (c.role == ControlRole::Minimize || c.role == ControlRole::Close) {
+                const ControlRole role = c.role;
+                connect(label, &ClickLabel::clicked, this,
+                        [this, role] { toForm([role](fader::FaderForm& f) { f.click(role); }); });
             }
             return label;
         }
@@ -162,8 +168,10 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             sliders_.at(static_cast<std::size_t>(c.group)).at(static_cast<std::size_t>(c.channel)) =
                 slider;
             const int group = c.group;
-            connect(slider, &QScrollBar::valueChanged, this,
-                    [this, group] { UpdateSwatch(group); });
+            const int channel = c.channel;
+            connect(slider, &QScrollBar::valueChanged, this, [this, group, channel](int value) {
+                toForm([&](fader::FaderForm& f) { f.setSlider(group, channel, value); });
+            });
             return slider;
         }
         case ControlKind::LineEdit: {
@@ -172,7 +180,13 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             if (c.maxLength > 0) {
                 edit->setMaxLength(c.maxLength);
             }
-            (c.role == ControlRole::ScreenName ? screenName_ : message_) = edit;
+            const bool screenName = c.role == ControlRole::ScreenName;
+            (screenName ? screenName_ : message_) = edit;
+            connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {
+                toForm([&](fader::FaderForm& f) {
+                    screenName ? f.setScreenName(View(typed)) : f.setMessage(View(typed));
+                });
+            });
             return edit;
         }
         case ControlKind::MultiLineEdit: {
@@ -187,29 +201,9 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
         case ControlKind::PushButton: {
             auto* button = new QPushButton(text, this);
             button->setAutoDefault(false);
-            switch (c.role) {
-                case ControlRole::FadePlain:
-                    connect(button, &QPushButton::clicked, this,
-                            [this] { FadeCommand(*this, false); });
-                    break;
-                case ControlRole::FadeWavy:
-                    connect(button, &QPushButton::clicked, this,
-                            [this] { FadeCommand(*this, true); });
-                    break;
-                case ControlRole::SendChat:
-                    connect(button, &QPushButton::clicked, this,
-                            [this] { emit sendChatRequested(markup_->text()); });
-                    break;
-                case ControlRole::SendIm:
-                    connect(button, &QPushButton::clicked, this,
-                            [this] { emit sendImRequested(screenName_->text(), markup_->text()); });
-                    break;
-                case ControlRole::OpenImFader:
-                    connect(button, &QPushButton::clicked, this, &FaderWindow::imFaderRequested);
-                    break;
-                default:
-                    break;
-            }
+            const ControlRole role = c.role;
+            connect(button, &QPushButton::clicked, this,
+                    [this, role] { toForm([role](fader::FaderForm& f) { f.click(role); }); });
             return button;
         }
     }
@@ -220,18 +214,38 @@ QWidget* FaderWindow::control(const char* name) const {
     return findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
-void FaderWindow::UpdateSwatch(int group) {
-    const auto g = static_cast<std::size_t>(group);
-    const int red = sliders_[g][0]->value();
-    const int green = sliders_[g][1]->value();
-    const int blue = sliders_[g][2]->value();
-    swatches_[g]->setPackedColor(red + 256 * green + 65536 * blue);
+template <typename Action>
+void FaderWindow::toForm(Action action) const {
+    // The form may be gone while this window waits for deletion; while it runs an action
+    // the lock keeps it alive.
+    if (const std::shared_ptr<fader::FaderForm> form = form_.lock()) {
+        action(*form);
+    }
 }
 
-void FaderWindow::processEvents() const {
-    if (pump_) {
-        pump_();
+void FaderWindow::showWindow() {
+    show();
+    activateWindow();
+}
+
+void FaderWindow::focusFirstControl() {
+    if (firstInTab_ != nullptr) {
+        firstInTab_->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void FaderWindow::showSwatch(int group, fade::PackedColor color) {
+    swatches_.at(static_cast<std::size_t>(group))->setPackedColor(color);
+}
+
+void FaderWindow::showMarkup(std::u16string_view markup) {
+    markup_->setText(ToQString(markup));
+}
+
+void FaderWindow::destroyWindow() {
+    form_.reset();
+    hide();
+    deleteLater();
 }
 
 void FaderWindow::paintEvent(QPaintEvent* event) {
@@ -242,6 +256,7 @@ void FaderWindow::paintEvent(QPaintEvent* event) {
 
 void FaderWindow::followMouseUntilRelease() {
     following_ = true;
+    followed_ = pressed_;
     grabOffset_ = pressedAt_ - pos();
 }
 
@@ -254,14 +269,41 @@ void FaderWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void FaderWindow::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    following_ = false;
+    if (event->button() == followed_) {
+        following_ = false;
+    }
 }
 
 void FaderWindow::mousePressEvent(QMouseEvent* event) {
-    // Controls keep their own presses; what arrives here fell on bare background.
     event->accept();
+    // A control passes up the presses it does not take (a push button the right button's):
+    // only a press on bare background moves the window.
+    if (childAt(event->position().toPoint()) != nullptr) {
+        return;
+    }
     pressedAt_ = event->globalPosition().toPoint();
-    emit backgroundPressed(event->button());
+    pressed_ = event->button();
+    fader::MouseButton button = fader::MouseButton::Other;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            button = fader::MouseButton::Left;
+            break;
+        case Qt::RightButton:
+            button = fader::MouseButton::Right;
+            break;
+        case Qt::MiddleButton:
+            button = fader::MouseButton::Middle;
+            break;
+        default:
+            break;
+    }
+    toForm([button](fader::FaderForm& f) { f.pressBackground(button); });
+}
+
+void FaderWindow::closeEvent(QCloseEvent* event) {
+    // Alt+F4 or the task bar: the window goes the way its close mark takes it.
+    event->ignore();
+    toForm([](fader::FaderForm& f) { f.requestClose(); });
 }
 
 }  // namespace quarnel::ui

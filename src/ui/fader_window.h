@@ -6,24 +6,27 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <array>
-#include <functional>
+#include <memory>
 
+#include "fader/fader_form.h"
+#include "fader/fader_view.h"
 #include "ui/click_label.h"
-#include "ui/control_layout.h"
 #include "ui/markup_box.h"
 #include "ui/preview_strip.h"
+#include "ui/qt_own_window.h"
 
 namespace quarnel::ui {
 
-/// A fader window, chat or IM, built from its table of controls.
-class FaderWindow : public QWidget {
+/// A fader window in Qt, built from its form's table of controls: it shows what the form
+/// tells it and hands every user action to the form.
+class FaderWindow : public QWidget, public fader::FaderView {
     Q_OBJECT
 
   public:
-    explicit FaderWindow(const FormLayout& layout, QWidget* parent = nullptr);
+    explicit FaderWindow(const std::shared_ptr<fader::FaderForm>& form, QWidget* parent = nullptr);
 
-    /// The slider of a colour group (0 start, 1 middle, 2 end) and channel (0 red, 1 green, 2
-    /// blue).
+    /// The slider of a colour group (0 start, 1 middle, 2 end) and channel (0 red, 1 green,
+    /// 2 blue).
     QScrollBar* slider(int group, int channel) const { return sliders_.at(group).at(channel); }
     /// The swatch of a colour group.
     ClickLabel* swatch(int group) const { return swatches_.at(group); }
@@ -39,42 +42,37 @@ class FaderWindow : public QWidget {
     QWidget* firstInTabOrder() const { return firstInTab_; }
     /// A control by its name.
     QWidget* control(const char* name) const;
-
-    /// Recomputes a group's swatch from its three sliders.
-    void UpdateSwatch(int group);
-    /// Sets what processes pending events while the preview replaces line breaks.
-    void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
-    /// Lets pending events through once.
-    void processEvents() const;
-    /// Moves the window with the mouse until the pressed button is released (for window
-    /// systems without a move loop of their own).
-    void followMouseUntilRelease();
     /// Whether the window is following the mouse.
     bool followingMouse() const { return following_; }
 
-  signals:
-    /// "Send 2 Chat" was clicked with the markup box's text.
-    void sendChatRequested(const QString& text);
-    /// "Send 2 IM" was clicked with the screen name and the markup box's text.
-    void sendImRequested(const QString& screenName, const QString& text);
-    /// "IM Fader" was clicked.
-    void imFaderRequested();
-    /// The close mark was clicked.
-    void closeRequested();
-    /// The minimise mark was clicked.
-    void minimizeRequested();
-    /// A mouse button was pressed on the window's background.
-    void backgroundPressed(Qt::MouseButton button);
+    // fader::FaderView
+    void showWindow() override;
+    void hideWindow() override { hide(); }
+    void minimiseWindow() override { showMinimized(); }
+    bool shown() const override { return isVisible(); }
+    void focusFirstControl() override;
+    void showSwatch(int group, fade::PackedColor color) override;
+    void showMarkup(std::u16string_view markup) override;
+    fade::DrawingSurface& previewSurface() override { return *preview_; }
+    void previewDrawn() override { preview_->drawingDone(); }
+    void followMouseUntilRelease() override;
+    void destroyWindow() override;
+    automation::OwnWindow& ownWindow() override { return own_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
-    QWidget* build(const ControlLayout& c);
+    QWidget* build(const fader::ControlLayout& c);
+    template <typename Action>
+    void toForm(Action action) const;
 
+    std::weak_ptr<fader::FaderForm> form_;
+    QtOwnWindow own_;
     QPixmap background_;
     std::array<std::array<QScrollBar*, 3>, 3> sliders_{};
     std::array<ClickLabel*, 3> swatches_{};
@@ -83,8 +81,9 @@ class FaderWindow : public QWidget {
     MarkupBox* markup_ = nullptr;
     PreviewStrip* preview_ = nullptr;
     QWidget* firstInTab_ = nullptr;
-    std::function<void()> pump_;
     bool following_ = false;
+    Qt::MouseButton followed_ = Qt::NoButton;
+    Qt::MouseButton pressed_ = Qt::NoButton;
     QPoint grabOffset_;
     QPoint pressedAt_;
 };

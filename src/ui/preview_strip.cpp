@@ -41,8 +41,7 @@ void PreviewStrip::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
 }
 
-void PreviewStrip::drawMarkup(const QString& markup, const fade::EventPump& pump) {
-    fade::DrawMarkupPreview(*this, View(markup), pump);
+void PreviewStrip::drawingDone() {
     painter_.reset();
     update();
 }

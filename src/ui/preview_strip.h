@@ -21,8 +21,8 @@ class PreviewStrip : public QFrame, public fade::DrawingSurface {
   public:
     explicit PreviewStrip(QWidget* parent = nullptr);
 
-    /// Draws the preview of markup, letting events through as the walk allows.
-    void drawMarkup(const QString& markup, const fade::EventPump& pump);
+    /// Ends a walk's drawing and shows what it drew.
+    void drawingDone();
     /// What the strip shows.
     const QImage& image() const { return image_; }
     /// The drawing colour as last set.

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace quarnel::app {
+namespace quarnel::fader {
 
 /// The three lines a window writes to the chat room when it opens or closes.
 using Announcement = std::array<std::u16string_view, 3>;
@@ -24,4 +24,4 @@ inline constexpr Announcement kChatFaderClosing = {kChatFaderLine, kAuthorLine, 
 inline constexpr Announcement kImFaderOpening = {kImFaderLine, kAuthorLine, kLoadedLine};
 inline constexpr Announcement kImFaderClosing = {kImFaderLine, kAuthorLine, kUnloadedLine};
 
-}  // namespace quarnel::app
+}  // namespace quarnel::fader

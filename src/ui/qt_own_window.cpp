@@ -1,4 +1,4 @@
-#include "app/qt_own_window.h"
+#include "ui/qt_own_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,11 +7,11 @@
 
 #include "ui/twips.h"
 
-namespace quarnel::app {
+namespace quarnel::ui {
 
 namespace {
 
-constexpr double kTwips = ui::kTwipsPerPixel;
+constexpr double kTwips = kTwipsPerPixel;
 
 }  // namespace
 
@@ -72,14 +72,14 @@ void QtOwnWindow::startSystemMove() {
         return;
     }
     QWindow* handle = window_->windowHandle();
-    if (handle == nullptr || !handle->startSystemMove()) {
-        window_->followMouseUntilRelease();
+    if ((handle == nullptr || !handle->startSystemMove()) && followMouse_) {
+        followMouse_();
     }
 }
 
-ScreenTwips PrimaryScreen() {
+fader::ScreenTwips PrimaryScreen() {
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     return {g.width() * kTwips, g.height() * kTwips};
 }
 
-}  // namespace quarnel::app
+}  // namespace quarnel::ui

@@ -1,24 +1,39 @@
-#include "app/walkthrough.h"
+#include "walkthrough/walkthrough.h"
 
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <ostream>
 
-#include "app/announcements.h"
-#include "app/lifecycle.h"
 #include "app/standin_host.h"
 #include "app/standin_window.h"
 #include "fade/gradient.h"
 #include "fade/utf8.h"
+#include "fader/announcements.h"
+#include "fader/lifecycle.h"
+#include "ui/qt_fader_views.h"
+#include "ui/qt_own_window.h"
 #include "ui/qt_text.h"
 
-namespace quarnel::app {
+namespace quarnel::walkthrough {
 
 namespace {
 
 constexpr const char* kOnline = "Buddy";
 constexpr const char* kOffline = "Away Buddy";
+
+using app::StandinHost;
+using app::StandinWindow;
+using fader::Announcement;
+using fader::kChatFaderClosing;
+using fader::kChatFaderOpening;
+using fader::kImFaderClosing;
+using fader::kImFaderOpening;
+
+// The Qt window that shows a form, if it has one.
+ui::FaderWindow* Window(const fader::FaderForm* form) {
+    return form == nullptr ? nullptr : dynamic_cast<ui::FaderWindow*>(form->view());
+}
 
 class Script {
   public:
@@ -35,11 +50,15 @@ class Script {
         client_ = &host.client();
         StandinWindow standinWindow(host.client());
         standinWindow.show();
-        Lifecycle lifecycle(host.automation(), host.pump(), host.clock());
+        ui::QtFaderViews views;
+        fader::Lifecycle lifecycle(host.automation(), host.pump(), host.clock(), views.factory(),
+                                   ui::PrimaryScreen);
+        int exitCode = -1;
+        lifecycle.onFinished([&exitCode](int code) { exitCode = code; });
 
         step("start-up: the chat fader announces itself and opens");
         lifecycle.start();
-        ui::FaderWindow* form2 = lifecycle.chatFader();
+        ui::FaderWindow* form2 = Window(lifecycle.chatFader());
         check(form2 && form2->isVisible(), "the chat fader is shown");
         expectChat(kChatFaderOpening);
 
@@ -71,7 +90,7 @@ class Script {
 
         step("IM Fader: the chat fader hides, the IM fader announces itself and opens");
         click(form2, "Command4");
-        ui::FaderWindow* form1 = lifecycle.imFader();
+        ui::FaderWindow* form1 = Window(lifecycle.imFader());
         check(form1 && form1->isVisible() && !form2->isVisible(), "the IM fader is in use");
         expectChat(kImFaderOpening);
 
@@ -111,9 +130,6 @@ class Script {
         expectChat(kImFaderClosing);
 
         step("close the chat fader: the program ends");
-        int exitCode = -1;
-        QObject::connect(&lifecycle, &Lifecycle::finished,
-                         [&exitCode](int code) { exitCode = code; });
         click(form2, "Label6");
         expectChat(kChatFaderClosing);
         check(exitCode == 0, "the program ends with exit code 0");
@@ -191,4 +207,4 @@ int RunWalkthrough(const QString& screens, std::ostream& out) {
     return Script(screens, out).run();
 }
 
-}  // namespace quarnel::app
+}  // namespace quarnel::walkthrough

@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace quarnel::ui {
+namespace quarnel::fader {
 
 /// The kinds of control a fader window is built from.
 enum class ControlKind { Label, Slider, LineEdit, MultiLineEdit, PushButton, Picture };
@@ -61,4 +61,4 @@ struct FormLayout {
     std::span<const ControlLayout> controls;
 };
 
-}  // namespace quarnel::ui
+}  // namespace quarnel::fader

@@ -3,7 +3,7 @@
 #include <QString>
 #include <iosfwd>
 
-namespace quarnel::app {
+namespace quarnel::walkthrough {
 
 /// Runs the whole road once, as a person would, against the stand-in client: start-up,
 /// colours, the fades, a chat line, the IM fader with an Instant Message to an online
@@ -12,4 +12,4 @@ namespace quarnel::app {
 /// arrived as expected.
 int RunWalkthrough(const QString& screens, std::ostream& out);
 
-}  // namespace quarnel::app
+}  // namespace quarnel::walkthrough

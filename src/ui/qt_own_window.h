@@ -2,17 +2,21 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QWidget>
 #include <climits>
+#include <functional>
 
 #include "automation/own_window.h"
-#include "ui/fader_window.h"
+#include "fader/lifecycle.h"
 
-namespace quarnel::app {
+namespace quarnel::ui {
 
-/// One of the program's own windows for the automation utilities, in twips.
+/// A Qt top-level widget as one of the program's own windows, in twips.
 class QtOwnWindow final : public automation::OwnWindow {
   public:
-    explicit QtOwnWindow(ui::FaderWindow* window) : window_(window) {}
+    /// `followMouse` moves the window where the window system has no move loop.
+    QtOwnWindow(QWidget* window, std::function<void()> followMouse)
+        : window_(window), followMouse_(std::move(followMouse)) {}
 
     double left() const override;
     double top() const override;
@@ -25,7 +29,8 @@ class QtOwnWindow final : public automation::OwnWindow {
   private:
     bool movedByUs() const;
 
-    QPointer<ui::FaderWindow> window_;
+    QPointer<QWidget> window_;
+    std::function<void()> followMouse_;
     // Where the window was last put, in twips: a half twip survives between moves.
     double left_ = 0;
     double top_ = 0;
@@ -33,10 +38,6 @@ class QtOwnWindow final : public automation::OwnWindow {
 };
 
 /// The primary screen's width and height in twips.
-struct ScreenTwips {
-    double width;
-    double height;
-};
-ScreenTwips PrimaryScreen();
+fader::ScreenTwips PrimaryScreen();
 
-}  // namespace quarnel::app
+}  // namespace quarnel::ui

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/walkthrough.h"
+#include "walkthrough/walkthrough.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     const QString screens = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     int code = 1;
     QTimer::singleShot(0, [&] {
-        code = quarnel::app::RunWalkthrough(screens, std::cout);
+        code = quarnel::walkthrough::RunWalkthrough(screens, std::cout);
         QCoreApplication::exit(code);
     });
     QApplication::exec();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/control_layout.h"
+#include "fader/control_layout.h"
 
-namespace quarnel::ui {
+namespace quarnel::fader {
 
 /// The chat fader window.
 const FormLayout& Form2Layout();
@@ -10,4 +10,4 @@ const FormLayout& Form2Layout();
 /// The IM fader window.
 const FormLayout& Form1Layout();
 
-}  // namespace quarnel::ui
+}  // namespace quarnel::fader

@@ -1,8 +1,8 @@
-#include "ui/form_layouts.h"
+#include "fader/form_layouts.h"
 
 #include <array>
 
-namespace quarnel::ui {
+namespace quarnel::fader {
 
 namespace {
 
@@ -84,4 +84,4 @@ const FormLayout& Form1Layout() {
     return layout;
 }
 
-}  // namespace quarnel::ui
+}  // namespace quarnel::fader

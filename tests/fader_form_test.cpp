@@ -1,0 +1,165 @@
+#include "fader/fader_form.h"
+
+#include <gtest/gtest.h>
+
+#include "fade/gradient.h"
+#include "fader/form_layouts.h"
+#include "fake_view.h"
+
+namespace quarnel::fader {
+namespace {
+
+using testing::FakeView;
+
+// Notes what a window asked of the program.
+struct RecordingActions : FormActions {
+    std::vector<std::u16string> chat;
+    std::vector<std::pair<std::u16string, std::u16string>> ims;
+    int imFaders = 0;
+    int closes = 0;
+
+    void sendChat(std::u16string_view text) override { chat.emplace_back(text); }
+    void sendIm(FaderForm&, std::u16string_view name, std::u16string_view text) override {
+        ims.emplace_back(name, text);
+    }
+    void openImFader() override { ++imFaders; }
+    void close(FaderForm&) override { ++closes; }
+};
+
+struct NoEvents : automation::EventPump {
+    void processEvents() override {}
+    void idle(std::chrono::milliseconds) override {}
+};
+
+// A form with its window.
+struct Shown {
+    explicit Shown(const FormLayout& layout)
+        : form(std::make_shared<FaderForm>(layout, actions, pump)), view(layout) {
+        form->attach(&view);
+    }
+    RecordingActions actions;
+    NoEvents pump;
+    std::shared_ptr<FaderForm> form;
+    FakeView view;
+};
+
+TEST(FaderForm, StartsAsTabled) {
+    Shown chat(Form2Layout());
+    EXPECT_EQ(chat.form->message(), u"Message");
+    EXPECT_EQ(chat.form->screenName(), u"");
+    EXPECT_EQ(chat.form->markup(), u"");
+    Shown im(Form1Layout());
+    EXPECT_EQ(im.form->message(), u"Message");
+    EXPECT_EQ(im.form->screenName(), u"Screename");
+    for (int group = 0; group < 3; ++group) {
+        EXPECT_EQ(im.form->swatch(group), 0);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(im.form->slider(group, channel), 0);
+        }
+    }
+}
+
+TEST(FaderForm, SlidersPackTheirGroupsSwatchAsTheWindowSystemDoes) {
+    const struct {
+        int red, green, blue;
+        fade::PackedColor packed;
+    } cases[] = {
+        {255, 0, 0, 255},
+        {0, 255, 0, 65280},
+        {0, 0, 255, 16711680},
+        {255, 255, 255, 16777215},
+        {1, 2, 3, 1 + 2 * 256 + 3 * 65536},
+    };
+    for (const auto& c : cases) {
+        Shown w(Form2Layout());
+        w.form->setSlider(1, 0, c.red);
+        w.form->setSlider(1, 1, c.green);
+        w.form->setSlider(1, 2, c.blue);
+        EXPECT_EQ(w.form->swatch(1), c.packed);
+        EXPECT_EQ(w.view.swatches[1], c.packed) << "the window shows it";
+        EXPECT_EQ(w.form->swatch(0), 0) << "other groups stay black";
+        EXPECT_EQ(w.form->swatch(2), 0);
+    }
+}
+
+TEST(FaderForm, FadeButtonsFillTheMarkupBoxAndDrawThePreview) {
+    Shown w(Form1Layout());
+    w.form->setScreenName(u"not faded");
+    w.form->setMessage(u"ab");
+    w.form->setSlider(2, 2, 255);
+    w.form->click(ControlRole::FadeWavy);
+    const std::u16string wavy = u"<Font Color=#000000><sup>a<Font Color=#0000FF></sup>b";
+    EXPECT_EQ(w.form->markup(), wavy);
+    EXPECT_EQ(w.view.markup, wavy);
+    ASSERT_EQ(w.view.preview.drawn.size(), 2u);
+    EXPECT_EQ(w.view.preview.drawn[1].text, u"b");
+    EXPECT_EQ(w.view.preview.drawn[1].color, 16711680);
+    EXPECT_EQ(w.view.previews, 1);
+
+    // Twice gives the same, not twice as much; an empty message empties box and strip.
+    w.form->click(ControlRole::FadePlain);
+    w.form->click(ControlRole::FadePlain);
+    EXPECT_EQ(w.form->markup(), fade::FadeThreeColors(0, 0, 16711680, u"ab", false));
+    w.form->setMessage(u"");
+    w.form->click(ControlRole::FadePlain);
+    EXPECT_EQ(w.view.markup, u"");
+    EXPECT_TRUE(w.view.preview.drawn.empty());
+    EXPECT_EQ(w.view.previews, 4);
+}
+
+TEST(FaderForm, ButtonsAskTheProgramWithTheMarkup) {
+    Shown chat(Form2Layout());
+    chat.form->click(ControlRole::SendChat);
+    chat.form->click(ControlRole::FadePlain);
+    chat.form->click(ControlRole::SendChat);
+    chat.form->click(ControlRole::OpenImFader);
+    EXPECT_EQ(chat.actions.chat,
+              (std::vector<std::u16string>{u"", fade::FadeThreeColors(0, 0, 0, u"Message", false)}))
+        << "an empty box sends an empty line";
+    EXPECT_EQ(chat.actions.imFaders, 1);
+
+    Shown im(Form1Layout());
+    im.form->setScreenName(u"Pal");
+    im.form->click(ControlRole::FadePlain);
+    im.form->click(ControlRole::SendIm);
+    ASSERT_EQ(im.actions.ims.size(), 1u);
+    EXPECT_EQ(im.actions.ims[0].first, u"Pal");
+    EXPECT_EQ(im.actions.ims[0].second, im.form->markup());
+}
+
+TEST(FaderForm, MarksAndTheWindowSystemsCloseReachTheirTargets) {
+    Shown w(Form2Layout());
+    w.form->click(ControlRole::Minimize);
+    EXPECT_TRUE(w.view.minimised);
+    w.form->click(ControlRole::Close);
+    w.form->requestClose();
+    EXPECT_EQ(w.actions.closes, 2) << "Alt+F4 goes the close mark's way";
+    w.form->unload();
+    EXPECT_TRUE(w.view.destroyed);
+    w.form->click(ControlRole::Close);
+    EXPECT_EQ(w.actions.closes, 2) << "an unloaded window asks nothing";
+}
+
+// The window system's move loop ends on a left release only: other buttons follow the
+// mouse in the window itself.
+TEST(FaderForm, ABackgroundPressDragsWithTheButtonItCameFrom) {
+    const struct {
+        MouseButton button;
+        int systemMoves;
+        int follows;
+    } cases[] = {
+        {MouseButton::Left, 1, 0},
+        {MouseButton::Right, 0, 1},
+        {MouseButton::Middle, 0, 1},
+        {MouseButton::Other, 0, 1},
+    };
+    for (const auto& c : cases) {
+        Shown w(Form1Layout());
+        w.form->pressBackground(c.button);
+        EXPECT_EQ(w.view.own.systemMoves, c.systemMoves);
+        EXPECT_EQ(w.view.follows, c.follows);
+    }
+}
+
+}  // namespace
+}  // namespace quarnel::fader

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fader/fader_form.h"
+#include "fader/fader_view.h"
+#include "recording_surface.h"
+
+namespace quarnel::testing {
+
+/// One of the program's windows, in twips, without a window system.
+class FakeOwnWindow : public automation::OwnWindow {
+  public:
+    FakeOwnWindow(double width, double height) : width_(width), height_(height) {}
+
+    double left() const override { return left_; }
+    double top() const override { return top_; }
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    void move(double left, double top) override {
+        left_ = left;
+        top_ = top;
+    }
+    void makeTopmost() override { ++topmost; }
+    void startSystemMove() override { ++systemMoves; }
+
+    int topmost = 0;
+    int systemMoves = 0;
+
+  private:
+    double left_ = 0;
+    double top_ = 0;
+    double width_;
+    double height_;
+};
+
+/// A fader window that only notes what the core tells it.
+class FakeView : public fader::FaderView {
+  public:
+    explicit FakeView(const fader::FormLayout& layout) : own(layout.width, layout.height) {}
+
+    automation::OwnWindow& ownWindow() override { return own; }
+    void showWindow() override {
+        visible = true;
+        minimised = false;
+        ++shows;
+    }
+    void hideWindow() override { visible = false; }
+    void minimiseWindow() override { minimised = true; }
+    bool shown() const override { return visible; }
+    void focusFirstControl() override { ++focused; }
+    void showSwatch(int group, fade::PackedColor color) override {
+        swatches.at(static_cast<std::size_t>(group)) = color;
+    }
+    void showMarkup(std::u16string_view text) override { markup = text; }
+    fade::DrawingSurface& previewSurface() override { return preview; }
+    void previewDrawn() override { ++previews; }
+    void followMouseUntilRelease() override { ++follows; }
+    void destroyWindow() override {
+        visible = false;
+        destroyed = true;
+        if (onDestroy) {
+            onDestroy();
+        }
+    }
+
+    FakeOwnWindow own;
+    RecordingSurface preview;
+    bool visible = false;
+    bool minimised = false;
+    bool destroyed = false;
+    int shows = 0;
+    int focused = 0;
+    int previews = 0;
+    int follows = 0;
+    std::array<fade::PackedColor, 3> swatches{};
+    std::u16string markup;
+    std::function<void()> onDestroy;
+};
+
+/// Makes fake views for a lifecycle and keeps every one of them, destroyed or not.
+struct FakeViews {
+    std::vector<std::unique_ptr<FakeView>> made;
+
+    fader::FaderView* make(const std::shared_ptr<fader::FaderForm>& form) {
+        made.push_back(std::make_unique<FakeView>(form->layout()));
+        return made.back().get();
+    }
+    /// The view of a form, or null.
+    static FakeView* of(const fader::FaderForm* form) {
+        return form == nullptr ? nullptr : static_cast<FakeView*>(form->view());
+    }
+};
+
+}  // namespace quarnel::testing
