@@ -250,8 +250,9 @@ TEST(SendInstantMessage, NestedSendsEachReachTheirOwnName) {
         AutomationFixture f;
         bool nested = false;
         f.pump.onEvents = [&] {
-            const bool clicked = std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
-                                             [](const Sent& s) { return s.msg == msg::kLButtonUp; });
+            const bool clicked =
+                std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
+                            [](const Sent& s) { return s.msg == msg::kLButtonUp; });
             if (!nested && clicked == c.afterClick) {
                 nested = true;
                 f.automation.SendInstantMessage(c.inner, u"inner text");
@@ -295,6 +296,37 @@ TEST(SendInstantMessage, AnAbandonedSendLeavesNoWindowBehind) {
         EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Other Friend", "for the friend"}));
         EXPECT_TRUE(f.client.imWindows().empty());
     }
+}
+
+// The client shows its notice dialog a moment before the dialog's button exists.
+class HalfBuiltNotice : public testing::RecordingOperations {
+  public:
+    using RecordingOperations::RecordingOperations;
+    int hidden = 3;
+
+    HostWindow findChild(HostWindow p, HostWindow a, WindowName c, WindowName t) override {
+        if (c == "Button" && hidden > 0) {
+            --hidden;
+            return 0;
+        }
+        return RecordingOperations::findChild(p, a, c, t);
+    }
+};
+
+TEST(SendInstantMessage, AnswersANoticeOnlyOnceItsButtonExists) {
+    StandinSettings settings;
+    settings.offline = {"Away"};
+    AutomationFixture f(settings);
+    HalfBuiltNotice ops(f.client);
+    ClientAutomation automation(ops, f.pump, f.clock);
+    automation.SendInstantMessage(u"Away", u"anyone?");
+    EXPECT_EQ(ops.hidden, 0);
+    for (const Sent& s : ops.sent) {
+        EXPECT_FALSE(s.posted && s.window == 0) << "nothing posted to a missing button";
+    }
+    f.client.processPending();
+    EXPECT_EQ(f.client.findWindow("#32770", "America Online"), 0u) << "dismissed";
+    EXPECT_TRUE(f.client.imWindows().empty());
 }
 
 TEST(SendInstantMessage, ANoticeAlreadyOpenEndsTheSecondWait) {

@@ -151,14 +151,19 @@ void ClientAutomation::AnswerNotice(HostWindow mdi) {
     // click whose window is still open.
     const std::vector<HostWindow> open = ImWindows(mdi);
     const auto owner = std::find_if(sends_.begin(), sends_.end(), [&open](const ImSend& s) {
-        return s.clicked && !s.noticed && std::find(open.begin(), open.end(), s.window) != open.end();
+        return s.clicked && !s.noticed &&
+               std::find(open.begin(), open.end(), s.window) != open.end();
     });
     if (owner == sends_.end()) {
         return;
     }
+    // The client builds the dialog before its button: answered at the next poll then.
+    const HostWindow button = windows_.findChild(notice, 0, "Button", std::nullopt);
+    if (button == 0) {
+        return;
+    }
     answeredNotice_ = notice;
     owner->noticed = true;
-    const HostWindow button = windows_.findChild(notice, 0, "Button", std::nullopt);
     windows_.postMessage(button, message::kKeyDown, kSpace, 0);
     windows_.postMessage(button, message::kKeyUp, kSpace, 0);
     windows_.postMessage(owner->window, message::kClose, 0, 0);
