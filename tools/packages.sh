@@ -13,6 +13,11 @@ ensure_packages() {
     fi
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    # 32-bit Wine runs the 32-bit Windows programs.
+    if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+        ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386
+    fi
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
@@ -20,5 +25,7 @@ ensure_packages() {
 # What every build needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
     fonts-liberation)
-# What the sanitizer, fuzzing and Windows (mingw-w64 + Wine) runs need on top.
-CHECK_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 xvfb xauth)
+# What the sanitizer, fuzzing and Windows (32-bit mingw-w64 + 32-bit Wine) runs need on top.
+# Where the kernel runs no 32-bit programs, the tests run a 64-bit build under wine64.
+CHECK_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine32:i386
+    wine64 xvfb xauth)

@@ -10,15 +10,14 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "fader/text_wrap.h"
+#include "ui/qt_text.h"
+
 namespace quarnel::ui {
 
 namespace {
 
 constexpr int kMargin = 2;
-
-bool IsBreak(QChar c) {
-    return c == u'\n' || c == u'\r';
-}
 
 }  // namespace
 
@@ -112,50 +111,13 @@ void MarkupBox::relayout() {
     }
     layoutWidth_ = available;
     lines_.clear();
-    const qsizetype n = text_.size();
-    qsizetype start = 0;
-    qsizetype lastBreak = -1;  // where a line may start after a space
-    qreal x = 0;
-    qreal sinceBreak = 0;
-    int units = 1;
-    for (qsizetype i = 0; i < n; i += units) {
-        const QChar c = text_[i];
-        units = 1;
-        if (IsBreak(c)) {
-            lines_.push_back({start, i});
-            if (c == u'\r' && i + 1 < n && text_[i + 1] == u'\n') {
-                units = 2;
-            }
-            start = i + units;
-            lastBreak = -1;
-            x = sinceBreak = 0;
-            continue;
-        }
-        const qreal w = advance(i, &units);
-        if (c == u' ') {
-            // Spaces hang past the edge; the next word may start a line.
-            x += w;
-            lastBreak = i + 1;
-            sinceBreak = 0;
-            continue;
-        }
-        if (x + w > available && i > start) {
-            if (lastBreak > start) {
-                lines_.push_back({start, lastBreak});
-                start = lastBreak;
-                x = sinceBreak;
-            } else {
-                // A word longer than the line wraps anywhere.
-                lines_.push_back({start, i});
-                start = i;
-                x = sinceBreak = 0;
-            }
-            lastBreak = -1;
-        }
-        x += w;
-        sinceBreak += w;
+    const auto wrapped = fader::WrapText(View(text_), available, [this](std::size_t i, int& units) {
+        return advance(static_cast<qsizetype>(i), &units);
+    });
+    lines_.reserve(wrapped.size());
+    for (const fader::WrappedLine& line : wrapped) {
+        lines_.push_back({static_cast<qsizetype>(line.start), static_cast<qsizetype>(line.end)});
     }
-    lines_.push_back({start, n});
     updateScrollBar();
 }
 

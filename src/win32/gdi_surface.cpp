@@ -1,0 +1,117 @@
+#include "win32/gdi_surface.h"
+
+#include <cmath>
+
+namespace quarnel::win32 {
+
+namespace {
+
+const wchar_t* Wide(std::u16string_view text) {
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+}  // namespace
+
+GdiSurface::GdiSurface(int width, int height, int dpi) : size_{width, height}, dpi_(dpi) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    oldBitmap_ = SelectObject(dc_, bitmap_);
+    SetBkMode(dc_, TRANSPARENT);
+    clear();
+}
+
+GdiSurface::~GdiSurface() {
+    if (oldFont_ != nullptr) {
+        SelectObject(dc_, oldFont_);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    SelectObject(dc_, oldBitmap_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+}
+
+void GdiSurface::setFontName(std::u16string_view name) {
+    const std::wstring wide(Wide(name), name.size());
+    if (wide != fontName_) {
+        fontName_ = wide;
+        fontDirty_ = true;
+    }
+}
+
+void GdiSurface::setFontSize(double points) {
+    if (points != points_) {
+        points_ = points;
+        fontDirty_ = true;
+    }
+}
+
+void GdiSurface::setBold(bool on) {
+    fontDirty_ = fontDirty_ || bold_ != on;
+    bold_ = on;
+}
+
+void GdiSurface::setItalic(bool on) {
+    fontDirty_ = fontDirty_ || italic_ != on;
+    italic_ = on;
+}
+
+void GdiSurface::setUnderline(bool on) {
+    fontDirty_ = fontDirty_ || underline_ != on;
+    underline_ = on;
+}
+
+void GdiSurface::setStrikeThrough(bool on) {
+    fontDirty_ = fontDirty_ || strike_ != on;
+    strike_ = on;
+}
+
+void GdiSurface::selectFont() {
+    if (!fontDirty_) {
+        return;
+    }
+    fontDirty_ = false;
+    const int height = -static_cast<int>(std::lround(points_ * dpi_ / 72.0));
+    // Without smoothing: every pixel of a character is drawn in its colour.
+    HFONT next =
+        CreateFontW(height, 0, 0, 0, bold_ ? FW_BOLD : FW_NORMAL, italic_, underline_, strike_,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str());
+    HGDIOBJ previous = SelectObject(dc_, next);
+    if (oldFont_ == nullptr) {
+        oldFont_ = previous;
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = next;
+}
+
+void GdiSurface::clear() {
+    const RECT all{0, 0, size_.cx, size_.cy};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+void GdiSurface::drawText(int x, int y, std::u16string_view text) {
+    selectFont();
+    // A packed colour is a COLORREF: red in the lowest byte.
+    SetTextColor(dc_, static_cast<COLORREF>(color_) & 0xFFFFFF);
+    TextOutW(dc_, x, y, Wide(text), static_cast<int>(text.size()));
+}
+
+int GdiSurface::textWidth(std::u16string_view text) {
+    selectFont();
+    SIZE extent{};
+    GetTextExtentPoint32W(dc_, Wide(text), static_cast<int>(text.size()), &extent);
+    return static_cast<int>(extent.cx);
+}
+
+std::optional<fade::SurfaceSize> GdiSurface::visibleSize() const {
+    return fade::SurfaceSize{static_cast<int>(size_.cx), static_cast<int>(size_.cy)};
+}
+
+}  // namespace quarnel::win32

@@ -1,0 +1,40 @@
+// Quarnel Fader on Windows: the fader's core with native windows, driving the real
+// chat client through the Windows API.
+#include "automation/client_automation.h"
+#include "automation/win32_event_pump.h"
+#include "automation/win32_window_operations.h"
+#include "fader/lifecycle.h"
+#include "win32/win32_fader_views.h"
+#include "win32/win32_headers.h"
+#include "win32/win32_own_window.h"
+
+int main() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    const int dpi = quarnel::win32::ScreenDpi();
+
+    quarnel::automation::SteadyClock clock;
+    quarnel::automation::Win32EventPump pump;
+    quarnel::automation::Win32WindowOperations windows;
+    quarnel::automation::ClientAutomation automation(windows, pump, clock);
+    quarnel::win32::Win32FaderViews views(dpi);
+    pump.setMessageFilter(
+        [&views](void* message) { return views.dialogMessage(*static_cast<MSG*>(message)); });
+    const auto screen = [dpi] {
+        return quarnel::fader::ScreenTwips{
+            quarnel::win32::PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi),
+            quarnel::win32::PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
+    };
+    quarnel::fader::Lifecycle lifecycle(automation, pump, clock, views.factory(), screen);
+    lifecycle.onFinished([](int code) { PostQuitMessage(code); });
+    lifecycle.start();
+
+    MSG message;
+    while (!lifecycle.ended() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!views.dialogMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return lifecycle.exitCode().value_or(0);
+}

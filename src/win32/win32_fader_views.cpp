@@ -1,0 +1,25 @@
+#include "win32/win32_fader_views.h"
+
+namespace quarnel::win32 {
+
+Win32FaderWindow* Win32FaderViews::create(const std::shared_ptr<fader::FaderForm>& form) {
+    std::erase_if(windows_, [](const auto& w) { return w->handle() == nullptr; });
+    windows_.push_back(std::make_unique<Win32FaderWindow>(form, dpi_));
+    return windows_.back().get();
+}
+
+fader::ViewFactory Win32FaderViews::factory() {
+    return [this](const std::shared_ptr<fader::FaderForm>& form) { return create(form); };
+}
+
+bool Win32FaderViews::dialogMessage(MSG& message) {
+    for (const auto& w : windows_) {
+        HWND window = w->handle();
+        if (window != nullptr && (message.hwnd == window || IsChild(window, message.hwnd))) {
+            return IsDialogMessageW(window, &message) != FALSE;
+        }
+    }
+    return false;
+}
+
+}  // namespace quarnel::win32

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "fader/lifecycle.h"
+#include "win32/win32_fader_window.h"
+
+namespace quarnel::win32 {
+
+/// Makes the native windows of the fader's forms and owns them until they are destroyed.
+class Win32FaderViews {
+  public:
+    explicit Win32FaderViews(int dpi) : dpi_(dpi) {}
+
+    /// A new, hidden window showing `form`.
+    Win32FaderWindow* create(const std::shared_ptr<fader::FaderForm>& form);
+    /// What the lifecycle calls to make a window.
+    fader::ViewFactory factory();
+    /// Gives a keyboard message to the fader window it belongs to (Tab, Shift+Tab, Space,
+    /// the arrows); true when the window took it.
+    bool dialogMessage(MSG& message);
+
+  private:
+    int dpi_;
+    std::vector<std::unique_ptr<Win32FaderWindow>> windows_;
+};
+
+}  // namespace quarnel::win32

@@ -1,0 +1,492 @@
+#include "win32/win32_fader_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "win32/resources/resource_ids.h"
+
+namespace quarnel::win32 {
+
+namespace {
+
+using fader::ControlKind;
+using fader::ControlLayout;
+using fader::ControlRole;
+
+constexpr const wchar_t* kPreviewClass = L"QuarnelPreview";
+constexpr int kFirstControlId = 100;
+// Posted to itself: the window is destroyed once its handlers have returned.
+constexpr UINT kDestroyLater = WM_APP + 1;
+
+std::wstring Wide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring Wide(const char* text) {
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string TextOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(control, text.data(), length + 1);
+    return std::u16string(text.begin(), text.begin() + std::max(got, 0));
+}
+
+}  // namespace
+
+void Win32FaderWindow::RegisterClasses() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUARNEL));
+    wc.hIconSm = wc.hIcon;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+
+    WNDCLASSEXW preview{};
+    preview.cbSize = sizeof preview;
+    preview.lpfnWndProc = PreviewProc;
+    preview.hInstance = instance;
+    preview.hCursor = wc.hCursor;
+    preview.lpszClassName = kPreviewClass;
+    RegisterClassExW(&preview);
+}
+
+int Win32FaderWindow::ControlId(const fader::FormLayout& layout, const char* name) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (std::string_view(layout.controls[i].name) == name) {
+            return kFirstControlId + static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<fader::FaderForm>& form, int dpi)
+    : form_(form), layout_(form->layout()), dpi_(dpi) {
+    RegisterClasses();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    background_ = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_BACKGROUND));
+    const std::wstring title = Wide(layout_.title);
+    window_ = CreateWindowExW(
+        WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+        TwipsToPixels(layout_.width, dpi_), TwipsToPixels(layout_.height, dpi_), nullptr, nullptr,
+        instance, this);
+    own_ = std::make_unique<Win32OwnWindow>(window_, dpi_);
+
+    // Child windows are created in tab order: the dialog manager tabs in creation order.
+    std::vector<std::size_t> order(layout_.controls.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return layout_.controls[a].tab < layout_.controls[b].tab;
+    });
+    controls_.assign(layout_.controls.size(), nullptr);
+    for (const std::size_t i : order) {
+        const ControlLayout& c = layout_.controls[i];
+        controls_[i] = build(c, kFirstControlId + static_cast<int>(i));
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font(c.look)), FALSE);
+        if (firstInTab_ == nullptr && c.kind != ControlKind::Label) {
+            firstInTab_ = controls_[i];
+        }
+    }
+}
+
+Win32FaderWindow::~Win32FaderWindow() {
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    for (HFONT f : fonts_) {
+        DeleteObject(f);
+    }
+    for (HBRUSH b : swatchBrushes_) {
+        if (b != nullptr) {
+            DeleteObject(b);
+        }
+    }
+    if (background_ != nullptr) {
+        DeleteObject(background_);
+    }
+}
+
+HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
+    const std::wstring text = Wide(c.text);
+    const wchar_t* className = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    switch (c.kind) {
+        case ControlKind::Label:
+            // Notifying labels take their own presses: only bare background drags.
+            style |= SS_NOTIFY | (c.look.centred ? SS_CENTER : SS_LEFT);
+            if (c.role == ControlRole::Swatch) {
+                style |= WS_BORDER;
+            }
+            break;
+        case ControlKind::Slider:
+            className = L"SCROLLBAR";
+            style |= WS_TABSTOP | SBS_HORZ;
+            break;
+        case ControlKind::LineEdit:
+            className = L"EDIT";
+            style |= WS_TABSTOP | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::MultiLineEdit: {
+            const RECT place{TwipsToPixels(c.left, dpi_), TwipsToPixels(c.top, dpi_),
+                             TwipsToPixels(c.left + c.width, dpi_),
+                             TwipsToPixels(c.top + c.height, dpi_)};
+            markupBox_ = std::make_unique<Win32MarkupBox>(window_, id, place);
+            return markupBox_->handle();
+        }
+        case ControlKind::PushButton:
+            className = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case ControlKind::Picture:
+            className = kPreviewClass;
+            style |= WS_TABSTOP;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+    }
+    HWND control = CreateWindowExW(exStyle, className, text.c_str(), style,
+                                   TwipsToPixels(c.left, dpi_), TwipsToPixels(c.top, dpi_),
+                                   TwipsToPixels(c.width, dpi_), TwipsToPixels(c.height, dpi_),
+                                   window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    switch (c.kind) {
+        case ControlKind::Slider:
+            SetScrollRange(control, SB_CTL, 0, 255, FALSE);
+            SetScrollPos(control, SB_CTL, 0, FALSE);
+            break;
+        case ControlKind::LineEdit:
+            // 0 is the most the box can hold: messages of any length the engine takes.
+            SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(c.maxLength, 0)),
+                         0);
+            break;
+        case ControlKind::Picture: {
+            SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            RECT inside{};
+            GetClientRect(control, &inside);
+            preview_ = std::make_unique<GdiSurface>(inside.right, inside.bottom, dpi_);
+            previewWindow_ = control;
+            break;
+        }
+        case ControlKind::Label:
+            if (c.role == ControlRole::Swatch) {
+                swatchBrushes_.at(static_cast<std::size_t>(c.group)) = CreateSolidBrush(0);
+            }
+            break;
+        default:
+            break;
+    }
+    return control;
+}
+
+HFONT Win32FaderWindow::font(const fader::Look& look) {
+    if (look.points <= 0) {
+        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
+    const std::wstring face = look.font != nullptr ? Wide(look.font) : L"MS Shell Dlg";
+    const int height = -static_cast<int>(std::lround(look.points * dpi_ / 72.0));
+    HFONT f = CreateFontW(height, 0, 0, 0, look.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    fonts_.push_back(f);
+    return f;
+}
+
+HWND Win32FaderWindow::control(const char* name) const {
+    const int id = ControlId(layout_, name);
+    return id < 0 ? nullptr : controls_.at(static_cast<std::size_t>(id - kFirstControlId));
+}
+
+const ControlLayout* Win32FaderWindow::layoutOf(HWND control) const {
+    const auto it = std::find(controls_.begin(), controls_.end(), control);
+    if (control == nullptr || it == controls_.end()) {
+        return nullptr;
+    }
+    return &layout_.controls[static_cast<std::size_t>(it - controls_.begin())];
+}
+
+template <typename Action>
+void Win32FaderWindow::toForm(Action action) const {
+    // The form may be gone while this window waits to be destroyed; while it runs an
+    // action the lock keeps it alive.
+    if (const std::shared_ptr<fader::FaderForm> form = form_.lock()) {
+        action(*form);
+    }
+}
+
+void Win32FaderWindow::showWindow() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+}
+
+void Win32FaderWindow::hideWindow() {
+    ShowWindow(window_, SW_HIDE);
+}
+
+void Win32FaderWindow::minimiseWindow() {
+    ShowWindow(window_, SW_MINIMIZE);
+}
+
+bool Win32FaderWindow::shown() const {
+    return window_ != nullptr && IsWindowVisible(window_);
+}
+
+void Win32FaderWindow::focusFirstControl() {
+    if (firstInTab_ != nullptr) {
+        SetFocus(firstInTab_);
+    }
+}
+
+void Win32FaderWindow::showSwatch(int group, fade::PackedColor color) {
+    auto& brush = swatchBrushes_.at(static_cast<std::size_t>(group));
+    if (brush != nullptr) {
+        DeleteObject(brush);
+    }
+    // A packed colour is a COLORREF: red in the lowest byte.
+    brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlLayout& c = layout_.controls[i];
+        if (c.role == ControlRole::Swatch && c.group == group) {
+            InvalidateRect(controls_[i], nullptr, TRUE);
+        }
+    }
+}
+
+void Win32FaderWindow::showMarkup(std::u16string_view markup) {
+    if (markupBox_) {
+        markupBox_->setText(markup);
+    }
+}
+
+void Win32FaderWindow::previewDrawn() {
+    InvalidateRect(previewWindow_, nullptr, FALSE);
+}
+
+void Win32FaderWindow::followMouseUntilRelease() {
+    following_ = true;
+    followRelease_ = pressRelease_;
+    SetCapture(window_);
+}
+
+void Win32FaderWindow::destroyWindow() {
+    form_.reset();
+    if (window_ != nullptr) {
+        ShowWindow(window_, SW_HIDE);
+        PostMessageW(window_, kDestroyLater, 0, 0);
+    }
+}
+
+void Win32FaderWindow::command(int id, int code, HWND from) {
+    const ControlLayout* c = layoutOf(from);
+    if (c == nullptr || id < kFirstControlId) {
+        return;
+    }
+    const ControlRole role = c->role;
+    if ((c->kind == ControlKind::PushButton && code == BN_CLICKED) ||
+        (c->kind == ControlKind::Label && code == STN_CLICKED &&
+         (role == ControlRole::Minimize || role == ControlRole::Close))) {
+        toForm([role](fader::FaderForm& f) { f.click(role); });
+    } else if (c->kind == ControlKind::LineEdit && code == EN_CHANGE) {
+        const std::u16string text = TextOf(from);
+        toForm([role, &text](fader::FaderForm& f) {
+            role == ControlRole::ScreenName ? f.setScreenName(text) : f.setMessage(text);
+        });
+    }
+}
+
+void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
+    const ControlLayout* c = layoutOf(bar);
+    if (c == nullptr || c->kind != ControlKind::Slider) {
+        return;
+    }
+    const int value = GetScrollPos(bar, SB_CTL);
+    int next = value;
+    switch (code) {
+        case SB_LINELEFT:
+        case SB_PAGELEFT:
+            next = value - 1;
+            break;
+        case SB_LINERIGHT:
+        case SB_PAGERIGHT:
+            next = value + 1;
+            break;
+        case SB_LEFT:
+            next = 0;
+            break;
+        case SB_RIGHT:
+            next = 255;
+            break;
+        case SB_THUMBPOSITION:
+            next = thumb;
+            break;
+        default:
+            // While the thumb is dragged the value stays: it changes once, on release.
+            return;
+    }
+    next = std::clamp(next, 0, 255);
+    SetScrollPos(bar, SB_CTL, next, TRUE);
+    if (next != value) {
+        const int group = c->group;
+        const int channel = c->channel;
+        toForm([=](fader::FaderForm& f) { f.setSlider(group, channel, next); });
+    }
+}
+
+void Win32FaderWindow::pressed(fader::MouseButton button, UINT release) {
+    pressRelease_ = release;
+    POINT at{};
+    GetCursorPos(&at);
+    RECT r{};
+    GetWindowRect(window_, &r);
+    grabOffset_ = {at.x - r.left, at.y - r.top};
+    toForm([button](fader::FaderForm& f) { f.pressBackground(button); });
+}
+
+LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_ERASEBKGND: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            RECT all{};
+            GetClientRect(window_, &all);
+            HDC picture = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(picture, background_);
+            BITMAP size{};
+            GetObjectW(background_, sizeof size, &size);
+            SetStretchBltMode(dc, HALFTONE);
+            StretchBlt(dc, 0, 0, all.right, all.bottom, picture, 0, 0, size.bmWidth, size.bmHeight,
+                       SRCCOPY);
+            SelectObject(picture, old);
+            DeleteDC(picture);
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC: {
+            const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
+            if (c == nullptr || c->kind != ControlKind::Label) {
+                break;
+            }
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            if (c->role == ControlRole::Swatch) {
+                return reinterpret_cast<LRESULT>(
+                    swatchBrushes_.at(static_cast<std::size_t>(c->group)));
+            }
+            // Over the window's picture: the picture shows through.
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, c->look.whiteOnTransparent ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
+        case WM_COMMAND:
+            command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_HSCROLL:
+            if (lParam != 0) {
+                scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            pressed(fader::MouseButton::Left, WM_LBUTTONUP);
+            return 0;
+        case WM_RBUTTONDOWN:
+            pressed(fader::MouseButton::Right, WM_RBUTTONUP);
+            return 0;
+        case WM_MBUTTONDOWN:
+            pressed(fader::MouseButton::Middle, WM_MBUTTONUP);
+            return 0;
+        case WM_XBUTTONDOWN:
+            pressed(fader::MouseButton::Other, WM_XBUTTONUP);
+            return TRUE;
+        case WM_MOUSEMOVE:
+            if (following_) {
+                POINT at{};
+                GetCursorPos(&at);
+                SetWindowPos(window_, nullptr, at.x - grabOffset_.x, at.y - grabOffset_.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_XBUTTONUP:
+            if (following_ && msg == followRelease_) {
+                following_ = false;
+                ReleaseCapture();
+            }
+            return msg == WM_XBUTTONUP ? TRUE : 0;
+        case WM_CAPTURECHANGED:
+            following_ = false;
+            return 0;
+        case WM_CLOSE:
+            // Alt+F4 or the task bar: the window goes the way its close mark takes it.
+            toForm([](fader::FaderForm& f) { f.requestClose(); });
+            return 0;
+        case kDestroyLater:
+            DestroyWindow(window_);
+            return 0;
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32FaderWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<Win32FaderWindow*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32FaderWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    return self->handle(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32FaderWindow::PreviewProc(HWND window, UINT msg, WPARAM wParam,
+                                               LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32FaderWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window, &paint);
+            if (self != nullptr && self->preview_) {
+                const SIZE size = self->preview_->size();
+                BitBlt(dc, 0, 0, size.cx, size.cy, self->preview_->dc(), 0, 0, SRCCOPY);
+                if (GetFocus() == window) {
+                    RECT inside{};
+                    GetClientRect(window, &inside);
+                    DrawFocusRect(dc, &inside);
+                }
+            }
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            SetFocus(window);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        default:
+            return DefWindowProcW(window, msg, wParam, lParam);
+    }
+}
+
+}  // namespace quarnel::win32

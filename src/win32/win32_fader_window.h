@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "fader/fader_form.h"
+#include "fader/fader_view.h"
+#include "win32/gdi_surface.h"
+#include "win32/win32_headers.h"
+#include "win32/win32_markup_box.h"
+#include "win32/win32_own_window.h"
+
+namespace quarnel::win32 {
+
+/// A fader window with the system's own controls, built from its form's table of
+/// controls: it shows what the form tells it and hands every user action to the form.
+class Win32FaderWindow final : public fader::FaderView {
+  public:
+    /// The window class of both fader windows.
+    static constexpr const wchar_t* kClassName = L"QuarnelFader";
+
+    /// Builds the window, hidden, at `dpi` dots per inch.
+    Win32FaderWindow(const std::shared_ptr<fader::FaderForm>& form, int dpi);
+    ~Win32FaderWindow() override;
+    Win32FaderWindow(const Win32FaderWindow&) = delete;
+    Win32FaderWindow& operator=(const Win32FaderWindow&) = delete;
+
+    /// The control identifier of a control of a table (its child window's id).
+    static int ControlId(const fader::FormLayout& layout, const char* name);
+
+    /// The top-level window, or null once destroyed.
+    HWND handle() const { return window_; }
+    /// A control's child window by its name in the table.
+    HWND control(const char* name) const;
+    /// Whether the window is following the mouse.
+    bool followingMouse() const { return following_; }
+    /// The preview strip's picture.
+    const GdiSurface& preview() const { return *preview_; }
+    /// The markup box.
+    const Win32MarkupBox& markupBox() const { return *markupBox_; }
+
+    // fader::FaderView
+    automation::OwnWindow& ownWindow() override { return *own_; }
+    void showWindow() override;
+    void hideWindow() override;
+    void minimiseWindow() override;
+    bool shown() const override;
+    void focusFirstControl() override;
+    void showSwatch(int group, fade::PackedColor color) override;
+    void showMarkup(std::u16string_view markup) override;
+    fade::DrawingSurface& previewSurface() override { return *preview_; }
+    void previewDrawn() override;
+    void followMouseUntilRelease() override;
+    void destroyWindow() override;
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PreviewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    static void RegisterClasses();
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND build(const fader::ControlLayout& c, int id);
+    HFONT font(const fader::Look& look);
+    void command(int id, int code, HWND from);
+    void scrolled(HWND bar, int code, int thumb);
+    void pressed(fader::MouseButton button, UINT release);
+    const fader::ControlLayout* layoutOf(HWND control) const;
+    template <typename Action>
+    void toForm(Action action) const;
+
+    std::weak_ptr<fader::FaderForm> form_;
+    const fader::FormLayout& layout_;
+    int dpi_;
+    HWND window_ = nullptr;
+    std::unique_ptr<Win32OwnWindow> own_;
+    std::unique_ptr<GdiSurface> preview_;
+    std::unique_ptr<Win32MarkupBox> markupBox_;
+    std::vector<HWND> controls_;  // in table order
+    std::vector<HFONT> fonts_;
+    std::array<HBRUSH, 3> swatchBrushes_{};
+    HBITMAP background_ = nullptr;
+    HWND firstInTab_ = nullptr;
+    HWND previewWindow_ = nullptr;
+    bool following_ = false;
+    UINT followRelease_ = 0;
+    UINT pressRelease_ = 0;
+    POINT grabOffset_{};
+};
+
+}  // namespace quarnel::win32

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fader/text_wrap.h"
+#include "win32/win32_headers.h"
+
+namespace quarnel::win32 {
+
+/// The markup box: read-only text that wraps at spaces, with a vertical scroll bar. The
+/// system's edit control wraps in time that grows with the square of the text, far too
+/// slow for the 688,000 characters of the longest markup; this box wraps in one pass
+/// and draws only the lines in view. It answers WM_SETTEXT and WM_GETTEXT like an edit.
+class Win32MarkupBox {
+  public:
+    /// The window class.
+    static constexpr const wchar_t* kClassName = L"QuarnelMarkup";
+
+    Win32MarkupBox(HWND parent, int id, RECT place);
+    ~Win32MarkupBox();
+    Win32MarkupBox(const Win32MarkupBox&) = delete;
+    Win32MarkupBox& operator=(const Win32MarkupBox&) = delete;
+
+    /// The box's window.
+    HWND handle() const { return window_; }
+    /// Replaces the whole text.
+    void setText(std::u16string_view text);
+    /// The whole text.
+    const std::u16string& text() const { return text_; }
+    /// Lines the text wraps into at the box's width.
+    std::size_t lineCount() const { return lines_.size(); }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    void relayout();
+    void measureFont();
+    double advance(std::size_t i, int& units);
+    void scrollTo(int line);
+    int visibleLines() const;
+    void paint(HDC dc);
+    void copy() const;
+    void key(WPARAM key);
+
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    std::u16string text_;
+    std::vector<fader::WrappedLine> lines_;
+    std::vector<int> widths_;  // of each 16-bit character; -1 not yet measured
+    int lineHeight_ = 16;
+    int top_ = 0;  // the first line in view
+    bool allSelected_ = false;
+};
+
+}  // namespace quarnel::win32

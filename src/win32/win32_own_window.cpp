@@ -1,0 +1,75 @@
+#include "win32/win32_own_window.h"
+
+#include <cmath>
+
+namespace quarnel::win32 {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+
+}  // namespace
+
+double PixelsToTwips(int pixels, int dpi) {
+    return pixels * kTwipsPerInch / dpi;
+}
+
+int TwipsToPixels(double twips, int dpi) {
+    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+RECT Win32OwnWindow::rect() const {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return r;
+}
+
+bool Win32OwnWindow::movedByUs() const {
+    const RECT r = rect();
+    return r.left == placed_.x && r.top == placed_.y;
+}
+
+double Win32OwnWindow::left() const {
+    return movedByUs() ? left_ : PixelsToTwips(rect().left, dpi_);
+}
+
+double Win32OwnWindow::top() const {
+    return movedByUs() ? top_ : PixelsToTwips(rect().top, dpi_);
+}
+
+double Win32OwnWindow::width() const {
+    const RECT r = rect();
+    return PixelsToTwips(r.right - r.left, dpi_);
+}
+
+double Win32OwnWindow::height() const {
+    const RECT r = rect();
+    return PixelsToTwips(r.bottom - r.top, dpi_);
+}
+
+void Win32OwnWindow::move(double left, double top) {
+    left_ = left;
+    top_ = top;
+    placed_ = {TwipsToPixels(left, dpi_), TwipsToPixels(top, dpi_)};
+    SetWindowPos(window_, nullptr, placed_.x, placed_.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32OwnWindow::makeTopmost() {
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Win32OwnWindow::startSystemMove() {
+    // The move loop of a caption drag: the send returns when the button is released.
+    ReleaseCapture();
+    SendMessageW(window_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+}
+
+}  // namespace quarnel::win32

@@ -1,0 +1,262 @@
+// The native fader windows, in-process under Wine: built from the tables, driven
+// through their own messages.
+#include "win32/win32_fader_window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "fade/gradient.h"
+#include "fader/form_layouts.h"
+
+namespace quarnel::win32 {
+namespace {
+
+using fader::ControlKind;
+using fader::Form1Layout;
+using fader::Form2Layout;
+
+struct NoActions : fader::FormActions {
+    void sendChat(std::u16string_view) override {}
+    void sendIm(fader::FaderForm&, std::u16string_view, std::u16string_view) override {}
+    void openImFader() override {}
+    void close(fader::FaderForm&) override { ++closes; }
+    int closes = 0;
+};
+
+struct Pump : automation::EventPump {
+    void processEvents() override {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    }
+    void idle(std::chrono::milliseconds) override {}
+};
+
+// A form shown in its native window at 96 dots per inch. The form goes first.
+struct Opened {
+    NoActions actions;
+    Pump pump;
+    std::unique_ptr<Win32FaderWindow> window;
+    std::shared_ptr<fader::FaderForm> form;
+
+    explicit Opened(const fader::FormLayout& layout)
+        : form(std::make_shared<fader::FaderForm>(layout, actions, pump)) {
+        window = std::make_unique<Win32FaderWindow>(form, 96);
+        form->attach(window.get());
+        window->showWindow();
+        window->focusFirstControl();
+        pump.processEvents();
+    }
+    ~Opened() { form.reset(); }
+    HWND operator()(const char* name) const { return window->control(name); }
+    void click(const char* name) {
+        const int id = Win32FaderWindow::ControlId(form->layout(), name);
+        SendMessageW(window->handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>((*this)(name)));
+    }
+    void slide(const char* name, int code, int position = 0) {
+        SendMessageW(window->handle(), WM_HSCROLL, MAKEWPARAM(code, position),
+                     reinterpret_cast<LPARAM>((*this)(name)));
+    }
+};
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring Text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::vector<std::string> TabChain(const Opened& w) {
+    std::vector<std::string> names;
+    HWND first = GetFocus();
+    HWND at = first;
+    do {
+        for (const auto& c : w.form->layout().controls) {
+            if (w(c.name) == at) {
+                names.push_back(c.name);
+            }
+        }
+        at = GetNextDlgTabItem(w.window->handle(), at, FALSE);
+    } while (at != nullptr && at != first && names.size() < 40);
+    return names;
+}
+
+TEST(Win32FaderWindow, BothWindowsAreBuiltAsTabled) {
+    const struct {
+        const fader::FormLayout& layout;
+        const wchar_t* title;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        {Form2Layout(),
+         L"Quarnel Fader",
+         {"red3", "green3", "blue3", "green2", "blue2", "red2", "Command1", "Text1", "red1",
+          "green1", "blue1", "Text2", "Picture1", "Command2", "Command3", "Command4"}},
+        {Form1Layout(),
+         L"Quarnel IM Fader",
+         {"Command1", "blue1", "green1", "red1", "red2", "blue2", "green2", "blue3", "green3",
+          "red3", "Text1", "Text2", "Command2", "Command3", "Picture1", "Text3"}},
+    };
+    for (const auto& c : cases) {
+        Opened w(c.layout);
+        HWND window = w.window->handle();
+        SCOPED_TRACE(c.layout.name);
+        EXPECT_EQ(Text(window), c.title);
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        EXPECT_TRUE(style & WS_POPUP);
+        EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME)) << "borderless, fixed size";
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        EXPECT_EQ(outer.right - outer.left, c.layout.width / 15);
+        EXPECT_EQ(outer.bottom - outer.top, c.layout.height / 15);
+        for (const auto& control : c.layout.controls) {
+            SCOPED_TRACE(control.name);
+            HWND h = w(control.name);
+            ASSERT_NE(h, nullptr);
+            const std::wstring cls = ClassOf(h);
+            switch (control.kind) {
+                case ControlKind::Label:
+                    EXPECT_EQ(_wcsicmp(cls.c_str(), L"Static"), 0);
+                    break;
+                case ControlKind::Slider:
+                    EXPECT_EQ(_wcsicmp(cls.c_str(), L"ScrollBar"), 0);
+                    break;
+                case ControlKind::LineEdit:
+                    EXPECT_EQ(_wcsicmp(cls.c_str(), L"Edit"), 0);
+                    break;
+                case ControlKind::MultiLineEdit:
+                    EXPECT_EQ(cls, Win32MarkupBox::kClassName);
+                    break;
+                case ControlKind::PushButton:
+                    EXPECT_EQ(_wcsicmp(cls.c_str(), L"Button"), 0);
+                    EXPECT_EQ(Text(h),
+                              std::wstring(
+                                  control.text,
+                                  control.text + std::char_traits<char16_t>::length(control.text)));
+                    break;
+                case ControlKind::Picture:
+                    EXPECT_EQ(cls, L"QuarnelPreview");
+                    break;
+            }
+            RECT r{};
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_EQ(r.left, control.left / 15);
+            EXPECT_EQ(r.top, control.top / 15);
+            EXPECT_EQ(r.right - r.left, control.width / 15);
+            EXPECT_EQ(r.bottom - r.top, control.height / 15);
+        }
+        EXPECT_EQ(TabChain(w), c.tabs);
+    }
+}
+
+TEST(Win32FaderWindow, TheScreenNameTakesSixteenCharactersAndTheMessageAnyNumber) {
+    Opened w(Form1Layout());
+    EXPECT_EQ(SendMessageW(w("Text1"), EM_GETLIMITTEXT, 0, 0), 16);
+    EXPECT_GT(SendMessageW(w("Text2"), EM_GETLIMITTEXT, 0, 0), 1000000);
+    SetWindowTextW(w("Text1"), L"Pal");
+    SetWindowTextW(w("Text2"), L"typed");
+    EXPECT_EQ(w.form->screenName(), u"Pal");
+    EXPECT_EQ(w.form->message(), u"typed");
+}
+
+TEST(Win32FaderWindow, ASliderChangesItsSwatchOnceTheThumbIsLetGo) {
+    Opened w(Form2Layout());
+    w.slide("red1", SB_THUMBTRACK, 120);
+    EXPECT_EQ(w.form->swatch(0), 0) << "a dragged thumb changes nothing yet";
+    w.slide("red1", SB_THUMBPOSITION, 200);
+    w.slide("blue1", SB_LINERIGHT);
+    w.slide("blue1", SB_PAGERIGHT);
+    w.slide("green1", SB_RIGHT);
+    w.slide("green1", SB_LINELEFT);
+    EXPECT_EQ(GetScrollPos(w("red1"), SB_CTL), 200);
+    EXPECT_EQ(w.form->swatch(0), 200 + 256 * 254 + 65536 * 2);
+    w.slide("green1", SB_LEFT);
+    w.slide("green1", SB_LINELEFT);
+    EXPECT_EQ(GetScrollPos(w("green1"), SB_CTL), 0) << "stops at 0";
+    UpdateWindow(w.window->handle());
+    RedrawWindow(w("color1"), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = GetDC(w("color1"));
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(200, 0, 2)) << "the swatch shows it";
+    ReleaseDC(w("color1"), dc);
+}
+
+// The preview's pixels between two x positions, as colours.
+std::vector<COLORREF> Ink(const GdiSurface& s, int from, int to) {
+    std::vector<COLORREF> found;
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < s.size().cy; ++y) {
+            const COLORREF c = GetPixel(s.dc(), x, y);
+            if (c != RGB(255, 255, 255)) {
+                found.push_back(c);
+            }
+        }
+    }
+    return found;
+}
+
+// The colour of the tag before character `index` of plain markup, as the screen shows it.
+COLORREF TagColour(const std::u16string& markup, std::size_t index) {
+    const std::string text(markup.begin() + static_cast<std::ptrdiff_t>(index * 21 + 13),
+                           markup.begin() + static_cast<std::ptrdiff_t>(index * 21 + 19));
+    const unsigned long rgb = std::stoul(text, nullptr, 16);
+    return RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+}
+
+TEST(Win32FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
+    Opened w(Form2Layout());
+    w.slide("red1", SB_THUMBPOSITION, 255);
+    w.slide("blue3", SB_THUMBPOSITION, 255);
+    SetWindowTextW(w("Text1"), L"WWWW");
+    w.click("Command1");
+    // The first and the last character, each in its tag's colour.
+    const std::u16string& four = w.form->markup();
+    const std::vector<COLORREF> first = Ink(w.window->preview(), 0, 12);
+    const std::vector<COLORREF> last = Ink(w.window->preview(), 36, 60);
+    EXPECT_NE(std::count(first.begin(), first.end(), TagColour(four, 0)), 0);
+    EXPECT_NE(std::count(last.begin(), last.end(), TagColour(four, 3)), 0);
+    EXPECT_NE(TagColour(four, 0), TagColour(four, 3));
+    std::wstring message;
+    for (int i = 0; message.size() < 32767; ++i) {
+        message += i % 7 == 6 ? L' ' : static_cast<wchar_t>(L'a' + i % 26);
+    }
+    SetWindowTextW(w("Text1"), message.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    w.click("Command1");
+    UpdateWindow(w.window->handle());
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("Fade It with 32,767 characters: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(took).count());
+    const std::u16string& markup = w.form->markup();
+    ASSERT_EQ(markup.size(), 32767u * 21);
+    EXPECT_GT(w.window->markupBox().lineCount(), 32767u / 2) << "wrapped";
+    const std::wstring shown = Text(w("Text2"));
+    EXPECT_EQ(shown.size(), markup.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), markup.begin())) << "whole, unchanged";
+    const std::vector<COLORREF> ink = Ink(w.window->preview(), 0, 8);
+    EXPECT_NE(std::count(ink.begin(), ink.end(), TagColour(markup, 0)), 0);
+}
+
+TEST(Win32FaderWindow, TheWindowSystemsCloseGoesTheCloseMarksWay) {
+    Opened w(Form1Layout());
+    SendMessageW(w.window->handle(), WM_CLOSE, 0, 0);
+    const int label = Win32FaderWindow::ControlId(Form1Layout(), "Label2");
+    SendMessageW(w.window->handle(), WM_COMMAND, MAKEWPARAM(label, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(w("Label2")));
+    EXPECT_EQ(w.actions.closes, 2);
+    EXPECT_TRUE(IsWindow(w.window->handle())) << "the close sequence decides";
+}
+
+}  // namespace
+}  // namespace quarnel::win32

@@ -1,0 +1,163 @@
+// The whole Windows program end to end: quarnel-fader.exe and the Windows stand-in
+// client as two processes, the fader's own controls driven from this third one.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fade/gradient.h"
+#include "fade/utf8.h"
+#include "fader/announcements.h"
+#include "fader/form_layouts.h"
+#include "standin_process.h"
+#include "win32/win32_fader_window.h"
+
+namespace quarnel::win32 {
+namespace {
+
+using testing::Environment;
+using testing::StandinProcess;
+
+class FaderProcess {
+  public:
+    FaderProcess() {
+        std::string command = "\"" + testing::Directory() + "quarnel-fader.exe\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+    }
+    ~FaderProcess() {
+        if (!started_) {
+            return;
+        }
+        if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(process_.hProcess, 1);
+        }
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+    bool started() const { return started_; }
+    /// The exit code, once the program has ended within `ms`; -1 otherwise.
+    long exitCode(DWORD ms) const {
+        DWORD code = 0;
+        if (!started_ || WaitForSingleObject(process_.hProcess, ms) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(process_.hProcess, &code)) {
+            return -1;
+        }
+        return static_cast<long>(code);
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+bool WaitFor(const std::function<bool()>& done, DWORD ms = 20000) {
+    const ULONGLONG deadline = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() > deadline) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+HWND Shown(const wchar_t* title) {
+    HWND window = FindWindowW(Win32FaderWindow::kClassName, title);
+    return window != nullptr && IsWindowVisible(window) ? window : nullptr;
+}
+
+// One of the fader's windows, driven as its controls' own notifications would.
+struct Remote {
+    HWND window;
+    const fader::FormLayout& layout;
+
+    HWND operator()(const char* name) const {
+        return GetDlgItem(window, Win32FaderWindow::ControlId(layout, name));
+    }
+    void click(const char* name, WORD code = BN_CLICKED) const {
+        PostMessageW(window, WM_COMMAND,
+                     MAKEWPARAM(Win32FaderWindow::ControlId(layout, name), code),
+                     reinterpret_cast<LPARAM>((*this)(name)));
+    }
+    void slide(const char* name, int value) const {
+        SendMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value),
+                     reinterpret_cast<LPARAM>((*this)(name)));
+    }
+    void type(const char* name, const wchar_t* text) const {
+        SendMessageW((*this)(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+};
+
+std::vector<std::string> Lines(const fader::Announcement& a) {
+    std::vector<std::string> lines;
+    for (const auto line : a) {
+        lines.push_back("chat\t" + fade::EncodeUtf8(line));
+    }
+    return lines;
+}
+
+TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
+    StandinProcess standin(Environment{{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}});
+    ASSERT_TRUE(standin.running());
+    FaderProcess program;
+    ASSERT_TRUE(program.started());
+    std::vector<std::string> expected = Lines(fader::kChatFaderOpening);
+    const auto arrived = [&] { return standin.events().size() >= expected.size(); };
+
+    // Start-up: three lines 0.6 s apart, then the chat fader.
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }));
+    const auto opening = standin.timedEvents();
+    ASSERT_GE(opening.size(), 3u);
+    EXPECT_GE(opening[1].first - opening[0].first, 600);
+    EXPECT_GE(opening[2].first - opening[1].first, 600);
+    const Remote form2{Shown(L"Quarnel Fader"), fader::Form2Layout()};
+
+    // Colours, a message, Fade It and Send 2 Chat.
+    form2.slide("red1", 255);
+    form2.slide("green2", 255);
+    form2.slide("blue3", 255);
+    form2.type("Text1", L"Hello from Windows \u00D7!");
+    form2.click("Command1");
+    form2.click("Command3");
+    expected.push_back("chat\t" + fade::EncodeUtf8(fade::FadeThreeColors(
+                                      255, 65280, 16711680, u"Hello from Windows \u00D7!", false)));
+    ASSERT_TRUE(WaitFor(arrived));
+
+    // The IM fader.
+    form2.click("Command4");
+    for (auto& line : Lines(fader::kImFaderOpening)) {
+        expected.push_back(line);
+    }
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
+    EXPECT_EQ(Shown(L"Quarnel Fader"), nullptr) << "the chat fader is hidden";
+    const Remote form1{Shown(L"Quarnel IM Fader"), fader::Form1Layout()};
+    form1.type("Text1", L"Buddy");
+    form1.type("Text2", L"hi there");
+    form1.click("Command1");
+    form1.click("Command3");
+    expected.push_back("im\tBuddy\t" +
+                       fade::EncodeUtf8(fade::FadeThreeColors(0, 0, 0, u"hi there", false)));
+    ASSERT_TRUE(WaitFor(arrived));
+    form1.type("Text1", L"Away Buddy");
+    form1.click("Command3");
+    expected.push_back("notice\tAway Buddy");
+    ASSERT_TRUE(WaitFor(arrived));
+
+    // Both closes, with their lines; the program ends with 0.
+    form1.click("Label2", STN_CLICKED);
+    for (auto& line : Lines(fader::kImFaderClosing)) {
+        expected.push_back(line);
+    }
+    ASSERT_TRUE(WaitFor([&] { return arrived() && Shown(L"Quarnel Fader") != nullptr; }));
+    form2.click("Label6", STN_CLICKED);
+    for (auto& line : Lines(fader::kChatFaderClosing)) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(program.exitCode(20000), 0);
+    EXPECT_EQ(standin.events(), expected);
+}
+
+}  // namespace
+}  // namespace quarnel::win32
