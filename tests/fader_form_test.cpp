@@ -31,16 +31,16 @@ struct NoEvents : automation::EventPump {
     void idle(std::chrono::milliseconds) override {}
 };
 
-// A form with its window.
+// A form with its window; the window outlives the form, which hands it back when it goes.
 struct Shown {
     explicit Shown(const FormLayout& layout)
-        : form(std::make_shared<FaderForm>(layout, actions, pump)), view(layout) {
+        : view(layout), form(std::make_shared<FaderForm>(layout, actions, pump)) {
         form->attach(&view);
     }
     RecordingActions actions;
     NoEvents pump;
-    std::shared_ptr<FaderForm> form;
     FakeView view;
+    std::shared_ptr<FaderForm> form;
 };
 
 TEST(FaderForm, StartsAsTabled) {

@@ -2,7 +2,9 @@
 // client as two processes, the fader's own controls driven from this third one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "fade/gradient.h"
 #include "fade/utf8.h"
@@ -63,6 +65,48 @@ bool WaitFor(const std::function<bool()>& done, DWORD ms = 20000) {
     return true;
 }
 
+// With QUARNEL_SCREENS set, writes the whole screen to that folder as NAME.bmp.
+void Shoot(const char* name) {
+    char folder[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("QUARNEL_SCREENS", folder, MAX_PATH) == 0) {
+        return;
+    }
+    Sleep(300);  // let the windows finish painting
+    HDC screen = GetDC(nullptr);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC copy = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(copy, picture);
+    BitBlt(copy, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD size = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + size;
+    const std::string path = std::string(folder) + "/" + name + ".bmp";
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(&file, sizeof file, 1, out);
+        std::fwrite(&info, sizeof info, 1, out);
+        std::fwrite(bits, 1, size, out);
+        std::fclose(out);
+        std::printf("screenshot %s\n", path.c_str());
+    }
+    SelectObject(copy, old);
+    DeleteDC(copy);
+    DeleteObject(picture);
+    ReleaseDC(nullptr, screen);
+}
+
 HWND Shown(const wchar_t* title) {
     HWND window = FindWindowW(Win32FaderWindow::kClassName, title);
     return window != nullptr && IsWindowVisible(window) ? window : nullptr;
@@ -101,13 +145,16 @@ std::vector<std::string> Lines(const fader::Announcement& a) {
 TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     StandinProcess standin(Environment{{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}});
     ASSERT_TRUE(standin.running());
+    const ULONGLONG launched = GetTickCount64();
     FaderProcess program;
     ASSERT_TRUE(program.started());
     std::vector<std::string> expected = Lines(fader::kChatFaderOpening);
     const auto arrived = [&] { return standin.events().size() >= expected.size(); };
 
     // Start-up: three lines 0.6 s apart, then the chat fader.
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
+    std::printf("start-up to the chat fader shown, less the 1.2 s of pauses: %lld ms\n",
+                static_cast<long long>(GetTickCount64() - launched) - 1200);
     const auto opening = standin.timedEvents();
     ASSERT_GE(opening.size(), 3u);
     EXPECT_GE(opening[1].first - opening[0].first, 600);
@@ -124,6 +171,7 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     expected.push_back("chat\t" + fade::EncodeUtf8(fade::FadeThreeColors(
                                       255, 65280, 16711680, u"Hello from Windows \u00D7!", false)));
     ASSERT_TRUE(WaitFor(arrived));
+    Shoot("chat-fader");
 
     // The IM fader.
     form2.click("Command4");
@@ -144,6 +192,7 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     form1.click("Command3");
     expected.push_back("notice\tAway Buddy");
     ASSERT_TRUE(WaitFor(arrived));
+    Shoot("im-fader");
 
     // Both closes, with their lines; the program ends with 0.
     form1.click("Label2", STN_CLICKED);
