@@ -104,6 +104,21 @@ void Lifecycle::close(FaderForm& form) {
     }
 }
 
+void Lifecycle::leave(FaderForm& form, const Announcement& lines, Slide slide) {
+    if (FaderView* view = form.view()) {
+        KeepOnTop(view->ownWindow());
+    }
+    announce(lines);
+    // The pauses let events through: the window may be gone by now.
+    if (FaderView* view = form.view()) {
+        if (slide == Slide::Left) {
+            automation::SlideOutLeft(view->ownWindow(), pump_);
+        } else {
+            automation::SlideOutRight(view->ownWindow(), pump_, screen_().width);
+        }
+    }
+}
+
 void Lifecycle::closeImFader() {
     // A close already under way ignores further requests.
     if (!form1_ || closingForm1_) {
@@ -111,13 +126,7 @@ void Lifecycle::closeImFader() {
     }
     closingForm1_ = true;
     const std::shared_ptr<FaderForm> form = form1_;
-    if (FaderView* view = form->view()) {
-        KeepOnTop(view->ownWindow());
-    }
-    announce(kImFaderClosing);
-    if (FaderView* view = form->view()) {
-        automation::SlideOutRight(view->ownWindow(), pump_, screen_().width);
-    }
+    leave(*form, kImFaderClosing, Slide::Right);
     // Unloaded at once: a send still waiting for this window gives up.
     form->unload();
     if (form1_ == form) {
@@ -134,13 +143,7 @@ void Lifecycle::closeChatFader() {
     }
     closingForm2_ = true;
     const std::shared_ptr<FaderForm> form = form2_;
-    if (FaderView* view = form->view()) {
-        KeepOnTop(view->ownWindow());
-    }
-    announce(kChatFaderClosing);
-    if (FaderView* view = form->view()) {
-        automation::SlideOutLeft(view->ownWindow(), pump_);
-    }
+    leave(*form, kChatFaderClosing, Slide::Left);
     exitCode_ = 0;
     if (form1_) {
         form1_->unload();

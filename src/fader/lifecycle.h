@@ -59,6 +59,9 @@ class Lifecycle final : private FormActions {
     std::shared_ptr<FaderForm> load(const FormLayout& layout);
     void loadSequence(const std::shared_ptr<FaderForm>& form, const Announcement& lines);
     void announce(const Announcement& lines);
+    enum class Slide { Left, Right };
+    // The first half of a close: stay on top, the closing lines, slide off the screen.
+    void leave(FaderForm& form, const Announcement& lines, Slide slide);
     void closeImFader();
     void closeChatFader();
 
