@@ -28,6 +28,20 @@ std::wstring Wide(const char* text) {
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
+WNDPROC editProc = nullptr;
+
+// A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else.
+LRESULT CALLBACK LineEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+        SendMessageW(window, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (msg == WM_CHAR && wParam == 1) {  // the Ctrl+A character: no beep
+        return 0;
+    }
+    return CallWindowProcW(editProc, window, msg, wParam, lParam);
+}
+
 std::u16string TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -173,6 +187,8 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
             // 0 is the most the box can hold: messages of any length the engine takes.
             SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(c.maxLength, 0)),
                          0);
+            editProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LineEditProc)));
             break;
         case ControlKind::Picture: {
             SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -169,6 +169,20 @@ TEST(Win32FaderWindow, TheScreenNameTakesSixteenCharactersAndTheMessageAnyNumber
     SetWindowTextW(w("Text2"), L"typed");
     EXPECT_EQ(w.form->screenName(), u"Pal");
     EXPECT_EQ(w.form->message(), u"typed");
+    // Ctrl+A selects all, as in text boxes everywhere.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(w("Text2"), WM_KEYDOWN, 'A', 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    DWORD from = 1;
+    DWORD to = 0;
+    SendMessageW(w("Text2"), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 5u);
 }
 
 TEST(Win32FaderWindow, ASliderChangesItsSwatchOnceTheThumbIsLetGo) {

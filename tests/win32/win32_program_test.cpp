@@ -82,8 +82,8 @@ void Shoot(const char* name) {
     info.biPlanes = 1;
     info.biBitCount = 24;
     void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info),
-                                       DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP picture = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                       &bits, nullptr, 0);
     HDC copy = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(copy, picture);
     BitBlt(copy, 0, 0, width, height, screen, 0, 0, SRCCOPY);
@@ -134,6 +134,15 @@ struct Remote {
     }
 };
 
+// What the stand-in received, one event a line, for a failure message.
+std::string Dump(const std::vector<std::string>& events) {
+    std::string text = "\nthe stand-in received:\n";
+    for (const auto& e : events) {
+        text += "  " + e.substr(0, 70) + "\n";
+    }
+    return text;
+}
+
 std::vector<std::string> Lines(const fader::Announcement& a) {
     std::vector<std::string> lines;
     for (const auto line : a) {
@@ -170,7 +179,7 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     form2.click("Command3");
     expected.push_back("chat\t" + fade::EncodeUtf8(fade::FadeThreeColors(
                                       255, 65280, 16711680, u"Hello from Windows \u00D7!", false)));
-    ASSERT_TRUE(WaitFor(arrived));
+    ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
     Shoot("chat-fader");
 
     // The IM fader.
@@ -187,11 +196,11 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     form1.click("Command3");
     expected.push_back("im\tBuddy\t" +
                        fade::EncodeUtf8(fade::FadeThreeColors(0, 0, 0, u"hi there", false)));
-    ASSERT_TRUE(WaitFor(arrived));
+    ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
     form1.type("Text1", L"Away Buddy");
     form1.click("Command3");
     expected.push_back("notice\tAway Buddy");
-    ASSERT_TRUE(WaitFor(arrived));
+    ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
     Shoot("im-fader");
 
     // Both closes, with their lines; the program ends with 0.
@@ -199,7 +208,9 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     for (auto& line : Lines(fader::kImFaderClosing)) {
         expected.push_back(line);
     }
-    ASSERT_TRUE(WaitFor([&] { return arrived() && Shown(L"Quarnel Fader") != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return arrived() && Shown(L"Quarnel Fader") != nullptr; }))
+        << Dump(standin.events()) << "the chat fader is "
+        << (Shown(L"Quarnel Fader") != nullptr ? "shown" : "not shown");
     form2.click("Label6", STN_CLICKED);
     for (auto& line : Lines(fader::kChatFaderClosing)) {
         expected.push_back(line);
