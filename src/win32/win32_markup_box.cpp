@@ -164,6 +164,40 @@ void Win32MarkupBox::copy() const {
     CloseClipboard();
 }
 
+void Win32MarkupBox::scroll(int action) {
+    switch (action) {
+        case SB_LINEUP:
+            scrollTo(top_ - 1);
+            break;
+        case SB_LINEDOWN:
+            scrollTo(top_ + 1);
+            break;
+        case SB_PAGEUP:
+            scrollTo(top_ - visibleLines());
+            break;
+        case SB_PAGEDOWN:
+            scrollTo(top_ + visibleLines());
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(window_, SB_VERT, &info);
+            scrollTo(info.nTrackPos);
+            break;
+        }
+        case SB_TOP:
+            scrollTo(0);
+            break;
+        case SB_BOTTOM:
+            scrollTo(static_cast<int>(lines_.size()));
+            break;
+        default:
+            break;
+    }
+}
+
 void Win32MarkupBox::key(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     switch (key) {
@@ -180,22 +214,22 @@ void Win32MarkupBox::key(WPARAM key) {
             }
             break;
         case VK_UP:
-            scrollTo(top_ - 1);
+            scroll(SB_LINEUP);
             break;
         case VK_DOWN:
-            scrollTo(top_ + 1);
+            scroll(SB_LINEDOWN);
             break;
         case VK_PRIOR:
-            scrollTo(top_ - visibleLines());
+            scroll(SB_PAGEUP);
             break;
         case VK_NEXT:
-            scrollTo(top_ + visibleLines());
+            scroll(SB_PAGEDOWN);
             break;
         case VK_HOME:
-            scrollTo(0);
+            scroll(SB_TOP);
             break;
         case VK_END:
-            scrollTo(static_cast<int>(lines_.size()));
+            scroll(SB_BOTTOM);
             break;
         default:
             break;
@@ -238,39 +272,9 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             EndPaint(window_, &ps);
             return 0;
         }
-        case WM_VSCROLL: {
-            SCROLLINFO info{};
-            info.cbSize = sizeof info;
-            info.fMask = SIF_TRACKPOS;
-            GetScrollInfo(window_, SB_VERT, &info);
-            switch (LOWORD(wParam)) {
-                case SB_LINEUP:
-                    scrollTo(top_ - 1);
-                    break;
-                case SB_LINEDOWN:
-                    scrollTo(top_ + 1);
-                    break;
-                case SB_PAGEUP:
-                    scrollTo(top_ - visibleLines());
-                    break;
-                case SB_PAGEDOWN:
-                    scrollTo(top_ + visibleLines());
-                    break;
-                case SB_THUMBTRACK:
-                case SB_THUMBPOSITION:
-                    scrollTo(info.nTrackPos);
-                    break;
-                case SB_TOP:
-                    scrollTo(0);
-                    break;
-                case SB_BOTTOM:
-                    scrollTo(static_cast<int>(lines_.size()));
-                    break;
-                default:
-                    break;
-            }
+        case WM_VSCROLL:
+            scroll(LOWORD(wParam));
             return 0;
-        }
         case WM_MOUSEWHEEL:
             scrollTo(top_ - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
             return 0;

@@ -38,6 +38,8 @@ class Win32MarkupBox {
     void measureFont();
     double advance(std::size_t i, int& units);
     void scrollTo(int line);
+    // A scroll bar action (SB_LINEUP, SB_PAGEDOWN, SB_THUMBTRACK, ...).
+    void scroll(int action);
     int visibleLines() const;
     void paint(HDC dc);
     void copy() const;
