@@ -68,8 +68,9 @@ void FaderForm::FadeCommand(bool wavy) {
         return;
     }
     view_->showMarkup(markup_);
-    // The walk lets events through, and one of them may unload this window: the form is
-    // kept alive by the caller, and the view is destroyed only later, by its front end.
+    // The walk lets events through. One of them may unload this window (the caller keeps
+    // the form alive, and the front end frees the view only later), or fade again: the walk
+    // reads its own copy of what the box shows.
     FaderView* view = view_;
     const std::u16string shown = markup_;
     fade::DrawMarkupPreview(view->previewSurface(), shown, [this] { pump_.processEvents(); });

@@ -35,6 +35,7 @@ int main() {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        views.freeDestroyed();
     }
     return lifecycle.exitCode().value_or(0);
 }

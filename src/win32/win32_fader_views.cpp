@@ -3,13 +3,16 @@
 namespace quarnel::win32 {
 
 Win32FaderWindow* Win32FaderViews::create(const std::shared_ptr<fader::FaderForm>& form) {
-    std::erase_if(windows_, [](const auto& w) { return w->handle() == nullptr; });
     windows_.push_back(std::make_unique<Win32FaderWindow>(form, dpi_));
     return windows_.back().get();
 }
 
 fader::ViewFactory Win32FaderViews::factory() {
     return [this](const std::shared_ptr<fader::FaderForm>& form) { return create(form); };
+}
+
+void Win32FaderViews::freeDestroyed() {
+    std::erase_if(windows_, [](const auto& w) { return w->handle() == nullptr; });
 }
 
 bool Win32FaderViews::dialogMessage(MSG& message) {

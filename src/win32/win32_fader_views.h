@@ -17,6 +17,9 @@ class Win32FaderViews {
     Win32FaderWindow* create(const std::shared_ptr<fader::FaderForm>& form);
     /// What the lifecycle calls to make a window.
     fader::ViewFactory factory();
+    /// Frees the windows that have been destroyed. Only from the main loop: a handler or
+    /// preview of a destroyed window may still run in a nested wait.
+    void freeDestroyed();
     /// Gives a keyboard message to the fader window it belongs to (Tab, Shift+Tab, Space,
     /// the arrows); true when the window took it.
     bool dialogMessage(MSG& message);
