@@ -251,6 +251,40 @@ TEST(Lifecycle, SendsReachTheirTargetsAndMinimiseMinimises) {
     EXPECT_EQ(entries.back().fields.at(1), fade::EncodeUtf8(form1->markup()));
 }
 
+// A second "Send 2 IM" while the first waits, after the screen name and markup changed:
+// each message goes out as it stood when its button was clicked.
+TEST(Lifecycle, ASendStartedInsideAnotherKeepsItsOwnNameAndText) {
+    Program p;
+    p.lifecycle.start();
+    p.form2()->click(ControlRole::OpenImFader);
+    FaderForm* form1 = p.form1();
+    form1->setScreenName(u"Pal One");
+    form1->setMessage(u"for one");
+    form1->click(ControlRole::FadePlain);
+    const std::string first = fade::EncodeUtf8(form1->markup());
+    bool nested = false;
+    p.pump.onEvents = [&] {
+        if (!nested) {
+            nested = true;
+            form1->setScreenName(u"Pal Three");
+            form1->setMessage(u"private for three");
+            form1->click(ControlRole::FadeWavy);
+            form1->click(ControlRole::SendIm);
+        }
+    };
+    form1->click(ControlRole::SendIm);
+    p.pump.onEvents = {};
+    std::vector<std::vector<std::string>> ims;
+    for (const auto& e : p.client.transcript().entries()) {
+        if (e.kind == "im") {
+            ims.push_back(e.fields);
+        }
+    }
+    EXPECT_EQ(ims, (std::vector<std::vector<std::string>>{
+                       {"Pal Three", fade::EncodeUtf8(form1->markup())}, {"Pal One", first}}));
+    EXPECT_TRUE(p.client.imWindows().empty());
+}
+
 TEST(Lifecycle, ASendWaitingForAClosedImFaderGivesUp) {
     standin::StandinSettings settings;
     settings.latency = std::chrono::milliseconds(2000);
