@@ -5,26 +5,14 @@
 #include "fade/gradient.h"
 #include "fader/form_layouts.h"
 #include "fake_view.h"
+#include "recording_actions.h"
 
 namespace quarnel::fader {
 namespace {
 
 using testing::FakeView;
 
-// Notes what a window asked of the program.
-struct RecordingActions : FormActions {
-    std::vector<std::u16string> chat;
-    std::vector<std::pair<std::u16string, std::u16string>> ims;
-    int imFaders = 0;
-    int closes = 0;
-
-    void sendChat(std::u16string_view text) override { chat.emplace_back(text); }
-    void sendIm(FaderForm&, std::u16string_view name, std::u16string_view text) override {
-        ims.emplace_back(name, text);
-    }
-    void openImFader() override { ++imFaders; }
-    void close(FaderForm&) override { ++closes; }
-};
+using testing::RecordingActions;
 
 struct NoEvents : automation::EventPump {
     void processEvents() override {}

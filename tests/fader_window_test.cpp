@@ -11,6 +11,7 @@
 
 #include "automation/window_utilities.h"
 #include "fader/form_layouts.h"
+#include "recording_actions.h"
 
 namespace quarnel::ui {
 namespace {
@@ -19,16 +20,7 @@ using fader::Form1Layout;
 using fader::Form2Layout;
 using fader::FormLayout;
 
-// Notes what a window asked of the program.
-struct RecordingActions : fader::FormActions {
-    std::vector<std::u16string> chat;
-    int closes = 0;
-
-    void sendChat(std::u16string_view text) override { chat.emplace_back(text); }
-    void sendIm(fader::FaderForm&, std::u16string_view, std::u16string_view) override {}
-    void openImFader() override {}
-    void close(fader::FaderForm&) override { ++closes; }
-};
+using testing::RecordingActions;
 
 struct QtPump : automation::EventPump {
     void processEvents() override { QCoreApplication::processEvents(); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../recording_actions.h"
 #include "fade/gradient.h"
 #include "fader/form_layouts.h"
 
@@ -17,14 +18,6 @@ namespace {
 using fader::ControlKind;
 using fader::Form1Layout;
 using fader::Form2Layout;
-
-struct NoActions : fader::FormActions {
-    void sendChat(std::u16string_view) override {}
-    void sendIm(fader::FaderForm&, std::u16string_view, std::u16string_view) override {}
-    void openImFader() override {}
-    void close(fader::FaderForm&) override { ++closes; }
-    int closes = 0;
-};
 
 struct Pump : automation::EventPump {
     void processEvents() override {
@@ -39,7 +32,7 @@ struct Pump : automation::EventPump {
 
 // A form shown in its native window at 96 dots per inch. The form goes first.
 struct Opened {
-    NoActions actions;
+    testing::RecordingActions actions;
     Pump pump;
     std::unique_ptr<Win32FaderWindow> window;
     std::shared_ptr<fader::FaderForm> form;
