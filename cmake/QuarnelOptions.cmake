@@ -3,7 +3,7 @@
 add_library(quarnel_options INTERFACE)
 add_library(quarnel::options ALIAS quarnel_options)
 
-target_compile_features(quarnel_options INTERFACE cxx_std_20)
+target_compile_features(quarnel_options INTERFACE cxx_std_23)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 target_compile_options(quarnel_options INTERFACE

@@ -1,5 +1,8 @@
 #include "fade/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "fade/text.h"
 
 namespace quarnel::fade {
@@ -37,58 +40,99 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// One character's sequence: its code point and length, or (length 0) the offset of the
+// first byte that is not valid.
+struct Sequence {
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+    std::size_t errorOffset = 0;
+};
+
+Sequence ReadSequence(std::string_view bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+        return {lead, 1, 0};
+    }
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1Fu;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0Fu;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07u;
+        minimum = 0x10000;
+    } else {
+        return {0, 0, i};
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k >= bytes.size()) {
+            // Cut off at the end: the sequence's first byte is the bad one.
+            return {0, 0, i};
+        }
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0u) != 0x80u) {
+            return {0, 0, i + k};
+        }
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, encoded surrogate halves and values past U+10FFFF.
+    if (cp < minimum || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        return {0, 0, i};
+    }
+    return {cp, length, 0};
+}
+
 }  // namespace
+
+Utf8Check CheckUtf8(std::string_view bytes) {
+    Utf8Check result;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if ((word & 0x8080808080808080u) != 0) {
+                break;
+            }
+            i += 8;
+            result.characters += 8;
+        }
+        if (i == size) {
+            break;
+        }
+        const Sequence s = ReadSequence(bytes, i);
+        if (s.length == 0) {
+            result.errorOffset = s.errorOffset;
+            return result;
+        }
+        i += s.length;
+        ++result.characters;
+    }
+    return result;
+}
 
 Utf8Decoded DecodeUtf8(std::string_view bytes) {
     Utf8Decoded result;
     result.text.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            result.text.push_back(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1Fu;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            cp = lead & 0x0Fu;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07u;
-            minimum = 0x10000;
-        } else {
-            result.errorOffset = i;
+        const Sequence s = ReadSequence(bytes, i);
+        if (s.length == 0) {
+            result.errorOffset = s.errorOffset;
             return result;
         }
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= bytes.size()) {
-                // Cut off at the end: the sequence's first byte is the bad one.
-                result.errorOffset = i;
-                return result;
-            }
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0u) != 0x80u) {
-                result.errorOffset = i + k;
-                return result;
-            }
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms, encoded surrogate halves and values past U+10FFFF.
-        if (cp < minimum || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-            result.errorOffset = i;
-            return result;
-        }
-        AppendCodePoint(result.text, cp);
-        i += length;
+        AppendCodePoint(result.text, s.codePoint);
+        i += s.length;
     }
     return result;
 }

@@ -13,6 +13,16 @@ struct Utf8Decoded {
     std::optional<std::size_t> errorOffset;
 };
 
+/// Outcome of checking UTF-8: the number of characters, or the offset of the first bad byte.
+struct Utf8Check {
+    std::size_t characters = 0;
+    std::optional<std::size_t> errorOffset;
+};
+
+/// Checks that bytes are strict UTF-8 (as DecodeUtf8 reads them) and counts the characters;
+/// a character above U+FFFF counts once, as the fade counts a surrogate pair.
+Utf8Check CheckUtf8(std::string_view bytes);
+
 /// Decodes strict UTF-8 into 16-bit characters (surrogate pairs above U+FFFF).
 Utf8Decoded DecodeUtf8(std::string_view bytes);
 

@@ -1,0 +1,78 @@
+#include "fade/color_blocks.h"
+
+#include <algorithm>
+
+#include "fade/gradient.h"
+#include "fade/rounding.h"
+
+namespace quarnel::fade {
+
+namespace {
+
+constexpr std::size_t kMaxVectorPosition = 0x7FFFFFFF;
+
+std::int32_t Clamp(std::int16_t component) {
+    return std::clamp<std::int32_t>(component, 0, 255);
+}
+
+}  // namespace
+
+ColorBlocks::ColorBlocks(Components start, Components middle, Components end,
+                         std::size_t characters) {
+    const std::size_t h = FirstPartLength(characters);
+    parts_ = {MakePart(start, middle, h), MakePart(middle, end, characters - h)};
+}
+
+ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::size_t count) {
+    const std::int32_t fr = Clamp(from.red);
+    const std::int32_t fg = Clamp(from.green);
+    const std::int32_t fb = Clamp(from.blue);
+    const auto m = static_cast<float>(count);
+    return {static_cast<float>(Clamp(to.red) - fr) / m,
+            static_cast<float>(Clamp(to.green) - fg) / m,
+            static_cast<float>(Clamp(to.blue) - fb) / m,
+            static_cast<float>(fr),
+            static_cast<float>(fg),
+            static_cast<float>(fb),
+            count};
+}
+
+std::size_t ColorBlocks::next() {
+    while (part_ < parts_.size() && done_ == parts_[part_].count) {
+        ++part_;
+        done_ = 0;
+    }
+    first_ = given_;
+    if (part_ == parts_.size()) {
+        return 0;
+    }
+    const Part& p = parts_[part_];
+    const std::size_t n = std::min(kSize, p.count - done_);
+    // k counts from 1 within the part. Divide, multiply, add: each rounded to single
+    // precision on its own.
+    if (p.count <= kMaxVectorPosition) {
+        // 32-bit positions convert to float in vector registers.
+        const auto base = static_cast<std::int32_t>(done_ + 1);
+        const auto length = static_cast<std::int32_t>(n);
+        for (std::int32_t j = 0; j < length; ++j) {
+            const auto kf = static_cast<float>(base + j);
+            const auto i = static_cast<std::size_t>(j);
+            red_[i] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green_[i] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue_[i] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+        }
+    } else {
+        // A part of 2^31 characters or more (some 80 GB of markup) takes the slow way.
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto kf = static_cast<float>(done_ + 1 + j);
+            red_[j] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green_[j] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue_[j] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+        }
+    }
+    done_ += n;
+    given_ += n;
+    return n;
+}
+
+}  // namespace quarnel::fade

@@ -1,0 +1,80 @@
+#include "fade/utf8_markup.h"
+
+#include <cstring>
+#include <memory>
+
+#include "fade/color_blocks.h"
+#include "fade/tag_writer.h"
+
+namespace quarnel::fade {
+
+namespace {
+
+// The longest markup of one character: its colour tag, a wave tag and four bytes.
+constexpr std::size_t kMostPerCharacter = kColorTagLength + kWaveTagRoom + 4;
+constexpr std::size_t kMostPerBlock = ColorBlocks::kSize * kMostPerCharacter;
+static_assert(kUtf8MarkupPiece > 2 * kMostPerBlock);
+
+// Bytes of a UTF-8 sequence by the high half of its first byte (valid input only).
+constexpr unsigned char kSequenceLength[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
+
+// Writes one block. `Whole` says that four bytes can be read at every character of the
+// block, so that each is copied as four bytes, the next write covering what is not its.
+template <bool Wavy, bool Whole>
+char* WriteBlock(char* w, const ColorBlocks& colors, std::size_t n, const char* text,
+                 std::size_t& position) {
+    const std::int32_t* red = colors.red();
+    const std::int32_t* green = colors.green();
+    const std::int32_t* blue = colors.blue();
+    const std::size_t first = colors.first();
+    for (std::size_t j = 0; j < n; ++j) {
+        w = WriteColorTag(w, red[j], green[j], blue[j]);
+        if constexpr (Wavy) {
+            w = WriteWaveTag(w, first + j);
+        }
+        const char* c = text + position;
+        const std::size_t length = kSequenceLength[static_cast<unsigned char>(*c) >> 4];
+        if constexpr (Whole) {
+            std::memcpy(w, c, 4);
+        } else {
+            std::memcpy(w, c, length);
+        }
+        w += length;
+        position += length;
+    }
+    return w;
+}
+
+template <bool Wavy>
+void WriteAll(ColorBlocks& colors, std::string_view text, ByteSink& sink) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kUtf8MarkupPiece);
+    char* const begin = buffer.get();
+    char* w = begin;
+    std::size_t position = 0;
+    while (const std::size_t n = colors.next()) {
+        if (static_cast<std::size_t>(w - begin) > kUtf8MarkupPiece - kMostPerBlock) {
+            sink.write({begin, static_cast<std::size_t>(w - begin)});
+            w = begin;
+        }
+        w = text.size() - position >= 4 * n
+                ? WriteBlock<Wavy, true>(w, colors, n, text.data(), position)
+                : WriteBlock<Wavy, false>(w, colors, n, text.data(), position);
+    }
+    if (w != begin) {
+        sink.write({begin, static_cast<std::size_t>(w - begin)});
+    }
+}
+
+}  // namespace
+
+void FadeUtf8(PackedColor start, PackedColor middle, PackedColor end, std::string_view text,
+              std::size_t characters, bool wavy, ByteSink& sink) {
+    ColorBlocks colors(SplitColor(start), SplitColor(middle), SplitColor(end), characters);
+    if (wavy) {
+        WriteAll<true>(colors, text, sink);
+    } else {
+        WriteAll<false>(colors, text, sink);
+    }
+}
+
+}  // namespace quarnel::fade
