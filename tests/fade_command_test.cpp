@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "cli/color_argument.h"
+#include "cli/io_error.h"
+#include "cli/shown_text.h"
 #include "cli/terminal_surface.h"
+#include "fade/gradient.h"
 #include "fade/preview.h"
+#include "fade/utf8.h"
 
 namespace quarnel::cli {
 namespace {
@@ -17,12 +24,52 @@ struct Outcome {
     std::string err;
 };
 
+// Input from a string, given a few bytes at a time; fails after `failAfter` bytes if set.
+class StringSource : public ByteSource {
+  public:
+    explicit StringSource(std::string text, std::size_t failAfter = std::string::npos)
+        : text_(std::move(text)), failAfter_(failAfter) {}
+
+    std::size_t read(char* data, std::size_t size) override {
+        if (position_ >= failAfter_) {
+            throw IoError("read", std::strerror(EISDIR));
+        }
+        const std::size_t n = std::min({size, text_.size() - position_, std::size_t{7}});
+        std::memcpy(data, text_.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+
+  private:
+    std::string text_;
+    std::size_t failAfter_;
+    std::size_t position_ = 0;
+};
+
+// Output kept in a string; holds at most `room` bytes, as a full disk does.
+class StringSink : public fade::ByteSink {
+  public:
+    explicit StringSink(std::size_t room = std::string::npos) : room_(room) {}
+
+    void write(std::string_view bytes) override {
+        if (bytes.size() > room_ - text.size()) {
+            throw IoError("write", std::strerror(ENOSPC));
+        }
+        text += bytes;
+    }
+
+    std::string text;
+
+  private:
+    std::size_t room_;
+};
+
 Outcome Fade(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
+    StringSource in(input);
+    StringSink out;
     std::ostringstream err;
     const int code = RunFadeCommand(args, in, out, err);
-    return {code, out.str(), err.str()};
+    return {code, out.text, err.str()};
 }
 
 TEST(ParseColorArgument, AcceptsTheThreeForms) {
@@ -30,9 +77,21 @@ TEST(ParseColorArgument, AcceptsTheThreeForms) {
         std::string_view text;
         fade::PackedColor packed;
     } cases[] = {
-        {"FF8000", 0x0080FF},  {"#ff8000", 0x0080FF},   {"255,128,0", 0x0080FF},
-        {"0,0,0", 0},          {"000000", 0},           {" 1, 2 ,3", 0x030201},
-        {"#0000FF", 0xFF0000}, {"007,0,255", 0xFF0007},
+        {"FF8000", 0x0080FF},
+        {"#ff8000", 0x0080FF},
+        {"255,128,0", 0x0080FF},
+        {"0,0,0", 0},
+        {"000000", 0},
+        {" 1, 2 ,3", 0x030201},
+        {"#0000FF", 0xFF0000},
+        {"007,0,255", 0xFF0007},
+        // Spaces around the whole, in every form; any number of leading zeros.
+        {" 255,0,0 ", 0x0000FF},
+        {" #00ff00 ", 0x00FF00},
+        {"  0000ff", 0xFF0000},
+        {"000000001,0,0", 1},
+        {"0000000001,0,0", 1},
+        {"00000000000000000000255,0,0", 255},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseColorArgument(c.text);
@@ -46,10 +105,23 @@ TEST(ParseColorArgument, NamesWhatIsWrong) {
         std::string_view text;
         std::string_view mentions;
     } cases[] = {
-        {"FF80", "malformed"},   {"#GG0000", "malformed"}, {"", "malformed"},
-        {"1,2", "malformed"},    {"1,2,3,4", "malformed"}, {"1,,3", "malformed"},
-        {"-1,0,0", "malformed"}, {"red", "malformed"},     {"##FF0000", "malformed"},
-        {"256,0,0", "256"},      {"0,0,999", "above 255"},
+        {"FF80", "malformed"},
+        {"#GG0000", "malformed"},
+        {"", "malformed"},
+        {"1,2", "malformed"},
+        {"1,2,3,4", "malformed"},
+        {"1,,3", "malformed"},
+        {"-1,0,0", "malformed"},
+        {"red", "malformed"},
+        {"##FF0000", "malformed"},
+        {"256,0,0", "256"},
+        {"0,0,999", "above 255"},
+        {"0000000256,0,0", "0000000256 in '0000000256,0,0' is above 255"},
+        {"99999999999999999999,0,0", "above 255"},
+        {"# 00ff00", "malformed"},
+        {"1,2,3 x", "malformed"},
+        {"+1,0,0", "malformed"},
+        {" ", "malformed"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseColorArgument(c.text);
@@ -112,6 +184,93 @@ TEST(RunFadeCommand, RefusesBadInputWithOneLine) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(RunFadeCommand, EscapesWhatItEchoes) {
+    const struct {
+        std::vector<std::string> args;
+        std::string mentions;
+    } cases[] = {
+        {{"--start", "\x1b[2J"}, "malformed colour '\\x1b[2J'"},
+        {{"--end=12\n34", "x"}, "malformed colour '12\\n34'"},
+        {{"--bo\x07gus"}, "unknown option '--bo\\x07gus'"},
+        {{"--start", "1,2,\xFF"}, "'1,2,\\xff'"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Fade(c.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(ShownText, EscapesControlsAndBytesThatAreNotUtf8) {
+    const struct {
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"plain #00ff00", "plain #00ff00"},
+        {"a\tb\r\n\\", "a\\tb\\r\\n\\\\"},
+        {"\x1b\x7f", "\\x1b\\x7f"},
+        {"\xC3\x97 \xF0\x9F\x98\x80", "\xC3\x97 \xF0\x9F\x98\x80"},
+        {"\xC2\x9B", "\\x9b"},
+        {"\xC3\x97\xFF", "\\xc3\\x97\\xff"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownText(c.text), c.shown) << c.text;
+    }
+}
+
+TEST(RunFadeCommand, ReportsFailedReadsAndWrites) {
+    const std::string message(100000, 'x');
+    const struct {
+        std::vector<std::string> args;
+        std::size_t room;
+        std::size_t readable;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 10, std::string::npos, "quarnel-fade: write error: No space left on device\n"},
+        {{"--ansi", "x"},
+         0,
+         std::string::npos,
+         "quarnel-fade: write error: No space left on device\n"},
+        {{}, 1000, std::string::npos, "quarnel-fade: write error: No space left on device\n"},
+        {{}, 0, 0, "quarnel-fade: read error: Is a directory\n"},
+        {{}, std::string::npos, 5000, "quarnel-fade: read error: Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        StringSource in(message, c.readable);
+        StringSink out(c.room);
+        std::ostringstream err;
+        EXPECT_EQ(RunFadeCommand(c.args, in, out, err), 1);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+TEST(RunFadeCommand, StreamsLongMessagesAsTheEngineWritesThem) {
+    // Long enough for many pieces, with characters of every UTF-8 length.
+    std::string input;
+    for (int i = 0; input.size() < 300000; ++i) {
+        input += i % 5 == 0   ? "\xF0\x9F\x98\x80"
+                 : i % 3 == 0 ? "\xE2\x80\xA2"
+                 : i % 7 == 0 ? "\xC3\x97"
+                              : "ab";
+    }
+    for (const bool wavy : {false, true}) {
+        std::vector<std::string> args = {"--start", "FF0000", "--middle",
+                                         "00FF00",  "--end",  "0000FF"};
+        if (wavy) {
+            args.push_back("--wavy");
+        }
+        const Outcome run = Fade(args, input);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string expected =
+            fade::EncodeUtf8(fade::FadeThreeColors(0x0000FF, 0x00FF00, 0xFF0000,
+                                                   fade::DecodeUtf8(input).text, wavy)) +
+            "\n";
+        EXPECT_TRUE(run.out == expected) << "streamed markup differs, wavy " << wavy;
     }
 }
 

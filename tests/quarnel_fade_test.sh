@@ -25,5 +25,40 @@ rm -f /tmp/quarnel-fade-err.$$
 "$fade" --start 256,0,0 x >/dev/null 2>&1
 check "exit code on a component above 255" "$?" "2"
 
+# Failed reads and writes are reported, never passed off as success.
+err=/tmp/quarnel-fade-err.$$
+for args in "--help" "--ansi x" "x"; do
+    # shellcheck disable=SC2086
+    "$fade" $args >/dev/full 2>"$err"
+    code=$?
+    check "exit code writing $args to a full disk" "$code" "1"
+    check "error writing $args to a full disk" "$(cat "$err")" \
+        "quarnel-fade: write error: No space left on device"
+done
+head -c 3000000 /dev/zero | tr '\0' 'x' | "$fade" >/dev/full 2>"$err"
+check "exit code writing 3 MB to a full disk" "$?" "1"
+
+"$fade" </ >/dev/null 2>"$err"
+check "exit code reading a directory" "$?" "1"
+check "error reading a directory" "$(cat "$err")" "quarnel-fade: read error: Is a directory"
+"$fade" <&- >/dev/null 2>"$err"
+check "exit code reading a closed input" "$?" "1"
+check "error reading a closed input" "$(cat "$err")" "quarnel-fade: read error: Bad file descriptor"
+
+# A reader that stops early: with SIGPIPE ignored the write fails and says so; by default
+# the signal ends the command, as it ends cat.
+out="$( (trap '' PIPE; head -c 2000000 /dev/zero | tr '\0' 'x' | "$fade" 2>"$err"; echo "code $?" >"$err.code") | head -c 100 | wc -c)"
+check "bytes a closed pipe took" "$out" "100"
+check "exit code writing to a closed pipe, SIGPIPE ignored" "$(cat "$err.code")" "code 1"
+check "error writing to a closed pipe" "$(cat "$err")" "quarnel-fade: write error: Broken pipe"
+(yes; echo "code $?" >"$err.code") | head -c 1 >/dev/null
+if [ "$(cat "$err.code")" = "code 141" ]; then
+    # Only where this shell was not started with SIGPIPE ignored (it cannot be restored).
+    (head -c 2000000 /dev/zero | tr '\0' 'x' | "$fade" 2>"$err"; echo "code $?" >"$err.code") |
+        head -c 100 >/dev/null
+    check "killed by SIGPIPE by default" "$(cat "$err.code")" "code 141"
+fi
+rm -f "$err" "$err.code"
+
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,8 @@
 #include "cli/color_argument.h"
 
 #include <array>
-#include <cctype>
+
+#include "cli/shown_text.h"
 
 namespace quarnel::cli {
 
@@ -20,18 +21,16 @@ int HexValue(char c) {
     return -1;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
+std::string_view TrimSpaces(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
     }
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 std::string Malformed(std::string_view text) {
-    return "malformed colour '" + std::string(text) + "': use RRGGBB, #RRGGBB or R,G,B";
+    return "malformed colour '" + ShownText(text) + "': use RRGGBB, #RRGGBB or R,G,B";
 }
 
 std::variant<fade::PackedColor, std::string> ParseHex(std::string_view text,
@@ -51,6 +50,25 @@ std::variant<fade::PackedColor, std::string> ParseHex(std::string_view text,
     return c[0] + 256 * c[1] + 65536 * c[2];
 }
 
+// One decimal component: digits only, any number of leading zeros, a value 0..255.
+std::variant<int, std::string> ParseComponent(std::string_view text, std::string_view number) {
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return Malformed(text);
+    }
+    const std::size_t firstDigit = number.find_first_not_of('0');
+    const std::string_view significant =
+        firstDigit == std::string_view::npos ? std::string_view() : number.substr(firstDigit);
+    int value = 0;
+    for (const char d : significant.substr(0, 4)) {
+        value = value * 10 + (d - '0');
+    }
+    if (significant.size() > 3 || value > 255) {
+        return "colour component " + std::string(number) + " in '" + ShownText(text) +
+               "' is above 255";
+    }
+    return value;
+}
+
 std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text) {
     std::array<int, 3> c{};
     std::string_view rest = text;
@@ -59,22 +77,11 @@ std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text)
         if ((i < 2) != (comma != std::string_view::npos)) {
             return Malformed(text);
         }
-        const std::string_view number = Trim(rest.substr(0, comma));
-        if (number.empty() || number.size() > 9) {
-            return Malformed(text);
+        auto component = ParseComponent(text, TrimSpaces(rest.substr(0, comma)));
+        if (auto* problem = std::get_if<std::string>(&component)) {
+            return std::move(*problem);
         }
-        int value = 0;
-        for (const char d : number) {
-            if (d < '0' || d > '9') {
-                return Malformed(text);
-            }
-            value = value * 10 + (d - '0');
-        }
-        if (value > 255) {
-            return "colour component " + std::to_string(value) + " in '" + std::string(text) +
-                   "' is above 255";
-        }
-        c[i] = value;
+        c[i] = std::get<int>(component);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return c[0] + 256 * c[1] + 65536 * c[2];
@@ -83,13 +90,15 @@ std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text)
 }  // namespace
 
 std::variant<fade::PackedColor, std::string> ParseColorArgument(std::string_view text) {
-    if (text.find(',') != std::string_view::npos) {
+    // Spaces are allowed around the whole argument and around each decimal component.
+    const std::string_view trimmed = TrimSpaces(text);
+    if (trimmed.find(',') != std::string_view::npos) {
         return ParseDecimal(text);
     }
-    if (!text.empty() && text.front() == '#') {
-        return ParseHex(text, text.substr(1));
+    if (trimmed.starts_with('#')) {
+        return ParseHex(text, trimmed.substr(1));
     }
-    return ParseHex(text, text);
+    return ParseHex(text, trimmed);
 }
 
 }  // namespace quarnel::cli

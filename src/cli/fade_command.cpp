@@ -1,15 +1,19 @@
 #include "cli/fade_command.h"
 
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <string_view>
 
 #include "cli/color_argument.h"
+#include "cli/input_buffer.h"
+#include "cli/io_error.h"
+#include "cli/shown_text.h"
 #include "cli/terminal_surface.h"
 #include "fade/gradient.h"
 #include "fade/preview.h"
 #include "fade/utf8.h"
+#include "fade/utf8_markup.h"
 
 namespace quarnel::cli {
 
@@ -18,6 +22,7 @@ namespace {
 constexpr std::string_view kProgram = "quarnel-fade";
 constexpr std::string_view kVersion = "0.1.0";
 constexpr int kUsageError = 2;
+constexpr int kRunFailure = 1;
 
 constexpr std::string_view kHelp =
     "Usage: quarnel-fade [--start C] [--middle C] [--end C] [--wavy] [--ansi] [MESSAGE...]\n"
@@ -35,7 +40,7 @@ constexpr std::string_view kHelp =
     "  --help       show this help\n"
     "  --version    show the version\n"
     "\n"
-    "Input and output are UTF-8. Bad input exits with status 2.\n";
+    "Input and output are UTF-8. Bad input exits with status 2; a failed read or write, 1.\n";
 
 struct Options {
     fade::PackedColor start = 0;
@@ -63,6 +68,58 @@ std::optional<UsageError> ParseColorOption(std::string_view name, std::string_vi
     return std::nullopt;
 }
 
+fade::PackedColor* ColorTarget(std::string_view name, Options& options) {
+    return name == "--start"    ? &options.start
+           : name == "--middle" ? &options.middle
+           : name == "--end"    ? &options.end
+                                : nullptr;
+}
+
+bool* FlagTarget(std::string_view name, Options& options) {
+    return name == "--wavy"      ? &options.wavy
+           : name == "--ansi"    ? &options.ansi
+           : name == "--help"    ? &options.help
+           : name == "--version" ? &options.version
+                                 : nullptr;
+}
+
+// Takes the option at args[i] (and its value, moving i past it).
+std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std::size_t& i,
+                                      Options& options) {
+    const std::string& arg = args[i];
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+        name = name.substr(0, eq);
+        inlineValue = std::string_view(arg).substr(eq + 1);
+    }
+    if (fade::PackedColor* target = ColorTarget(name, options)) {
+        if (!inlineValue && i + 1 == args.size()) {
+            return UsageError{"option " + std::string(name) + " needs a colour"};
+        }
+        const std::string_view value = inlineValue ? *inlineValue : args[++i];
+        return ParseColorOption(name.substr(2), value, *target);
+    }
+    bool* flag = FlagTarget(name, options);
+    if (flag == nullptr) {
+        return UsageError{"unknown option '" + ShownText(arg) + "' (see --help)"};
+    }
+    if (inlineValue) {
+        return UsageError{"option " + std::string(name) + " takes no value"};
+    }
+    *flag = true;
+    return std::nullopt;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string joined = words.front();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        joined += ' ';
+        joined += words[i];
+    }
+    return joined;
+}
+
 std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& options) {
     std::vector<std::string> words;
     bool optionsEnded = false;
@@ -70,70 +127,16 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             words.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
+        } else if (auto problem = ParseOption(args, i, options)) {
+            return problem;
         }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (const std::size_t eq = arg.find('=');
-            arg.starts_with("--") && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        if (name == "--start" || name == "--middle" || name == "--end") {
-            std::string value;
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return UsageError{"option " + name + " needs a colour"};
-            }
-            fade::PackedColor& target = name == "--start"    ? options.start
-                                        : name == "--middle" ? options.middle
-                                                             : options.end;
-            if (auto problem = ParseColorOption(name.substr(2), value, target)) {
-                return problem;
-            }
-            continue;
-        }
-        bool* flag = name == "--wavy"      ? &options.wavy
-                     : name == "--ansi"    ? &options.ansi
-                     : name == "--help"    ? &options.help
-                     : name == "--version" ? &options.version
-                                           : nullptr;
-        if (flag == nullptr) {
-            return UsageError{"unknown option '" + arg + "' (see --help)"};
-        }
-        if (inlineValue) {
-            return UsageError{"option " + name + " takes no value"};
-        }
-        *flag = true;
     }
     if (!words.empty()) {
-        std::string joined;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            if (i > 0) {
-                joined += ' ';
-            }
-            joined += words[i];
-        }
-        options.message = std::move(joined);
+        options.message = JoinWords(words);
     }
     return std::nullopt;
-}
-
-std::string ReadAll(std::istream& in) {
-    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (data.ends_with("\r\n")) {
-        data.resize(data.size() - 2);
-    } else if (data.ends_with('\n')) {
-        data.pop_back();
-    }
-    return data;
 }
 
 int Fail(std::ostream& err, std::string_view message) {
@@ -141,43 +144,66 @@ int Fail(std::ostream& err, std::string_view message) {
     return kUsageError;
 }
 
-}  // namespace
+// The markup of the message, or its preview with --ansi, to `out`.
+int Fade(const Options& options, ByteSource& in, fade::ByteSink& out, std::ostream& err) {
+    const bool fromInput = !options.message.has_value();
+    InputBuffer input;
+    if (fromInput) {
+        input = InputBuffer::ReadAll(in);
+        input.dropTrailingLineBreak();
+    }
+    const std::string_view bytes = fromInput ? input.view() : std::string_view(*options.message);
+    // Checked before anything is written, so that bad input leaves standard output empty.
+    const fade::Utf8Check check = fade::CheckUtf8(bytes);
+    if (check.errorOffset) {
+        return Fail(err, std::string(fromInput ? "standard input" : "the message") +
+                             " is not valid UTF-8 at byte " +
+                             std::to_string(*check.errorOffset + 1));
+    }
+    if (options.ansi) {
+        const std::u16string markup = fade::FadeThreeColors(
+            options.start, options.middle, options.end, fade::DecodeUtf8(bytes).text, options.wavy);
+        TerminalSurface terminal;
+        fade::DrawMarkupPreview(terminal, markup);
+        out.write(terminal.finish());
+    } else {
+        fade::FadeUtf8(options.start, options.middle, options.end, bytes, check.characters,
+                       options.wavy, out);
+        out.write("\n");
+    }
+    out.flush();
+    return 0;
+}
 
-int RunFadeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+int Run(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+        std::ostream& err) {
     Options options;
     if (auto problem = Parse(args, options)) {
         return Fail(err, problem->message);
     }
     if (options.help) {
-        out << kHelp;
-        return 0;
-    }
-    if (options.version) {
-        out << kProgram << ' ' << kVersion << '\n';
-        return 0;
-    }
-
-    const bool fromInput = !options.message.has_value();
-    const std::string bytes = fromInput ? ReadAll(in) : *options.message;
-    const fade::Utf8Decoded decoded = fade::DecodeUtf8(bytes);
-    if (decoded.errorOffset) {
-        return Fail(err, std::string(fromInput ? "standard input" : "the message") +
-                             " is not valid UTF-8 at byte " +
-                             std::to_string(*decoded.errorOffset + 1));
-    }
-
-    const std::u16string markup = fade::FadeThreeColors(options.start, options.middle, options.end,
-                                                        decoded.text, options.wavy);
-    if (options.ansi) {
-        TerminalSurface terminal;
-        fade::DrawMarkupPreview(terminal, markup);
-        out << terminal.finish();
+        out.write(kHelp);
+    } else if (options.version) {
+        out.write(std::string(kProgram) + ' ' + std::string(kVersion) + '\n');
     } else {
-        out << fade::EncodeUtf8(markup) << '\n';
+        return Fade(options, in, out, err);
     }
     out.flush();
     return 0;
+}
+
+}  // namespace
+
+int RunFadeCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+                   std::ostream& err) {
+    try {
+        return Run(args, in, out, err);
+    } catch (const IoError& e) {
+        err << kProgram << ": " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": out of memory\n";
+    }
+    return kRunFailure;
 }
 
 }  // namespace quarnel::cli

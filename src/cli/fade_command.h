@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/byte_source.h"
+#include "fade/byte_sink.h"
+
 namespace quarnel::cli {
 
-/// Runs quarnel-fade on its arguments (program name left out); gives the exit code.
-/// Standard output is written only when the run succeeds.
-int RunFadeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+/// Runs quarnel-fade on its arguments (program name left out); gives the exit code: 0, 1 when
+/// a read or a write fails or memory runs out, 2 for bad input. Bad input leaves `out` empty.
+int RunFadeCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
                    std::ostream& err);
 
 }  // namespace quarnel::cli

@@ -1,11 +1,15 @@
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/fade_command.h"
+#include "cli/stdio_sink.h"
+#include "cli/stdio_source.h"
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return quarnel::cli::RunFadeCommand(args, std::cin, std::cout, std::cerr);
+    quarnel::cli::StdioSource in(stdin);
+    quarnel::cli::StdioSink out(stdout);
+    return quarnel::cli::RunFadeCommand(args, in, out, std::cerr);
 }
