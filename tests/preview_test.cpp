@@ -183,5 +183,28 @@ TEST(DrawMarkupPreview, SkipsWhatCannotBeSeenButKeepsTheTags) {
     EXPECT_EQ(strip.color, kBlue);
 }
 
+TEST(DrawMarkupPreview, PlacesCharactersByTheirWidthsUpToTheVisibleEdge) {
+    RecordingSurface strip;  // "m" and "w" measure twice as wide as the rest
+    strip.size = SurfaceSize{30, 16};
+    DrawMarkupPreview(strip, u"mwxm\rb<sup>c");
+    const struct {
+        int x, y;
+        std::u16string_view text;
+    } expected[] = {
+        {2, 0, u"m"},
+        {14, 0, u"w"},
+        {26, 0, u"x"},
+        // The second line starts at the bottom edge: "c" is raised into sight, after "b".
+        {2, 16, u"b"},
+        {8, 15, u"c"},
+    };
+    ASSERT_EQ(strip.drawn.size(), std::size(expected)) << "the last m begins past the edge";
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(strip.drawn[i].x, expected[i].x) << i;
+        EXPECT_EQ(strip.drawn[i].y, expected[i].y) << i;
+        EXPECT_EQ(strip.drawn[i].text, expected[i].text) << i;
+    }
+}
+
 }  // namespace
 }  // namespace quarnel::fade

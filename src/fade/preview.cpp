@@ -130,7 +130,9 @@ class PreviewWalk {
     void Draw(std::u16string_view character) {
         const long long left = kMargin + x_;
         const long long top = y_ + shift_;
-        if (clipped_ && (left >= visible_.width || top >= visible_.height)) {
+        // A line is skipped only when even a raised character of it would be out of sight,
+        // so that a raised character on the last line stands where its line puts it.
+        if (clipped_ && (left >= visible_.width || y_ - 1 >= visible_.height)) {
             return;
         }
         // Positions past what int holds are far beyond any surface.
