@@ -46,8 +46,13 @@ std::size_t ColorBlocks::next() {
     if (part_ == parts_.size()) {
         return 0;
     }
-    const Part& p = parts_[part_];
+    // Locals, so that the stores into the arrays cannot be taken to change the steps
+    // and the loop vectorises.
+    const Part p = parts_[part_];
     const std::size_t n = std::min(kSize, p.count - done_);
+    std::int32_t* const red = red_.data();
+    std::int32_t* const green = green_.data();
+    std::int32_t* const blue = blue_.data();
     // k counts from 1 within the part. Divide, multiply, add: each rounded to single
     // precision on its own.
     if (p.count <= kMaxVectorPosition) {
@@ -57,17 +62,17 @@ std::size_t ColorBlocks::next() {
         for (std::int32_t j = 0; j < length; ++j) {
             const auto kf = static_cast<float>(base + j);
             const auto i = static_cast<std::size_t>(j);
-            red_[i] = RoundHalfEven(p.stepRed * kf + p.startRed);
-            green_[i] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
-            blue_[i] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+            red[i] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green[i] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue[i] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
         }
     } else {
         // A part of 2^31 characters or more (some 80 GB of markup) takes the slow way.
         for (std::size_t j = 0; j < n; ++j) {
             const auto kf = static_cast<float>(done_ + 1 + j);
-            red_[j] = RoundHalfEven(p.stepRed * kf + p.startRed);
-            green_[j] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
-            blue_[j] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+            red[j] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green[j] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue[j] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
         }
     }
     done_ += n;

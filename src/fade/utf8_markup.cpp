@@ -1,5 +1,6 @@
 #include "fade/utf8_markup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -46,13 +47,17 @@ char* WriteBlock(char* w, const ColorBlocks& colors, std::size_t n, const char* 
 }
 
 template <bool Wavy>
-void WriteAll(ColorBlocks& colors, std::string_view text, ByteSink& sink) {
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kUtf8MarkupPiece);
+void WriteAll(ColorBlocks& colors, std::string_view text, std::size_t characters, ByteSink& sink) {
+    // A short markup needs no more room than its own size.
+    const std::size_t markup =
+        characters * kColorTagLength + text.size() + (Wavy ? WaveTagsLength(characters) : 0);
+    const std::size_t room = std::min(kUtf8MarkupPiece, markup + kMostPerBlock);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room);
     char* const begin = buffer.get();
     char* w = begin;
     std::size_t position = 0;
     while (const std::size_t n = colors.next()) {
-        if (static_cast<std::size_t>(w - begin) > kUtf8MarkupPiece - kMostPerBlock) {
+        if (static_cast<std::size_t>(w - begin) > room - kMostPerBlock) {
             sink.write({begin, static_cast<std::size_t>(w - begin)});
             w = begin;
         }
@@ -71,9 +76,9 @@ void FadeUtf8(PackedColor start, PackedColor middle, PackedColor end, std::strin
               std::size_t characters, bool wavy, ByteSink& sink) {
     ColorBlocks colors(SplitColor(start), SplitColor(middle), SplitColor(end), characters);
     if (wavy) {
-        WriteAll<true>(colors, text, sink);
+        WriteAll<true>(colors, text, characters, sink);
     } else {
-        WriteAll<false>(colors, text, sink);
+        WriteAll<false>(colors, text, characters, sink);
     }
 }
 
