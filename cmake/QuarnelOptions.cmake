@@ -29,6 +29,12 @@ if(QUARNEL_SANITIZE)
     target_link_options(quarnel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(QUARNEL_FUZZ)
+    # Coverage instrumentation for all the code, not only the fuzz targets' own files, so
+    # that libFuzzer sees the branches of the engine it feeds.
+    target_compile_options(quarnel_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Strict conversion warnings for code that must stay exact.
 add_library(quarnel_strict INTERFACE)
 target_compile_options(quarnel_strict INTERFACE -Wconversion -Wsign-conversion)

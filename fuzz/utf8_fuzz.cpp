@@ -1,0 +1,60 @@
+// Fuzzes the UTF-8 code on arbitrary bytes: checking and decoding agree on where the
+// first bad byte is and how many characters there are; valid input comes back whole from
+// encoding; and the streamed UTF-8 markup is byte for byte the in-memory markup encoded.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fade/byte_sink.h"
+#include "fade/gradient.h"
+#include "fade/text.h"
+#include "fade/utf8.h"
+#include "fade/utf8_markup.h"
+#include "fuzz_check.h"
+
+namespace {
+
+class StringSink : public quarnel::fade::ByteSink {
+  public:
+    void write(std::string_view bytes) override {
+        FUZZ_CHECK(!bytes.empty() && bytes.size() <= quarnel::fade::kUtf8MarkupPiece);
+        text += bytes;
+    }
+    std::string text;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 10) {
+        return 0;
+    }
+    std::int32_t colors[2];
+    std::memcpy(colors, data, sizeof colors);
+    const bool wavy = (data[8] & 1) != 0;
+    // Now and then the text is repeated past one piece of streamed output.
+    const std::size_t length = size - 10;
+    const std::size_t copies = data[9] == 0xFF && length > 0 ? 4000 / length + 1 : 1;
+    std::string bytes;
+    for (std::size_t i = 0; i < copies; ++i) {
+        bytes.append(reinterpret_cast<const char*>(data + 10), size - 10);
+    }
+
+    const quarnel::fade::Utf8Check check = quarnel::fade::CheckUtf8(bytes);
+    const quarnel::fade::Utf8Decoded decoded = quarnel::fade::DecodeUtf8(bytes);
+    FUZZ_CHECK(check.errorOffset == decoded.errorOffset);
+    if (check.errorOffset) {
+        FUZZ_CHECK(*check.errorOffset < bytes.size());
+        return 0;
+    }
+    FUZZ_CHECK(check.characters == quarnel::fade::CharacterCount(decoded.text));
+    FUZZ_CHECK(quarnel::fade::EncodeUtf8(decoded.text) == bytes);
+
+    StringSink streamed;
+    quarnel::fade::FadeUtf8(colors[0], colors[1], colors[0] ^ colors[1], bytes, check.characters,
+                            wavy, streamed);
+    const std::u16string markup = quarnel::fade::FadeThreeColors(
+        colors[0], colors[1], colors[0] ^ colors[1], decoded.text, wavy);
+    FUZZ_CHECK(streamed.text == quarnel::fade::EncodeUtf8(markup));
+    return 0;
+}
