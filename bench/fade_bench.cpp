@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -39,9 +40,11 @@ void BM_Fade(benchmark::State& state) {
 }
 BENCHMARK(BM_Fade)->ArgNames({"chars", "wavy"})->ArgsProduct({{16, 1000, 32767}, {0, 1}});
 
-// The floor: making a fresh copy of a buffer as large as the 32,767-character markup.
+// The floors, for a markup of the 32,767-character message (plain or wavy): making a fresh
+// copy of it, and writing a fresh string of its size, each unit once.
 void BM_CopyFloor(benchmark::State& state) {
-    const std::u16string markup = FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), false);
+    const std::u16string markup =
+        FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0);
     for (auto _ : state) {
         std::u16string copy(markup);
         benchmark::DoNotOptimize(copy.data());
@@ -50,7 +53,40 @@ void BM_CopyFloor(benchmark::State& state) {
     state.SetBytesProcessed(
         static_cast<std::int64_t>(state.iterations() * markup.size() * sizeof(char16_t)));
 }
-BENCHMARK(BM_CopyFloor);
+BENCHMARK(BM_CopyFloor)->ArgName("wavy")->Arg(0)->Arg(1);
+
+void BM_WriteFloor(benchmark::State& state) {
+    const std::size_t size =
+        FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0).size();
+    for (auto _ : state) {
+        std::u16string written;
+        written.resize_and_overwrite(size, [size](char16_t* out, std::size_t) {
+            std::fill_n(out, size, u'x');
+            return size;
+        });
+        benchmark::DoNotOptimize(written.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size * 2));
+}
+BENCHMARK(BM_WriteFloor)->ArgName("wavy")->Arg(0)->Arg(1);
+
+// The same, with the C library's memset, the fastest fill there is (but only of bytes).
+void BM_MemsetFloor(benchmark::State& state) {
+    const std::size_t size =
+        FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0).size();
+    for (auto _ : state) {
+        std::u16string written;
+        written.resize_and_overwrite(size, [size](char16_t* out, std::size_t) {
+            std::memset(out, 0x20, size * sizeof(char16_t));
+            return size;
+        });
+        benchmark::DoNotOptimize(written.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size * 2));
+}
+BENCHMARK(BM_MemsetFloor)->ArgName("wavy")->Arg(0)->Arg(1);
 
 // A surface that measures each character as 7 pixels and draws nothing.
 class NullSurface : public quarnel::fade::DrawingSurface {
