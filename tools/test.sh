@@ -44,6 +44,8 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
     -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF \
     -DQUARNEL_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs"
-for fuzzer in fade_fuzz preview_fuzz; do
-    build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_len=4096 2>&1 | tail -n 2
+for source in fuzz/*_fuzz.cpp; do
+    fuzzer="$(basename "$source" .cpp)"
+    build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_len=4096 "fuzz/corpus/$fuzzer" 2>&1 |
+        tail -n 2
 done
