@@ -46,6 +46,8 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
 cmake --build build/fuzz -j"$jobs"
 for source in fuzz/*_fuzz.cpp; do
     fuzzer="$(basename "$source" .cpp)"
-    build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_len=4096 "fuzz/corpus/$fuzzer" 2>&1 |
-        tail -n 2
+    # New inputs go to a fresh directory, never into the committed seeds.
+    rm -rf "build/fuzz/short/$fuzzer" && mkdir -p "build/fuzz/short/$fuzzer"
+    build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_len=4096 "build/fuzz/short/$fuzzer" \
+        "fuzz/corpus/$fuzzer" 2>&1 | tail -n 2
 done
