@@ -58,6 +58,15 @@ if [ "$(cat "$err.code")" = "code 141" ]; then
         head -c 100 >/dev/null
     check "killed by SIGPIPE by default" "$(cat "$err.code")" "code 141"
 fi
+
+# Running out of memory: the preview is drawn in memory, 20 MB of it cannot fit in 400 MB.
+# (Skipped where the limit cannot be set, as under AddressSanitizer, which reserves more.)
+if (ulimit -v 400000 && "$fade" --version >/dev/null 2>&1); then
+    (ulimit -v 400000 && head -c 20000000 /dev/zero | tr '\0' 'y' | "$fade" --ansi >/dev/null \
+        2>"$err")
+    check "exit code out of memory" "$?" "1"
+    check "error out of memory" "$(cat "$err")" "quarnel-fade: out of memory"
+fi
 rm -f "$err" "$err.code"
 
 echo "$((checks - failures)) passed, $failures failed"
