@@ -120,4 +120,3 @@ BENCHMARK(BM_PreviewWalk)->ArgName("wavy")->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();

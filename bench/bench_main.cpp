@@ -1,0 +1,22 @@
+// The benchmarks' main: one QApplication on the stack for the widget benchmarks, so that it
+// is gone before the static objects its input devices and windows depend on.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    int appArgc = 1;
+    char name[] = "quarnel-bench";
+    char* appArgv[] = {name, nullptr};
+    QApplication app(appArgc, appArgv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
