@@ -9,7 +9,7 @@
 namespace quarnel::app {
 
 /// The stand-in client inside the program, in place of the real one: it handles its
-/// queued messages and delays from the program's event loop.
+/// queued messages and delays from the program's event loop, waking only when one falls due.
 class StandinHost {
   public:
     explicit StandinHost(standin::StandinSettings settings);
@@ -18,12 +18,16 @@ class StandinHost {
     automation::ClientAutomation& automation() { return automation_; }
     automation::EventPump& pump() { return pump_; }
     const automation::Clock& clock() const { return clock_; }
+    /// Whether a wake-up is set for a queued event; none is while nothing is queued.
+    bool awaitingEvent() const { return wake_.isActive(); }
 
   private:
+    void schedule();
+
     automation::SteadyClock clock_;
     QtEventPump pump_;
     standin::StandinClient client_;
-    QTimer ticks_;
+    QTimer wake_;
     automation::ClientAutomation automation_;
 };
 

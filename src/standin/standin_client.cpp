@@ -393,6 +393,16 @@ bool StandinClient::isOffline(const std::string& screenName) const {
 
 void StandinClient::later(std::chrono::nanoseconds delay, std::function<void()> action) {
     pending_.emplace(clock_.now() + delay, std::move(action));
+    if (onQueued_) {
+        onQueued_();
+    }
+}
+
+std::optional<std::chrono::nanoseconds> StandinClient::nextDue() const {
+    if (pending_.empty()) {
+        return std::nullopt;
+    }
+    return pending_.begin()->first;
 }
 
 void StandinClient::processPending() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ class StandinClient final : public automation::WindowOperations {
     void processPending();
     /// Whether anything is queued.
     bool hasPending() const { return !pending_.empty(); }
+    /// When the earliest queued event falls due, on the client's clock; nothing if none is.
+    std::optional<std::chrono::nanoseconds> nextDue() const;
+    /// Called whenever an event is queued, so that a host can wake when it falls due.
+    void setQueueListener(std::function<void()> listener) { onQueued_ = std::move(listener); }
 
     /// The main window.
     HostWindow mainWindow() const { return main_; }
@@ -134,6 +139,7 @@ class StandinClient final : public automation::WindowOperations {
     std::map<HostWindow, Window> windows_;
     std::vector<HostWindow> topLevel_;
     std::multimap<std::chrono::nanoseconds, std::function<void()>> pending_;
+    std::function<void()> onQueued_;
     HostWindow nextHandle_ = 0x00010010;
     HostWindow main_ = 0;
     HostWindow mdi_ = 0;
