@@ -3,11 +3,18 @@
 # comes first, under AddressSanitizer + UndefinedBehaviorSanitizer, and prints for each its
 # executions, executions per second and coverage. New inputs gather in build/fuzz/corpus;
 # a finding is saved as build/fuzz/findings/<target>-crash-* and the script fails.
-#     bash tools/fuzz.sh MINUTES [MAX_RUNS]
+#     bash tools/fuzz.sh MINUTES [MAX_RUNS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-minutes="${1:?usage: tools/fuzz.sh MINUTES [MAX_RUNS]}"
+minutes="${1:?usage: tools/fuzz.sh MINUTES [MAX_RUNS [TARGET...]]}"
 max_runs="${2:--1}"
+shift $(($# < 2 ? $# : 2))
+targets=("$@")
+if [ "${#targets[@]}" -eq 0 ]; then
+    for source in fuzz/*_fuzz.cpp; do
+        targets+=("$(basename "$source" .cpp)")
+    done
+fi
 source tools/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
@@ -18,8 +25,7 @@ cmake --build build/fuzz -j"$(nproc)" >/dev/null
 mkdir -p build/fuzz/findings
 printf '%-14s %12s %8s %8s %6s %7s %9s\n' target runs seconds exec/s cov ft counters
 status=0
-for source in fuzz/*_fuzz.cpp; do
-    target="$(basename "$source" .cpp)"
+for target in "${targets[@]}"; do
     mkdir -p "build/fuzz/corpus/$target"
     log="build/fuzz/$target.log"
     if ! build/fuzz/bin/"$target" -max_total_time=$((minutes * 60)) -runs="$max_runs" \
