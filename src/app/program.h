@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+namespace quarnel::app {
+
+/// The whole program as main runs it: the fader's windows on the core and the chat client
+/// they drive (on Windows the real one; elsewhere the stand-in, with a window of its own).
+/// Needs a QApplication.
+class Program {
+  public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// Starts from the event loop; the application quits with the exit code at the end.
+    void start();
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace quarnel::app
