@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -138,6 +139,16 @@ FaderWindow::FaderWindow(const std::shared_ptr<fader::FaderForm>& form, QWidget*
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
     firstInTab_ = tabOrder.empty() ? nullptr : tabOrder.front().second;
+    // A window is made some time before it is shown (the opening announcement pauses in
+    // between): its native window, styles, fonts and first layout are made ready then, so
+    // that showing it costs little.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            winId();
+            QPixmap warm(size());
+            render(&warm);
+        }
+    });
 }
 
 QWidget* FaderWindow::build(const ControlLayout& c) {
