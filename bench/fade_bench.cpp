@@ -119,4 +119,3 @@ void BM_PreviewWalk(benchmark::State& state) {
 BENCHMARK(BM_PreviewWalk)->ArgName("wavy")->Arg(0)->Arg(1);
 
 }  // namespace
-
