@@ -9,7 +9,7 @@
 namespace quarnel::fade {
 
 /// Bytes in each piece FadeUtf8 gives its sink, at most.
-inline constexpr std::size_t kUtf8MarkupPiece = 64 * 1024;
+inline constexpr std::size_t kUtf8MarkupPiece = 256 * 1024;
 
 /// Writes the faded markup of `text` as UTF-8 to `sink`, in pieces, without holding the
 /// markup: byte for byte the UTF-8 of FadeThreeColors on the decoded text. `text` must be

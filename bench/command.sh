@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# quarnel-fade as a whole process on messages of 1, 20 and 50 MB (plain and wavy): its time
+# against cat writing the same output into a file, and its peak memory per input byte. The
+# files lie in memory (/dev/shm) where there is one, so that disk writeback blurs nothing.
+#     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fade="$PWD/build/bin/quarnel-fade"
+sizes=("$@")
+[ "${#sizes[@]}" -gt 0 ] || sizes=(1 20 50)
+place="${TMPDIR:-/tmp}"
+[ -w /dev/shm ] && place=/dev/shm
+work="$(mktemp -d "$place/quarnel-command.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# Best of three: the least disturbed run.
+best() {
+    local best_time="" best_memory="" i line
+    for i in 1 2 3; do
+        line="$( { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1)"
+        read -r t m <<<"$line"
+        if [ -z "$best_time" ] || awk "BEGIN { exit !($t < $best_time) }"; then
+            best_time="$t"
+            best_memory="$m"
+        fi
+    done
+    echo "$best_time $best_memory"
+}
+
+printf '%-10s %-6s %12s %9s %9s %7s %10s %14s\n' message kind output fade_s cat_s ratio peak_KB bytes/in_byte
+for mb in "${sizes[@]}"; do
+    bytes=$((mb * 1024 * 1024))
+    { yes 'the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly' ||
+        true; } | head -c "$bytes" >"$work/in"
+    for kind in plain wavy; do
+        flag=()
+        [ "$kind" = wavy ] && flag=(--wavy)
+        "$fade" --start FF0000 --middle 00FF00 --end 0000FF "${flag[@]}" <"$work/in" >"$work/out"
+        output="$(stat -c %s "$work/out")"
+        read -r fade_time fade_memory < <(best sh -c \
+            '"$1" --start FF0000 --middle 00FF00 --end 0000FF $2 <"$3" >"$4"' \
+            fade "$fade" "${flag[*]:-}" "$work/in" "$work/out2")
+        read -r cat_time _ < <(best sh -c 'cat "$1" >"$2"' cat "$work/out" "$work/out2")
+        printf '%-10s %-6s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$kind" "$output" \
+            "$fade_time" "$cat_time" \
+            "$(awk "BEGIN { printf \"%.2f\", $fade_time / ($cat_time > 0 ? $cat_time : 0.01) }")" \
+            "$fade_memory" "$(awk "BEGIN { printf \"%.2f\", $fade_memory * 1024 / $bytes }")"
+        rm -f "$work/out" "$work/out2"
+    done
+done
