@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <sstream>
 
 #include "cli/color_argument.h"
@@ -249,28 +250,51 @@ TEST(RunFadeCommand, ReportsFailedReadsAndWrites) {
     }
 }
 
-TEST(RunFadeCommand, StreamsLongMessagesAsTheEngineWritesThem) {
-    // Long enough for many pieces, with characters of every UTF-8 length.
-    std::string input;
-    for (int i = 0; input.size() < 300000; ++i) {
-        input += i % 5 == 0   ? "\xF0\x9F\x98\x80"
-                 : i % 3 == 0 ? "\xE2\x80\xA2"
-                 : i % 7 == 0 ? "\xC3\x97"
-                              : "ab";
-    }
-    for (const bool wavy : {false, true}) {
-        std::vector<std::string> args = {"--start", "FF0000", "--middle",
-                                         "00FF00",  "--end",  "0000FF"};
-        if (wavy) {
-            args.push_back("--wavy");
+TEST(RunFadeCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
+    // Characters of every UTF-8 length (surrogate pairs in the engine's 16 bits), in messages
+    // from empty to many pieces long; now and then one bad byte, which must leave no output.
+    std::mt19937 random(20261216);
+    const char* const kCharacters[] = {"a",
+                                       " ",
+                                       "<",
+                                       "\r",
+                                       "\xC3\x97",
+                                       "\xE2\x80\xA2",
+                                       "\xEF\xBF\xBF",
+                                       "\xF0\x9F\x98\x80",
+                                       "\xF4\x8F\xBF\xBF"};
+    const std::size_t kLengths[] = {0, 1, 2, 3, 255, 256, 257, 4000, 20000, 150000};
+    for (const std::size_t length : kLengths) {
+        for (const bool wavy : {false, true}) {
+            std::string input;
+            for (std::size_t i = 0; i < length; ++i) {
+                input += kCharacters[random() % std::size(kCharacters)];
+            }
+            const bool spoilt = length > 0 && random() % 3 == 0;
+            if (spoilt) {
+                input.insert(random() % input.size(), 1, '\xFF');
+            }
+            std::vector<std::string> args = {"--start",  std::to_string(random() % 256) + ",7,9",
+                                             "--middle", "00FF00",
+                                             "--end",    "#123456"};
+            if (wavy) {
+                args.push_back("--wavy");
+            }
+            const Outcome run = Fade(args, input + "\n");
+            if (spoilt) {
+                EXPECT_EQ(run.code, 2);
+                EXPECT_EQ(run.out, "");
+                continue;
+            }
+            ASSERT_EQ(run.code, 0) << run.err;
+            const auto start = std::get<fade::PackedColor>(ParseColorArgument(args[1]));
+            const std::string expected =
+                fade::EncodeUtf8(fade::FadeThreeColors(start, 0x00FF00, 0x563412,
+                                                       fade::DecodeUtf8(input).text, wavy)) +
+                "\n";
+            EXPECT_TRUE(run.out == expected)
+                << "streamed markup differs: " << length << " characters, wavy " << wavy;
         }
-        const Outcome run = Fade(args, input);
-        ASSERT_EQ(run.code, 0) << run.err;
-        const std::string expected =
-            fade::EncodeUtf8(fade::FadeThreeColors(0x0000FF, 0x00FF00, 0xFF0000,
-                                                   fade::DecodeUtf8(input).text, wavy)) +
-            "\n";
-        EXPECT_TRUE(run.out == expected) << "streamed markup differs, wavy " << wavy;
     }
 }
 
