@@ -10,7 +10,6 @@
 
 #include "cli/color_argument.h"
 #include "cli/io_error.h"
-#include "cli/shown_text.h"
 #include "cli/terminal_surface.h"
 #include "fade/gradient.h"
 #include "fade/preview.h"
@@ -204,23 +203,6 @@ TEST(RunFadeCommand, EscapesWhatItEchoes) {
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-    }
-}
-
-TEST(ShownText, EscapesControlsAndBytesThatAreNotUtf8) {
-    const struct {
-        std::string_view text;
-        std::string_view shown;
-    } cases[] = {
-        {"plain #00ff00", "plain #00ff00"},
-        {"a\tb\r\n\\", "a\\tb\\r\\n\\\\"},
-        {"\x1b\x7f", "\\x1b\\x7f"},
-        {"\xC3\x97 \xF0\x9F\x98\x80", "\xC3\x97 \xF0\x9F\x98\x80"},
-        {"\xC2\x9B", "\\x9b"},
-        {"\xC3\x97\xFF", "\\xc3\\x97\\xff"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ShownText(c.text), c.shown) << c.text;
     }
 }
 

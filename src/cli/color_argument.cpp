@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/shown_text.h"
+#include "fade/shown_text.h"
 
 namespace quarnel::cli {
 
@@ -30,7 +30,7 @@ std::string_view TrimSpaces(std::string_view s) {
 }
 
 std::string Malformed(std::string_view text) {
-    return "malformed colour '" + ShownText(text) + "': use RRGGBB, #RRGGBB or R,G,B";
+    return "malformed colour '" + fade::ShownText(text) + "': use RRGGBB, #RRGGBB or R,G,B";
 }
 
 std::variant<fade::PackedColor, std::string> ParseHex(std::string_view text,
@@ -63,7 +63,7 @@ std::variant<int, std::string> ParseComponent(std::string_view text, std::string
         value = value * 10 + (d - '0');
     }
     if (significant.size() > 3 || value > 255) {
-        return "colour component " + std::string(number) + " in '" + ShownText(text) +
+        return "colour component " + std::string(number) + " in '" + fade::ShownText(text) +
                "' is above 255";
     }
     return value;

@@ -8,7 +8,7 @@
 #include "cli/color_argument.h"
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
-#include "cli/shown_text.h"
+#include "fade/shown_text.h"
 #include "cli/terminal_surface.h"
 #include "fade/gradient.h"
 #include "fade/preview.h"
@@ -102,7 +102,7 @@ std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std:
     }
     bool* flag = FlagTarget(name, options);
     if (flag == nullptr) {
-        return UsageError{"unknown option '" + ShownText(arg) + "' (see --help)"};
+        return UsageError{"unknown option '" + fade::ShownText(arg) + "' (see --help)"};
     }
     if (inlineValue) {
         return UsageError{"option " + std::string(name) + " takes no value"};

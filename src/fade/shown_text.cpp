@@ -1,10 +1,10 @@
-#include "cli/shown_text.h"
+#include "fade/shown_text.h"
 
 #include <array>
 
 #include "fade/utf8.h"
 
-namespace quarnel::cli {
+namespace quarnel::fade {
 
 namespace {
 
@@ -48,7 +48,7 @@ bool AppendAscii(std::string& out, char32_t c) {
 
 std::string ShownText(std::string_view text) {
     std::string out;
-    const fade::Utf8Decoded decoded = fade::DecodeUtf8(text);
+    const Utf8Decoded decoded = DecodeUtf8(text);
     if (decoded.errorOffset) {
         // Not UTF-8: every byte outside ASCII is shown as its value.
         for (const char byte : text) {
@@ -71,10 +71,10 @@ std::string ShownText(std::string_view text) {
             continue;
         }
         const std::size_t units = c >= 0xD800 && c <= 0xDBFF ? 2 : 1;
-        out += fade::EncodeUtf8(std::u16string_view(wide).substr(i, units));
+        out += EncodeUtf8(std::u16string_view(wide).substr(i, units));
         i += units - 1;
     }
     return out;
 }
 
-}  // namespace quarnel::cli
+}  // namespace quarnel::fade
