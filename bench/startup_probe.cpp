@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     }
     FirstPaint probe("quarnel::ui::FaderWindow", 2 * quarnel::fader::Lifecycle::kAnnouncementPause);
     app.installEventFilter(&probe);
-    quarnel::app::Program program;
+    quarnel::app::Program program(quarnel::standin::StandinSettings{});
     program.start();
     return QApplication::exec();
 }

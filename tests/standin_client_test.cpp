@@ -148,29 +148,60 @@ TEST(Transcript, WritesEscapedTabSeparatedLines) {
     EXPECT_EQ(all.str(), "12\tchat\ta\\tb\\\\c\\r\\nd\n1500\tim\tPal\tx\n");
 }
 
+using Environment = std::map<std::string, std::string>;
+
+std::expected<StandinSettings, std::string> Read(const Environment& env) {
+    return StandinSettings::FromEnvironment([&](const char* name) -> std::optional<std::string> {
+        const auto it = env.find(name);
+        return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+}
+
 TEST(StandinSettings, ReadsTheEnvironment) {
-    const std::map<std::string, std::string> env = {
+    const std::string transcript = ::testing::TempDir() + "quarnel-settings-transcript.txt";
+    const auto s = Read({
         {"QUARNEL_STANDIN_ROOM", "0"},
         {"QUARNEL_STANDIN_OFFLINE", "Away Buddy, gone,,"},
-        {"QUARNEL_STANDIN_LATENCY_MS", "40"},
-        {"QUARNEL_STANDIN_TRANSCRIPT", "/tmp/t.txt"},
-    };
-    const StandinSettings s =
-        StandinSettings::FromEnvironment([&](const char* name) -> std::optional<std::string> {
-            const auto it = env.find(name);
-            return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
-        });
-    EXPECT_EQ(s.chatRooms, 0);
-    EXPECT_EQ(s.offline, (std::set<std::string>{"Away Buddy", "gone"}));
-    EXPECT_EQ(s.latency, std::chrono::milliseconds(40));
-    EXPECT_EQ(s.transcriptPath, "/tmp/t.txt");
+        {"QUARNEL_STANDIN_LATENCY_MS", " 40 "},
+        {"QUARNEL_STANDIN_TRANSCRIPT", transcript},
+    });
+    ASSERT_TRUE(s.has_value()) << s.error();
+    EXPECT_EQ(s->chatRooms, 0);
+    EXPECT_EQ(s->offline, (std::set<std::string>{"Away Buddy", "gone"}));
+    EXPECT_EQ(s->latency, std::chrono::milliseconds(40));
+    EXPECT_EQ(s->transcriptPath, transcript);
+    std::remove(transcript.c_str());
 
-    const StandinSettings defaults = StandinSettings::FromEnvironment(
-        [](const char*) -> std::optional<std::string> { return std::nullopt; });
-    EXPECT_EQ(defaults.chatRooms, 1);
-    EXPECT_TRUE(defaults.offline.empty());
-    EXPECT_EQ(defaults.latency, std::chrono::milliseconds(300));
-    EXPECT_FALSE(defaults.transcriptPath.has_value());
+    const auto defaults = Read({});
+    ASSERT_TRUE(defaults.has_value());
+    EXPECT_EQ(defaults->chatRooms, 1);
+    EXPECT_TRUE(defaults->offline.empty());
+    EXPECT_EQ(defaults->latency, std::chrono::milliseconds(300));
+    EXPECT_FALSE(defaults->transcriptPath.has_value());
+}
+
+TEST(StandinSettings, NamesTheVariableAndValueThatAreWrong) {
+    const struct {
+        const char* name;
+        std::string value;
+        std::string problem;
+    } cases[] = {
+        {"QUARNEL_STANDIN_ROOM", "10", "QUARNEL_STANDIN_ROOM=10: "},
+        {"QUARNEL_STANDIN_ROOM", "abc", "QUARNEL_STANDIN_ROOM=abc: "},
+        {"QUARNEL_STANDIN_ROOM", "", "QUARNEL_STANDIN_ROOM=: "},
+        {"QUARNEL_STANDIN_LATENCY_MS", "fast", "QUARNEL_STANDIN_LATENCY_MS=fast: "},
+        {"QUARNEL_STANDIN_LATENCY_MS", "-5", "QUARNEL_STANDIN_LATENCY_MS=-5: "},
+        {"QUARNEL_STANDIN_LATENCY_MS", "1\n2", "QUARNEL_STANDIN_LATENCY_MS=1\\n2: "},
+        {"QUARNEL_STANDIN_TRANSCRIPT", "/nonexistent-dir/t.txt",
+         "QUARNEL_STANDIN_TRANSCRIPT=/nonexistent-dir/t.txt: the transcript cannot be written: "
+         "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto s = Read({{c.name, c.value}});
+        ASSERT_FALSE(s.has_value()) << c.name << "=" << c.value;
+        EXPECT_EQ(s.error().rfind(c.problem, 0), 0u) << s.error();
+        EXPECT_EQ(s.error().find('\n'), std::string::npos) << s.error();
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ namespace quarnel::app {
 
 // The real client, driven through the Windows API.
 struct Program::Parts {
+    explicit Parts(standin::StandinSettings) {}
+
     ui::QtFaderViews views;
     automation::SteadyClock clock;
     QtEventPump pump;
@@ -38,8 +40,10 @@ struct Program::Parts {
 // Where the real client is absent, the stand-in takes its place, with a window of its own
 // beside the fader.
 struct Program::Parts {
+    explicit Parts(standin::StandinSettings settings) : host(std::move(settings)) {}
+
     ui::QtFaderViews views;
-    StandinHost host{standin::StandinSettings::FromEnvironment()};
+    StandinHost host;
     std::unique_ptr<StandinWindow> standinWindow;
     fader::Lifecycle lifecycle{host.automation(), host.pump(), host.clock(), views.factory(),
                                ui::PrimaryScreen};
@@ -66,7 +70,8 @@ struct Program::Parts {
 
 #endif
 
-Program::Program() : parts_(std::make_unique<Parts>()) {
+Program::Program(standin::StandinSettings standin)
+    : parts_(std::make_unique<Parts>(std::move(standin))) {
     parts_->lifecycle.onFinished([](int code) { QCoreApplication::exit(code); });
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "standin/standin_settings.h"
+
 namespace quarnel::app {
 
 /// The whole program as main runs it: the fader's windows on the core and the chat client
@@ -9,7 +11,8 @@ namespace quarnel::app {
 /// Needs a QApplication.
 class Program {
   public:
-    Program();
+    /// `standin` is for the stand-in client, where it takes the real one's place.
+    explicit Program(standin::StandinSettings standin);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -1,7 +1,11 @@
 #include "standin/standin_settings.h"
 
-#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "fade/shown_text.h"
 
 namespace quarnel::standin {
 
@@ -15,45 +19,75 @@ std::string Trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+std::string Problem(const char* name, const std::string& value, const std::string& rule) {
+    return std::string(name) + "=" + fade::ShownText(value) + ": " + rule;
+}
+
+std::set<std::string> ScreenNames(const std::string& list) {
+    std::set<std::string> names;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        std::size_t comma = list.find(',', from);
+        if (comma == std::string::npos) {
+            comma = list.size();
+        }
+        const std::string name = Trimmed(list.substr(from, comma - from));
+        if (!name.empty()) {
+            names.insert(name);
+        }
+        from = comma + 1;
+    }
+    return names;
+}
+
+// Whether the transcript file can be appended to; gives the reason if not.
+std::optional<std::string> Unwritable(const std::string& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr) {
+        return std::strerror(errno != 0 ? errno : EACCES);
+    }
+    std::fclose(file);
+    return std::nullopt;
+}
+
 }  // namespace
 
-StandinSettings StandinSettings::FromEnvironment(
+std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
     StandinSettings settings;
     if (const auto room = lookup("QUARNEL_STANDIN_ROOM")) {
         const std::string count = Trimmed(*room);
-        if (count.size() == 1 && count[0] >= '0' && count[0] <= '9') {
-            settings.chatRooms = count[0] - '0';
+        if (count.size() != 1 || count[0] < '0' || count[0] > '9') {
+            return std::unexpected(
+                Problem("QUARNEL_STANDIN_ROOM", *room, "the number of chat rooms must be 0 to 9"));
         }
+        settings.chatRooms = count[0] - '0';
     }
     if (const auto offline = lookup("QUARNEL_STANDIN_OFFLINE")) {
-        std::size_t from = 0;
-        while (from <= offline->size()) {
-            std::size_t comma = offline->find(',', from);
-            if (comma == std::string::npos) {
-                comma = offline->size();
-            }
-            const std::string name = Trimmed(offline->substr(from, comma - from));
-            if (!name.empty()) {
-                settings.offline.insert(name);
-            }
-            from = comma + 1;
-        }
+        settings.offline = ScreenNames(*offline);
     }
     if (const auto latency = lookup("QUARNEL_STANDIN_LATENCY_MS")) {
         const std::string digits = Trimmed(*latency);
-        if (!digits.empty() && digits.size() <= 7 &&
-            digits.find_first_not_of("0123456789") == std::string::npos) {
-            settings.latency = std::chrono::milliseconds(std::stol(digits));
+        if (digits.empty() || digits.size() > 7 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            return std::unexpected(
+                Problem("QUARNEL_STANDIN_LATENCY_MS", *latency,
+                        "the latency must be a whole number of milliseconds, 0 to 9999999"));
         }
+        settings.latency = std::chrono::milliseconds(std::stol(digits));
     }
     if (const auto path = lookup("QUARNEL_STANDIN_TRANSCRIPT"); path && !path->empty()) {
+        if (const auto reason = Unwritable(*path)) {
+            return std::unexpected(Problem("QUARNEL_STANDIN_TRANSCRIPT", *path,
+                                           "the transcript cannot be written: " + *reason));
+        }
         settings.transcriptPath = *path;
     }
     return settings;
 }
 
-StandinSettings StandinSettings::FromEnvironment() {
+std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment() {
     return FromEnvironment([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;

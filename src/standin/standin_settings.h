@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <set>
@@ -19,11 +20,13 @@ struct StandinSettings {
     /// File the events are appended to, if any.
     std::optional<std::string> transcriptPath;
 
-    /// Reads QUARNEL_STANDIN_ROOM, _OFFLINE, _LATENCY_MS and _TRANSCRIPT through `lookup`.
-    static StandinSettings FromEnvironment(
+    /// Reads QUARNEL_STANDIN_ROOM, _OFFLINE, _LATENCY_MS and _TRANSCRIPT through `lookup`;
+    /// gives the settings, or one line that names the variable and the value that are wrong
+    /// (a transcript that cannot be written is wrong too).
+    static std::expected<StandinSettings, std::string> FromEnvironment(
         const std::function<std::optional<std::string>(const char*)>& lookup);
     /// Reads them from the process environment.
-    static StandinSettings FromEnvironment();
+    static std::expected<StandinSettings, std::string> FromEnvironment();
 };
 
 }  // namespace quarnel::standin

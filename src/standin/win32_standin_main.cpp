@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,7 +34,9 @@ constexpr const char* kImLinkPrefix = "aol://9293:";
 constexpr std::chrono::milliseconds kImBuildStep{15};
 
 struct Standin {
-    StandinSettings settings = StandinSettings::FromEnvironment();
+    explicit Standin(StandinSettings s) : settings(std::move(s)) {}
+
+    StandinSettings settings;
     Transcript transcript{settings.transcriptPath};
     ULONGLONG started = GetTickCount64();
     HINSTANCE instance = nullptr;
@@ -314,7 +317,12 @@ void Register(const char* name, WNDPROC proc) {
 }  // namespace
 
 int main() {
-    Standin standin;
+    auto settings = StandinSettings::FromEnvironment();
+    if (!settings) {
+        std::fprintf(stderr, "quarnel-standin-win32: %s\n", settings.error().c_str());
+        return 2;
+    }
+    Standin standin(std::move(*settings));
     g = &standin;
     standin.instance = GetModuleHandleA(nullptr);
     Register("AOL Frame25", FrameProc);

@@ -37,10 +37,11 @@ ui::FaderWindow* Window(const fader::FaderForm* form) {
 
 class Script {
   public:
-    Script(const QString& screens, std::ostream& out) : screens_(screens), out_(out) {}
+    Script(const QString& screens, standin::StandinSettings settings, std::ostream& out)
+        : screens_(screens), settings_(std::move(settings)), out_(out) {}
 
     int run() {
-        standin::StandinSettings settings = standin::StandinSettings::FromEnvironment();
+        standin::StandinSettings settings = settings_;
         settings.offline.insert(kOffline);
         settings.offline.erase(kOnline);
         if (settings.chatRooms == 0) {
@@ -194,6 +195,7 @@ class Script {
     }
 
     QString screens_;
+    standin::StandinSettings settings_;
     std::ostream& out_;
     standin::StandinClient* client_ = nullptr;
     std::size_t next_ = 0;
@@ -203,8 +205,8 @@ class Script {
 
 }  // namespace
 
-int RunWalkthrough(const QString& screens, std::ostream& out) {
-    return Script(screens, out).run();
+int RunWalkthrough(const QString& screens, standin::StandinSettings settings, std::ostream& out) {
+    return Script(screens, std::move(settings), out).run();
 }
 
 }  // namespace quarnel::walkthrough

@@ -211,5 +211,27 @@ TEST(Win32Automation, NoClientRunningSendsNothing) {
     EXPECT_GE(clock.now() - start, std::chrono::milliseconds(500));
 }
 
+TEST(Win32Automation, BadSettingsStopTheStandinBeforeItStarts) {
+    for (const auto& [name, value] :
+         {std::pair{"QUARNEL_STANDIN_ROOM", "10"}, std::pair{"QUARNEL_STANDIN_LATENCY_MS", "soon"},
+          std::pair{"QUARNEL_STANDIN_TRANSCRIPT", "Z:\\nonexistent-dir\\t.txt"}}) {
+        SetEnvironmentVariableA(name, value);
+        std::string command = "\"" + quarnel::testing::Directory() + "quarnel-standin-win32.exe\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process));
+        SetEnvironmentVariableA(name, nullptr);
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0) << name;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        EXPECT_EQ(code, 2u) << name << "=" << value;
+        EXPECT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+}
+
 }  // namespace
 }  // namespace quarnel::automation
