@@ -3,6 +3,12 @@
 add_library(quarnel_options INTERFACE)
 add_library(quarnel::options ALIAS quarnel_options)
 
+# The flags below are GCC's and Clang's (MinGW is GCC).
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    message(FATAL_ERROR "Quarnel Fader builds with GCC, Clang or MinGW (GCC), not with "
+                        "${CMAKE_CXX_COMPILER_ID}")
+endif()
+
 target_compile_features(quarnel_options INTERFACE cxx_std_23)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
@@ -17,10 +23,6 @@ target_include_directories(quarnel_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(MINGW)
     # GCC 12 reports false overlaps in std::string's own copies (GCC bug 105651).
     target_compile_options(quarnel_options INTERFACE -Wno-restrict)
-endif()
-
-if(QUARNEL_WERROR)
-    target_compile_options(quarnel_options INTERFACE -Werror)
 endif()
 
 if(QUARNEL_SANITIZE)

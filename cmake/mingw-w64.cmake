@@ -12,6 +12,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(QUARNEL_MINGW_ARCH STREQUAL "i686")
     # x87 keeps floats in excess precision; the fade's single-precision rule needs SSE.
     set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")

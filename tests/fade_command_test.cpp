@@ -286,7 +286,7 @@ TEST(RunFadeCommand, HelpAndVersion) {
     EXPECT_NE(help.out.find("Usage: quarnel-fade"), std::string::npos);
     const Outcome version = Fade({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.out.rfind("quarnel-fade ", 0), 0u);
+    EXPECT_EQ(version.out, "quarnel-fade " QUARNEL_VERSION "\n");
 }
 
 TEST(RunFadeCommand, DrawsThePreviewInTheTerminal) {

@@ -11,7 +11,8 @@ TEST(ShownText, EscapesControlsAndBytesThatAreNotUtf8) {
         std::string_view shown;
     } cases[] = {
         {"plain #00ff00", "plain #00ff00"},
-        {"a\tb\r\n\\", "a\\tb\\r\\n\\\\"},
+        {"a\tb\r\n", "a\\tb\\r\\n"},
+        {"C:\\dir\\file", "C:\\dir\\file"},
         {"\x1b\x7f", "\\x1b\\x7f"},
         {"\xC3\x97 \xF0\x9F\x98\x80", "\xC3\x97 \xF0\x9F\x98\x80"},
         {"\xC2\x9B", "\\x9b"},

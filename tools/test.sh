@@ -9,12 +9,12 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 jobs="$(nproc)"
 
 echo "== Normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARNEL_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_WERROR=ON \
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DQUARNEL_SANITIZE=ON -DQUARNEL_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -23,7 +23,7 @@ ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== Windows program: 32-bit, cross-built with mingw-w64, run under Wine"
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DQUARNEL_WERROR=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build/win32 -j"$jobs"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
@@ -34,14 +34,14 @@ else
     echo "This kernel cannot run 32-bit programs, so 32-bit Wine cannot run here either:"
     echo "the same sources, built for 64-bit Windows, run the Windows tests under 64-bit Wine."
     cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-        -DQUARNEL_MINGW_ARCH=x86_64 -DCMAKE_BUILD_TYPE=Release -DQUARNEL_WERROR=ON >/dev/null
+        -DQUARNEL_MINGW_ARCH=x86_64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
     cmake --build build/win64 -j"$jobs"
     WINEPREFIX="$PWD/build/wineprefix" xvfb-run -a ctest --test-dir build/win64 --output-on-failure
 fi
 
 echo "== Fuzzing, short and deterministic"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF \
     -DQUARNEL_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs"
 for source in fuzz/*_fuzz.cpp; do

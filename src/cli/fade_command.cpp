@@ -20,7 +20,8 @@ namespace quarnel::cli {
 namespace {
 
 constexpr std::string_view kProgram = "quarnel-fade";
-constexpr std::string_view kVersion = "0.1.0";
+// The project's version, from CMake.
+constexpr std::string_view kVersion = QUARNEL_VERSION;
 constexpr int kUsageError = 2;
 constexpr int kRunFailure = 1;
 

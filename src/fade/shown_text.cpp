@@ -27,9 +27,6 @@ bool AppendAscii(std::string& out, char32_t c) {
         case '\t':
             out += "\\t";
             return true;
-        case '\\':
-            out += "\\\\";
-            return true;
         default:
             break;
     }
