@@ -166,7 +166,7 @@ TEST(SendInstantMessage, DismissesTheNoticeForAnOfflineName) {
     EXPECT_EQ(f.client.imWindows().size(), 1u);
     f.client.processPending();
     EXPECT_TRUE(f.client.imWindows().empty());
-    EXPECT_EQ(f.client.findWindow("#32770", "America Online"), 0u);
+    EXPECT_EQ(f.client.notice(), 0u);
 }
 
 TEST(SendInstantMessage, LeavesAWindowItDidNotOpenAlone) {
@@ -325,7 +325,7 @@ TEST(SendInstantMessage, AnswersANoticeOnlyOnceItsButtonExists) {
         EXPECT_FALSE(s.posted && s.window == 0) << "nothing posted to a missing button";
     }
     f.client.processPending();
-    EXPECT_EQ(f.client.findWindow("#32770", "America Online"), 0u) << "dismissed";
+    EXPECT_EQ(f.client.notice(), 0u) << "dismissed";
     EXPECT_TRUE(f.client.imWindows().empty());
 }
 
@@ -334,7 +334,7 @@ TEST(SendInstantMessage, ANoticeAlreadyOpenEndsTheSecondWait) {
     f.client.showNotice();
     f.automation.SendInstantMessage(u"Buddy", u"hello");
     f.client.processPending();
-    EXPECT_EQ(f.client.findWindow("#32770", "America Online"), 0u) << "dismissed";
+    EXPECT_EQ(f.client.notice(), 0u) << "dismissed";
     EXPECT_TRUE(f.client.imWindows().empty()) << "closed before delivery";
     EXPECT_TRUE(f.client.transcript().entries().empty());
 }

@@ -12,12 +12,7 @@ TEST(StandinHost, WakesOnlyWhenAnEventFallsDue) {
     standin::StandinClient& client = host.client();
     EXPECT_FALSE(host.awaitingEvent()) << "no timer while nothing is queued";
 
-    automation::HostWindow input = 0;
-    for (const automation::HostWindow child : client.window(client.rooms().front()).children) {
-        if (client.window(child).role == standin::StandinClient::Role::RoomInput) {
-            input = child;
-        }
-    }
+    const automation::HostWindow input = client.roomInput(client.rooms().front());
     ASSERT_NE(input, 0u);
     client.postMessage(input, automation::message::kChar, 'h', 0);
     client.postMessage(input, automation::message::kChar, 'i', 0);

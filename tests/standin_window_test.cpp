@@ -50,7 +50,7 @@ TEST(StandinWindow, ShowsTheNoticeUntilItsButtonIsPressed) {
     s.window.refresh();
     EXPECT_TRUE(notice->isVisible());
     QTest::mouseClick(s.find<QPushButton>("noticeButton"), Qt::LeftButton);
-    EXPECT_EQ(s.client.findWindow("#32770", "America Online"), 0u);
+    EXPECT_EQ(s.client.notice(), 0u);
     s.window.refresh();
     EXPECT_FALSE(notice->isVisible());
 }

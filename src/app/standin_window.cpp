@@ -6,12 +6,11 @@
 #include <QVBoxLayout>
 
 #include "automation/window_operations.h"
+#include "standin/client_rules.h"
 #include "standin/windows1252.h"
 #include "ui/qt_text.h"
 
 namespace quarnel::app {
-
-namespace msg = automation::message;
 
 namespace {
 
@@ -72,7 +71,7 @@ StandinWindow::StandinWindow(standin::StandinClient& client, QWidget* parent)
     layout->addLayout(offlineRow);
 
     // The notice dialog "America Online", shown inside this window while the model has it.
-    notice_ = new QGroupBox(QStringLiteral("America Online"), this);
+    notice_ = new QGroupBox(QString::fromLatin1(standin::kNoticeCaption), this);
     notice_->setObjectName(QStringLiteral("notice"));
     auto* noticeLayout = new QHBoxLayout(notice_);
     noticeLayout->addWidget(
@@ -140,7 +139,7 @@ void StandinWindow::refresh() {
     if (delivered.size() != delivered_->lines().size()) {
         delivered_->setLines(std::move(delivered));
     }
-    notice_->setVisible(client_.findWindow("#32770", "America Online") != 0);
+    notice_->setVisible(client_.notice() != 0);
 }
 
 void StandinWindow::sendTypedLine() {
@@ -148,17 +147,12 @@ void StandinWindow::sendTypedLine() {
     if (rooms.empty()) {
         return;
     }
-    const automation::HostWindow input = client_.window(rooms.front()).children.at(1);
-    client_.sendText(input, msg::kSetText, 0, client_.toAnsi(ui::View(input_->text())));
-    client_.sendMessage(input, msg::kChar, 13, 0);
+    client_.typeLine(rooms.front(), client_.toAnsi(ui::View(input_->text())));
     input_->clear();
 }
 
 void StandinWindow::dismissNotice() {
-    const automation::HostWindow notice = client_.findWindow("#32770", "America Online");
-    const automation::HostWindow button = client_.findChild(notice, 0, "Button", std::nullopt);
-    client_.sendMessage(button, msg::kKeyDown, 32, 0);
-    client_.sendMessage(button, msg::kKeyUp, 32, 0);
+    client_.dismissNotice();
 }
 
 void StandinWindow::applyOffline() {

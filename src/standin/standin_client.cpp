@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "fade/utf8.h"
+#include "standin/client_rules.h"
 #include "standin/windows1252.h"
 
 namespace quarnel::standin {
@@ -12,7 +13,6 @@ namespace msg = automation::message;
 
 namespace {
 
-constexpr std::string_view kImLinkPrefix = "aol://9293:";
 constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
@@ -28,17 +28,6 @@ char Lower(char c) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-// Screen names compare as the service does: ignoring case and spaces.
-std::string ScreenNameKey(std::string_view name) {
-    std::string key;
-    for (const char c : name) {
-        if (c != ' ') {
-            key += Lower(c);
-        }
-    }
-    return key;
 }
 
 std::string Utf8(std::string_view ansi) {
@@ -154,7 +143,8 @@ void StandinClient::buildImWindow(const std::string& screenName) {
 }
 
 HostWindow StandinClient::showNotice() {
-    const HostWindow notice = create(0, "#32770", "America Online", Role::Notice, true);
+    const HostWindow notice =
+        create(0, std::string(kNoticeClass), std::string(kNoticeCaption), Role::Notice, true);
     create(notice, "Button", "OK", Role::NoticeButton, false);
     changed();
     return notice;
@@ -173,6 +163,44 @@ std::vector<HostWindow> StandinClient::rooms() const {
         }
     }
     return result;
+}
+
+HostWindow StandinClient::notice() const {
+    for (const HostWindow top : topLevel_) {
+        if (windows_.at(top).role == Role::Notice) {
+            return top;
+        }
+    }
+    return 0;
+}
+
+HostWindow StandinClient::roomInput(HostWindow room) const {
+    for (const HostWindow child : windows_.at(room).children) {
+        if (windows_.at(child).role == Role::RoomInput) {
+            return child;
+        }
+    }
+    return 0;
+}
+
+void StandinClient::typeLine(HostWindow room, const std::string& ansiLine) {
+    const HostWindow input = roomInput(room);
+    sendText(input, msg::kSetText, 0, ansiLine);
+    sendMessage(input, msg::kChar, kEnter, 0);
+}
+
+void StandinClient::dismissNotice() {
+    const HostWindow dialog = notice();
+    if (dialog == 0) {
+        return;
+    }
+    for (const HostWindow child : windows_.at(dialog).children) {
+        if (windows_.at(child).role == Role::NoticeButton) {
+            sendMessage(child, msg::kKeyDown, kSpace, 0);
+            sendMessage(child, msg::kKeyUp, kSpace, 0);
+            return;
+        }
+    }
 }
 
 std::vector<HostWindow> StandinClient::imWindows() const {
@@ -320,16 +348,9 @@ void StandinClient::typed(Window& w, char c) {
 }
 
 void StandinClient::openLink(const std::string& typed) {
-    const auto first = typed.find_first_not_of(' ');
-    const auto last = typed.find_last_not_of(' ');
-    const std::string link =
-        first == std::string::npos ? "" : typed.substr(first, last - first + 1);
-    if (link.size() < kImLinkPrefix.size() ||
-        !SameIgnoringCase(std::string_view(link).substr(0, kImLinkPrefix.size()), kImLinkPrefix)) {
-        return;
+    if (auto screenName = ImLinkScreenName(typed)) {
+        later(settings_.latency, [this, name = std::move(*screenName)] { buildImWindow(name); });
     }
-    const std::string screenName = link.substr(kImLinkPrefix.size());
-    later(settings_.latency, [this, screenName] { buildImWindow(screenName); });
 }
 
 void StandinClient::clicked(HostWindow icon) {
@@ -365,7 +386,7 @@ void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
         return;
     }
     const std::string screenName = windows_.at(imWindow).screenName;
-    if (ScreenNameKey(screenName).empty() || isOffline(screenName)) {
+    if (DeliveryTo(screenName, settings_.offline) == Delivery::Notice) {
         record("notice", {Utf8(screenName)});
         showNotice();
         return;
@@ -386,9 +407,7 @@ void StandinClient::setOffline(const std::string& screenName, bool offline) {
 }
 
 bool StandinClient::isOffline(const std::string& screenName) const {
-    return std::any_of(settings_.offline.begin(), settings_.offline.end(), [&](const auto& name) {
-        return ScreenNameKey(name) == ScreenNameKey(screenName);
-    });
+    return IsOffline(screenName, settings_.offline);
 }
 
 void StandinClient::later(std::chrono::nanoseconds delay, std::function<void()> action) {

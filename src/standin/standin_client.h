@@ -100,6 +100,14 @@ class StandinClient final : public automation::WindowOperations {
     const std::vector<HostWindow>& topLevel() const { return topLevel_; }
     /// Rooms, topmost first.
     std::vector<HostWindow> rooms() const;
+    /// The notice dialog while it is shown, else 0.
+    HostWindow notice() const;
+    /// A room's input box.
+    HostWindow roomInput(HostWindow room) const;
+    /// A person types a line (in the client's code page) into a room and presses Enter.
+    void typeLine(HostWindow room, const std::string& ansiLine);
+    /// A person presses the notice's button, if the notice is shown.
+    void dismissNotice();
     /// Open Instant Message windows, topmost first.
     std::vector<HostWindow> imWindows() const;
 

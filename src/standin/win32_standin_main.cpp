@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fade/utf8.h"
+#include "standin/client_rules.h"
 #include "standin/standin_settings.h"
 #include "standin/transcript.h"
 
@@ -30,7 +31,6 @@ constexpr int kRoomInputId = 102;
 constexpr int kImTextId = 201;
 constexpr int kFirstIconId = 301;
 constexpr int kSendIconId = 309;
-constexpr const char* kImLinkPrefix = "aol://9293:";
 constexpr std::chrono::milliseconds kImBuildStep{15};
 
 struct Standin {
@@ -74,21 +74,6 @@ std::string Utf8(const std::string& ansi) {
 void Record(std::string kind, std::vector<std::string> fields) {
     const auto ms = static_cast<long long>(GetTickCount64() - g->started);
     g->transcript.add({std::chrono::milliseconds(ms), std::move(kind), std::move(fields)});
-}
-
-std::string Key(const std::string& name) {
-    std::string key;
-    for (const char c : name) {
-        if (c != ' ') {
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return key;
-}
-
-bool Offline(const std::string& name) {
-    return std::any_of(g->settings.offline.begin(), g->settings.offline.end(),
-                       [&](const std::string& o) { return Key(o) == Key(name); });
 }
 
 void Later(std::chrono::milliseconds delay, std::function<void()> action) {
@@ -163,8 +148,8 @@ void ShowNotice() {
     WORD* p = reinterpret_cast<WORD*>(dlg + 1);
     *p++ = 0;  // no menu
     *p++ = 0;  // the dialog class
-    for (const char* c = "America Online"; *c; ++c) {
-        *p++ = static_cast<WORD>(*c);
+    for (const char c : quarnel::standin::kNoticeCaption) {
+        *p++ = static_cast<WORD>(c);
     }
     *p++ = 0;
     p = reinterpret_cast<WORD*>((reinterpret_cast<std::uintptr_t>(p) + 3) & ~std::uintptr_t{3});
@@ -191,7 +176,8 @@ void Deliver(HWND im, const std::string& text) {
         return;
     }
     const std::string screenName = g->screenNames[im];
-    if (Key(screenName).empty() || Offline(screenName)) {
+    if (quarnel::standin::DeliveryTo(screenName, g->settings.offline) ==
+        quarnel::standin::Delivery::Notice) {
         // Written first: the sender sees the dialog the moment it exists.
         Record("notice", {Utf8(screenName)});
         ShowNotice();
@@ -201,20 +187,10 @@ void Deliver(HWND im, const std::string& text) {
     SendMessageA(g->mdi, WM_MDIDESTROY, reinterpret_cast<WPARAM>(im), 0);
 }
 
-void OpenLink(std::string link) {
-    const auto first = link.find_first_not_of(' ');
-    const auto last = link.find_last_not_of(' ');
-    link = first == std::string::npos ? "" : link.substr(first, last - first + 1);
-    const std::string prefix = kImLinkPrefix;
-    std::string start = link.substr(0, prefix.size());
-    for (char& c : start) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+void OpenLink(const std::string& typed) {
+    if (auto screenName = quarnel::standin::ImLinkScreenName(typed)) {
+        Later(g->settings.latency, [name = std::move(*screenName)] { OpenIm(name); });
     }
-    if (start != prefix) {
-        return;
-    }
-    const std::string screenName = link.substr(prefix.size());
-    Later(g->settings.latency, [screenName] { OpenIm(screenName); });
 }
 
 // The keyword box is the system's edit control; typed characters are added at the

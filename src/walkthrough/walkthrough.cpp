@@ -113,14 +113,12 @@ class Script {
         click(form1, "Command3");
         expect("notice", {kOffline});
         // The dismissal and the close were posted; the client handles them shortly.
-        for (int i = 0; i < 100 && (!client_->imWindows().empty() ||
-                                    client_->findWindow("#32770", "America Online") != 0);
-             ++i) {
+        for (int i = 0; i < 100 && (!client_->imWindows().empty() || client_->notice() != 0); ++i) {
             host.pump().processEvents();
             host.pump().idle(std::chrono::milliseconds(10));
         }
         check(client_->imWindows().empty(), "the Instant Message window was closed");
-        check(client_->findWindow("#32770", "America Online") == 0, "the notice was dismissed");
+        check(client_->notice() == 0, "the notice was dismissed");
         shoot(form1, "im-fader.png");
         standinWindow.refresh();
         shoot(&standinWindow, "standin.png");

@@ -16,6 +16,7 @@
 #include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
 #include "fade/utf8.h"
+#include "standin/client_rules.h"
 #include "standin_process.h"
 
 namespace quarnel::automation {
@@ -142,7 +143,8 @@ TEST(Win32Automation, AnUndeliverableMessageIsDismissed) {
     HWND im = nullptr;
     do {
         Sleep(50);
-        notice = FindWindowA("#32770", "America Online");
+        notice = FindWindowA(std::string(standin::kNoticeClass).c_str(),
+                             std::string(standin::kNoticeCaption).c_str());
         im = FindWindowExA(
             FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr, "MDIClient", nullptr),
             nullptr, "AOL Child", "Send Instant Message");

@@ -1,0 +1,54 @@
+#include "standin/client_rules.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quarnel::standin {
+
+namespace {
+
+constexpr std::string_view kImLinkPrefix = "aol://9293:";
+
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+std::string ScreenNameKey(std::string_view name) {
+    std::string key;
+    for (const char c : name) {
+        if (c != ' ') {
+            key += Lower(c);
+        }
+    }
+    return key;
+}
+
+bool IsOffline(std::string_view screenName, const std::set<std::string>& offline) {
+    const std::string key = ScreenNameKey(screenName);
+    return std::any_of(offline.begin(), offline.end(),
+                       [&](const std::string& name) { return ScreenNameKey(name) == key; });
+}
+
+std::optional<std::string> ImLinkScreenName(std::string_view typed) {
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view link = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    if (link.size() < kImLinkPrefix.size() ||
+        !std::equal(kImLinkPrefix.begin(), kImLinkPrefix.end(), link.begin(),
+                    [](char p, char c) { return p == Lower(c); })) {
+        return std::nullopt;
+    }
+    return std::string(link.substr(kImLinkPrefix.size()));
+}
+
+Delivery DeliveryTo(std::string_view screenName, const std::set<std::string>& offline) {
+    return ScreenNameKey(screenName).empty() || IsOffline(screenName, offline)
+               ? Delivery::Notice
+               : Delivery::Delivered;
+}
+
+}  // namespace quarnel::standin
