@@ -403,7 +403,7 @@ TEST(SendInstantMessage, EndsAtOnceWhenCancelled) {
     int checks = 0;
     f.automation.SendInstantMessage(u"Buddy", u"never", [&] { return ++checks >= 3; });
     EXPECT_EQ(checks, 3);
-    EXPECT_EQ(f.pump.polls, 3);
+    EXPECT_EQ(f.pump.polls, 2) << "events go through between the checks, none after the cancel";
 }
 
 TEST(SendInstantMessage, ANestedSendRunsToItsEndFirst) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "automation/window_utilities.h"
+
 namespace quarnel::automation {
 
 namespace {
@@ -193,14 +195,13 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u
 
     // Every Send Instant Message window looks alike, so a link is typed only when no other
     // link is still waiting for its window: then the next new window is surely this one's.
-    TrackSends(mdi);
-    while (LinkInFlight() != sends_.end()) {
-        if (stop()) {
-            return;
-        }
-        pump_.idle(kPollInterval);
-        pump_.processEvents();
+    const auto noLinkInFlight = [&] {
         TrackSends(mdi);
+        return LinkInFlight() == sends_.end();
+    };
+    if (WaitUntil(noLinkInFlight, std::chrono::nanoseconds::max(), stop, pump_, clock_,
+                  kPollInterval) != WaitEnd::Done) {
+        return;
     }
 
     for (const HostWindow w : ImWindows(mdi)) {
@@ -214,22 +215,22 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u
     // First wait: this link's window with its text box and ninth icon.
     HostWindow textBox = 0;
     HostWindow sendIcon = 0;
-    for (;;) {
-        pump_.processEvents();
+    const auto windowReady = [&] {
         TrackSends(mdi);
-        if (send->window != 0) {
-            textBox = windows_.findChild(send->window, 0, kRichText, std::nullopt);
-            sendIcon = SendIcon(send->window);
-            if (textBox != 0 && sendIcon != 0) {
-                break;
-            }
+        if (send->window == 0) {
+            return false;
         }
+        textBox = windows_.findChild(send->window, 0, kRichText, std::nullopt);
+        sendIcon = SendIcon(send->window);
+        return textBox != 0 && sendIcon != 0;
+    };
+    const auto givenUp = [&] { return stop() || send->expired; };
+    const std::chrono::nanoseconds windowLeft = limits_.window - (clock_.now() - send->linkTyped);
+    if (WaitUntil(windowReady, windowLeft, givenUp, pump_, clock_, kPollInterval) !=
+        WaitEnd::Done) {
         // Given up: nothing is sent.
-        if (stop() || send->expired || TimedOut(send->linkTyped, limits_.window)) {
-            EndSend(send, mdi);
-            return;
-        }
-        pump_.idle(kPollInterval);
+        EndSend(send, mdi);
+        return;
     }
 
     windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(text));
@@ -238,19 +239,12 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u
     send->clicked = true;
 
     // Second wait: the window goes away (delivered) or the notice for it shows.
-    const std::chrono::nanoseconds clickedAt = clock_.now();
-    for (;;) {
-        pump_.processEvents();
+    const auto answered = [&] {
         TrackSends(mdi);
         const std::vector<HostWindow> open = ImWindows(mdi);
-        if (send->noticed || std::find(open.begin(), open.end(), send->window) == open.end()) {
-            break;
-        }
-        if (stop() || TimedOut(clickedAt, limits_.delivery)) {
-            break;
-        }
-        pump_.idle(kPollInterval);
-    }
+        return send->noticed || std::find(open.begin(), open.end(), send->window) == open.end();
+    };
+    WaitUntil(answered, limits_.delivery, stop, pump_, clock_, kPollInterval);
     EndSend(send, mdi);
 }
 

@@ -56,7 +56,7 @@ class ClientAutomation {
     // handles the program's events), so they are kept here, where every poll sees all.
     struct ImSend {
         std::chrono::nanoseconds linkTyped{};
-        HostWindow window = 0;  // the window its link opened, once it appeared
+        HostWindow window = 0;   // the window its link opened, once it appeared
         bool abandoned = false;  // its caller has returned before the window came
         bool expired = false;    // the window did not come in time
         bool clicked = false;
