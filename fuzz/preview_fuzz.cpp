@@ -19,7 +19,6 @@ using quarnel::fade::ScaleMode;
 using quarnel::fade::SurfaceSize;
 
 constexpr int kMargin = 2;
-constexpr int kLineHeight = 16;
 
 class CheckingSurface : public DrawingSurface {
   public:
@@ -41,8 +40,9 @@ class CheckingSurface : public DrawingSurface {
         FUZZ_CHECK(mode_ == ScaleMode::Pixels);
         FUZZ_CHECK(!text.empty() && text.size() <= 2);
         FUZZ_CHECK(text.size() == quarnel::fade::CharacterUnits(text, 0));
-        const int line = (y + kLineHeight / 2) / kLineHeight;
-        FUZZ_CHECK(y - line * kLineHeight >= -1 && y - line * kLineHeight <= 1);
+        const int line = quarnel::fade::PreviewLine(y);
+        const int offset = y - line * quarnel::fade::kPreviewLineHeight;
+        FUZZ_CHECK(offset >= -1 && offset <= 1);
         if (line != line_) {
             FUZZ_CHECK(line > line_);
             line_ = line;
@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // characters reach above the bottom.
         std::vector<CheckingSurface::Call> expected;
         for (const auto& call : whole.calls) {
-            const int line = (call.y + kLineHeight / 2) / kLineHeight;
-            if (call.x < visible.width && line * kLineHeight - 1 < visible.height) {
+            const int top = quarnel::fade::PreviewLine(call.y) * quarnel::fade::kPreviewLineHeight;
+            if (call.x < visible.width && top - 1 < visible.height) {
                 expected.push_back(call);
             }
         }

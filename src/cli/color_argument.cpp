@@ -47,7 +47,8 @@ std::variant<fade::PackedColor, std::string> ParseHex(std::string_view text,
         }
         c[i] = high * 16 + low;
     }
-    return c[0] + 256 * c[1] + 65536 * c[2];
+    return fade::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+                           static_cast<std::int16_t>(c[2]));
 }
 
 // One decimal component: digits only, any number of leading zeros, a value 0..255.
@@ -84,7 +85,8 @@ std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text)
         c[i] = std::get<int>(component);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
-    return c[0] + 256 * c[1] + 65536 * c[2];
+    return fade::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+                           static_cast<std::int16_t>(c[2]));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "cli/color_argument.h"
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
-#include "fade/shown_text.h"
 #include "cli/terminal_surface.h"
 #include "fade/gradient.h"
 #include "fade/preview.h"
+#include "fade/shown_text.h"
 #include "fade/utf8.h"
 #include "fade/utf8_markup.h"
 

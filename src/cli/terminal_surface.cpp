@@ -1,6 +1,7 @@
 #include "cli/terminal_surface.h"
 
 #include "fade/color.h"
+#include "fade/preview.h"
 #include "fade/text.h"
 #include "fade/utf8.h"
 
@@ -9,7 +10,6 @@ namespace quarnel::cli {
 namespace {
 
 constexpr const char* kReset = "\x1b[0m";
-constexpr int kLineHeight = 16;
 
 // Control characters must not reach the terminal as they are: an escape in a
 // message could otherwise drive it. They show as their visible symbols.
@@ -61,8 +61,7 @@ void TerminalSurface::emitStyle() {
 }
 
 void TerminalSurface::drawText(int, int y, std::u16string_view text) {
-    // Lines lie 16 pixels apart; a raised or lowered character stays on its line.
-    const int line = (y + kLineHeight / 2) / kLineHeight;
+    const int line = fade::PreviewLine(y);
     while (line_ < line) {
         out_ += kReset;
         out_ += '\n';

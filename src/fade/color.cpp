@@ -4,8 +4,6 @@ namespace quarnel::fade {
 
 namespace {
 
-constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-
 std::int16_t PairValue(char16_t high, char16_t low) {
     return static_cast<std::int16_t>(HexDigitValue(std::u16string_view(&high, 1)) * 16 +
                                      HexDigitValue(std::u16string_view(&low, 1)));
@@ -19,7 +17,7 @@ std::u16string ColorToHex(PackedColor value) {
     char16_t digits[8];
     std::size_t count = 0;
     do {
-        digits[count++] = kDigits[bits & 0xFu];
+        digits[count++] = static_cast<char16_t>(kHexDigits[bits & 0xFu]);
         bits >>= 4;
     } while (bits != 0);
     std::u16string text;

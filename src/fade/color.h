@@ -6,6 +6,9 @@
 
 namespace quarnel::fade {
 
+/// The digits of colour texts, upper case.
+inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
 /// A window-system colour reference: red + 256 * green + 65536 * blue.
 using PackedColor = std::int32_t;
 

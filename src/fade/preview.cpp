@@ -12,7 +12,6 @@ namespace quarnel::fade {
 namespace {
 
 constexpr int kMargin = 2;
-constexpr int kLineHeight = 16;
 constexpr double kFontSize = 10.0;
 
 char16_t AsciiLower(char16_t c) {
@@ -113,7 +112,7 @@ class PreviewWalk {
                 ApplyTag(s.substr(i + 1, close - i - 1));
                 i = close + 1;
             } else if (c == u'+' && s.substr(i, kLineBreakMarker.size()) == kLineBreakMarker) {
-                y_ += kLineHeight;
+                y_ += kPreviewLineHeight;
                 x_ = 0;
                 i += kLineBreakMarker.size();
             } else {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "fade/color.h"
 #include "fade/wave.h"
 
 namespace quarnel::fade {
@@ -25,7 +26,6 @@ inline constexpr std::size_t kWaveTagRoom = 6;
 namespace detail {
 
 inline constexpr std::string_view kColorTagPrefix = "<Font Color=";
-inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 template <class Char>
 struct HexWords {
@@ -112,8 +112,8 @@ inline Char* WriteColorTag(Char* w, std::int32_t red, std::int32_t green, std::i
         const std::int32_t components[] = {red, green, blue};
         for (std::size_t i = 0; i < 3; ++i) {
             const auto v = static_cast<std::size_t>(components[i]) & 0xFFu;
-            hash[1 + 2 * i] = static_cast<Char>(detail::kHexDigits[v >> 4]);
-            hash[2 + 2 * i] = static_cast<Char>(detail::kHexDigits[v & 0xF]);
+            hash[1 + 2 * i] = static_cast<Char>(kHexDigits[v >> 4]);
+            hash[2 + 2 * i] = static_cast<Char>(kHexDigits[v & 0xF]);
         }
         hash[7] = static_cast<Char>('>');
     }
