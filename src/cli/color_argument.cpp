@@ -1,8 +1,10 @@
 #include "cli/color_argument.h"
 
 #include <array>
+#include <charconv>
 
 #include "fade/shown_text.h"
+#include "fade/text.h"
 
 namespace quarnel::cli {
 
@@ -19,14 +21,6 @@ int HexValue(char c) {
         return c - 'A' + 10;
     }
     return -1;
-}
-
-std::string_view TrimSpaces(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 std::string Malformed(std::string_view text) {
@@ -60,8 +54,8 @@ std::variant<int, std::string> ParseComponent(std::string_view text, std::string
     const std::string_view significant =
         firstDigit == std::string_view::npos ? std::string_view() : number.substr(firstDigit);
     int value = 0;
-    for (const char d : significant.substr(0, 4)) {
-        value = value * 10 + (d - '0');
+    if (significant.size() <= 3) {
+        std::from_chars(significant.data(), significant.data() + significant.size(), value);
     }
     if (significant.size() > 3 || value > 255) {
         return "colour component " + std::string(number) + " in '" + fade::ShownText(text) +
@@ -78,7 +72,7 @@ std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text)
         if ((i < 2) != (comma != std::string_view::npos)) {
             return Malformed(text);
         }
-        auto component = ParseComponent(text, TrimSpaces(rest.substr(0, comma)));
+        auto component = ParseComponent(text, fade::TrimSpaces(rest.substr(0, comma)));
         if (auto* problem = std::get_if<std::string>(&component)) {
             return std::move(*problem);
         }
@@ -93,7 +87,7 @@ std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text)
 
 std::variant<fade::PackedColor, std::string> ParseColorArgument(std::string_view text) {
     // Spaces are allowed around the whole argument and around each decimal component.
-    const std::string_view trimmed = TrimSpaces(text);
+    const std::string_view trimmed = fade::TrimSpaces(text);
     if (trimmed.find(',') != std::string_view::npos) {
         return ParseDecimal(text);
     }

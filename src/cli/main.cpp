@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/fade_command.h"
+#include "cli/command.h"
 #include "cli/stdio_sink.h"
 #include "cli/stdio_source.h"
 
@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     quarnel::cli::StdioSource in(stdin);
     quarnel::cli::StdioSink out(stdout);
-    return quarnel::cli::RunFadeCommand(args, in, out, std::cerr);
+    return quarnel::cli::RunCommand(args, in, out, std::cerr);
 }

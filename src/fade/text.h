@@ -20,6 +20,15 @@ constexpr std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
     return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
 }
 
+/// The text less the spaces (only ' ') at both ends.
+constexpr std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 /// Number of characters in a text; a surrogate pair is one character, a lone half is one too.
 std::size_t CharacterCount(std::u16string_view text);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fade/text.h"
+
 namespace quarnel::standin {
 
 namespace {
@@ -32,11 +34,7 @@ bool IsOffline(std::string_view screenName, const std::set<std::string>& offline
 }
 
 std::optional<std::string> ImLinkScreenName(std::string_view typed) {
-    const auto first = typed.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::string_view link = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    const std::string_view link = fade::TrimSpaces(typed);
     if (link.size() < kImLinkPrefix.size() ||
         !std::equal(kImLinkPrefix.begin(), kImLinkPrefix.end(), link.begin(),
                     [](char p, char c) { return p == Lower(c); })) {

@@ -1,23 +1,17 @@
 #include "standin/standin_settings.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "fade/shown_text.h"
+#include "fade/text.h"
 
 namespace quarnel::standin {
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string Problem(const char* name, const std::string& value, const std::string& rule) {
     return std::string(name) + "=" + fade::ShownText(value) + ": " + rule;
@@ -31,7 +25,8 @@ std::set<std::string> ScreenNames(const std::string& list) {
         if (comma == std::string::npos) {
             comma = list.size();
         }
-        const std::string name = Trimmed(list.substr(from, comma - from));
+        const std::string name =
+            std::string(fade::TrimSpaces(std::string_view(list).substr(from, comma - from)));
         if (!name.empty()) {
             names.insert(name);
         }
@@ -57,7 +52,7 @@ std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
     StandinSettings settings;
     if (const auto room = lookup("QUARNEL_STANDIN_ROOM")) {
-        const std::string count = Trimmed(*room);
+        const std::string count = std::string(fade::TrimSpaces(*room));
         if (count.size() != 1 || count[0] < '0' || count[0] > '9') {
             return std::unexpected(
                 Problem("QUARNEL_STANDIN_ROOM", *room, "the number of chat rooms must be 0 to 9"));
@@ -68,14 +63,16 @@ std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment(
         settings.offline = ScreenNames(*offline);
     }
     if (const auto latency = lookup("QUARNEL_STANDIN_LATENCY_MS")) {
-        const std::string digits = Trimmed(*latency);
+        const std::string digits = std::string(fade::TrimSpaces(*latency));
         if (digits.empty() || digits.size() > 7 ||
             digits.find_first_not_of("0123456789") != std::string::npos) {
             return std::unexpected(
                 Problem("QUARNEL_STANDIN_LATENCY_MS", *latency,
                         "the latency must be a whole number of milliseconds, 0 to 9999999"));
         }
-        settings.latency = std::chrono::milliseconds(std::stol(digits));
+        long milliseconds = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), milliseconds);
+        settings.latency = std::chrono::milliseconds(milliseconds);
     }
     if (const auto path = lookup("QUARNEL_STANDIN_TRANSCRIPT"); path && !path->empty()) {
         if (const auto reason = Unwritable(*path)) {

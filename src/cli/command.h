@@ -11,7 +11,7 @@ namespace quarnel::cli {
 
 /// Runs quarnel-fade on its arguments (program name left out); gives the exit code: 0, 1 when
 /// a read or a write fails or memory runs out, 2 for bad input. Bad input leaves `out` empty.
-int RunFadeCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
-                   std::ostream& err);
+int RunCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+               std::ostream& err);
 
 }  // namespace quarnel::cli

@@ -1,4 +1,4 @@
-#include "cli/fade_command.h"
+#include "cli/command.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ Outcome Fade(const std::vector<std::string>& args, const std::string& input = ""
     StringSource in(input);
     StringSink out;
     std::ostringstream err;
-    const int code = RunFadeCommand(args, in, out, err);
+    const int code = RunCommand(args, in, out, err);
     return {code, out.text, err.str()};
 }
 
@@ -131,7 +131,7 @@ TEST(ParseColorArgument, NamesWhatIsWrong) {
     }
 }
 
-TEST(RunFadeCommand, PrintsTheMarkup) {
+TEST(RunCommand, PrintsTheMarkup) {
     const struct {
         std::vector<std::string> args;
         std::string input;
@@ -163,7 +163,7 @@ TEST(RunFadeCommand, PrintsTheMarkup) {
     }
 }
 
-TEST(RunFadeCommand, RefusesBadInputWithOneLine) {
+TEST(RunCommand, RefusesBadInputWithOneLine) {
     const struct {
         std::vector<std::string> args;
         std::string input;
@@ -187,7 +187,7 @@ TEST(RunFadeCommand, RefusesBadInputWithOneLine) {
     }
 }
 
-TEST(RunFadeCommand, EscapesWhatItEchoes) {
+TEST(RunCommand, EscapesWhatItEchoes) {
     const struct {
         std::vector<std::string> args;
         std::string mentions;
@@ -206,7 +206,7 @@ TEST(RunFadeCommand, EscapesWhatItEchoes) {
     }
 }
 
-TEST(RunFadeCommand, ReportsFailedReadsAndWrites) {
+TEST(RunCommand, ReportsFailedReadsAndWrites) {
     const std::string message(100000, 'x');
     const struct {
         std::vector<std::string> args;
@@ -227,12 +227,12 @@ TEST(RunFadeCommand, ReportsFailedReadsAndWrites) {
         StringSource in(message, c.readable);
         StringSink out(c.room);
         std::ostringstream err;
-        EXPECT_EQ(RunFadeCommand(c.args, in, out, err), 1);
+        EXPECT_EQ(RunCommand(c.args, in, out, err), 1);
         EXPECT_EQ(err.str(), c.err);
     }
 }
 
-TEST(RunFadeCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
+TEST(RunCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
     // Characters of every UTF-8 length (surrogate pairs in the engine's 16 bits), in messages
     // from empty to many pieces long; now and then one bad byte, which must leave no output.
     std::mt19937 random(20261216);
@@ -280,7 +280,7 @@ TEST(RunFadeCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
     }
 }
 
-TEST(RunFadeCommand, HelpAndVersion) {
+TEST(RunCommand, HelpAndVersion) {
     const Outcome help = Fade({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("Usage: quarnel-fade"), std::string::npos);
@@ -289,7 +289,7 @@ TEST(RunFadeCommand, HelpAndVersion) {
     EXPECT_EQ(version.out, "quarnel-fade " QUARNEL_VERSION "\n");
 }
 
-TEST(RunFadeCommand, DrawsThePreviewInTheTerminal) {
+TEST(RunCommand, DrawsThePreviewInTheTerminal) {
     const Outcome run = Fade(
         {"--ansi", "--start", "FF0000", "--middle", "00FF00", "--end", "0000FF", "--wavy", "a\rb"});
     ASSERT_EQ(run.code, 0);
@@ -301,7 +301,7 @@ TEST(RunFadeCommand, DrawsThePreviewInTheTerminal) {
     EXPECT_EQ(run.out.substr(run.out.size() - 5), "\x1b[0m\n");
 }
 
-TEST(RunFadeCommand, KeepsControlCharactersOffTheTerminal) {
+TEST(RunCommand, KeepsControlCharactersOffTheTerminal) {
     const Outcome run = Fade({"--ansi", "--", "a\x1b[2Jb"});
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(run.out.find("\x1b[2J"), std::string::npos);

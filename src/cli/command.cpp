@@ -1,4 +1,4 @@
-#include "cli/fade_command.h"
+#include "cli/command.h"
 
 #include <iostream>
 #include <new>
@@ -195,8 +195,8 @@ int Run(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& ou
 
 }  // namespace
 
-int RunFadeCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
-                   std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+               std::ostream& err) {
     try {
         return Run(args, in, out, err);
     } catch (const IoError& e) {
