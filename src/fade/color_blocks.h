@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fade/color.h"
+#include "fade/tag_writer.h"
 
 namespace quarnel::fade {
 
@@ -47,5 +48,24 @@ class ColorBlocks {
     std::array<std::int32_t, kSize> green_;
     std::array<std::int32_t, kSize> blue_;
 };
+
+/// Writes the markup of the current block of `colors`: for each of its `n` characters the
+/// colour tag, on the wave the wave tag, then the character itself, as `copy(w)` writes it
+/// (giving the new end). Gives the end of what was written.
+template <bool Wavy, class Char, class CopyCharacter>
+inline Char* WriteBlock(Char* w, const ColorBlocks& colors, std::size_t n, CopyCharacter&& copy) {
+    const std::int32_t* red = colors.red();
+    const std::int32_t* green = colors.green();
+    const std::int32_t* blue = colors.blue();
+    const std::size_t first = colors.first();
+    for (std::size_t j = 0; j < n; ++j) {
+        w = WriteColorTag(w, red[j], green[j], blue[j]);
+        if constexpr (Wavy) {
+            w = WriteWaveTag(w, first + j);
+        }
+        w = copy(w);
+    }
+    return w;
+}
 
 }  // namespace quarnel::fade

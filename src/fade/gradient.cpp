@@ -16,23 +16,16 @@ void WriteMarkup(char16_t* w, ColorBlocks& colors, std::u16string_view message) 
     const std::size_t size = message.size();
     std::size_t position = 0;
     while (const std::size_t n = colors.next()) {
-        const std::int32_t* red = colors.red();
-        const std::int32_t* green = colors.green();
-        const std::int32_t* blue = colors.blue();
-        const std::size_t first = colors.first();
-        for (std::size_t j = 0; j < n; ++j) {
-            w = WriteColorTag(w, red[j], green[j], blue[j]);
-            if constexpr (Wavy) {
-                w = WriteWaveTag(w, first + j);
-            }
+        w = WriteBlock<Wavy>(w, colors, n, [&](char16_t* out) {
             const char16_t c = text[position++];
-            *w++ = c;
+            *out++ = c;
             if constexpr (Pairs) {
                 if (IsHighSurrogate(c) && position < size && IsLowSurrogate(text[position])) {
-                    *w++ = text[position++];
+                    *out++ = text[position++];
                 }
             }
-        }
+            return out;
+        });
     }
 }
 

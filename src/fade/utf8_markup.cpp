@@ -19,31 +19,20 @@ static_assert(kUtf8MarkupPiece > 2 * kMostPerBlock);
 // Bytes of a UTF-8 sequence by the high half of its first byte (valid input only).
 constexpr unsigned char kSequenceLength[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
 
-// Writes one block. `Whole` says that four bytes can be read at every character of the
-// block, so that each is copied as four bytes, the next write covering what is not its.
-template <bool Wavy, bool Whole>
-char* WriteBlock(char* w, const ColorBlocks& colors, std::size_t n, const char* text,
-                 std::size_t& position) {
-    const std::int32_t* red = colors.red();
-    const std::int32_t* green = colors.green();
-    const std::int32_t* blue = colors.blue();
-    const std::size_t first = colors.first();
-    for (std::size_t j = 0; j < n; ++j) {
-        w = WriteColorTag(w, red[j], green[j], blue[j]);
-        if constexpr (Wavy) {
-            w = WriteWaveTag(w, first + j);
-        }
-        const char* c = text + position;
-        const std::size_t length = kSequenceLength[static_cast<unsigned char>(*c) >> 4];
-        if constexpr (Whole) {
-            std::memcpy(w, c, 4);
-        } else {
-            std::memcpy(w, c, length);
-        }
-        w += length;
-        position += length;
+// Copies one character of valid UTF-8. `Whole` says that four bytes can be read at every
+// character of the block, so that each is copied as four bytes, the next write covering
+// what is not its.
+template <bool Whole>
+char* CopyCharacter(char* w, const char* text, std::size_t& position) {
+    const char* c = text + position;
+    const std::size_t length = kSequenceLength[static_cast<unsigned char>(*c) >> 4];
+    if constexpr (Whole) {
+        std::memcpy(w, c, 4);
+    } else {
+        std::memcpy(w, c, length);
     }
-    return w;
+    position += length;
+    return w + length;
 }
 
 template <bool Wavy>
@@ -61,9 +50,15 @@ void WriteAll(ColorBlocks& colors, std::string_view text, std::size_t characters
             sink.write({begin, static_cast<std::size_t>(w - begin)});
             w = begin;
         }
-        w = text.size() - position >= 4 * n
-                ? WriteBlock<Wavy, true>(w, colors, n, text.data(), position)
-                : WriteBlock<Wavy, false>(w, colors, n, text.data(), position);
+        const char* const bytes = text.data();
+        if (text.size() - position >= 4 * n) {
+            w = WriteBlock<Wavy>(
+                w, colors, n, [&](char* out) { return CopyCharacter<true>(out, bytes, position); });
+        } else {
+            w = WriteBlock<Wavy>(w, colors, n, [&](char* out) {
+                return CopyCharacter<false>(out, bytes, position);
+            });
+        }
     }
     if (w != begin) {
         sink.write({begin, static_cast<std::size_t>(w - begin)});
