@@ -55,13 +55,20 @@ void BM_CopyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFloor)->ArgName("wavy")->Arg(0)->Arg(1);
 
+// Writing a fresh string of the markup's size: unit by unit (fill 0), or with the C
+// library's memset (fill 1), the fastest fill there is, though only of bytes.
 void BM_WriteFloor(benchmark::State& state) {
     const std::size_t size =
         FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0).size();
+    const bool bytes = state.range(1) != 0;
     for (auto _ : state) {
         std::u16string written;
-        written.resize_and_overwrite(size, [size](char16_t* out, std::size_t) {
-            std::fill_n(out, size, u'x');
+        written.resize_and_overwrite(size, [size, bytes](char16_t* out, std::size_t) {
+            if (bytes) {
+                std::memset(out, 0x20, size * sizeof(char16_t));
+            } else {
+                std::fill_n(out, size, u'x');
+            }
             return size;
         });
         benchmark::DoNotOptimize(written.data());
@@ -69,24 +76,7 @@ void BM_WriteFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size * 2));
 }
-BENCHMARK(BM_WriteFloor)->ArgName("wavy")->Arg(0)->Arg(1);
-
-// The same, with the C library's memset, the fastest fill there is (but only of bytes).
-void BM_MemsetFloor(benchmark::State& state) {
-    const std::size_t size =
-        FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0).size();
-    for (auto _ : state) {
-        std::u16string written;
-        written.resize_and_overwrite(size, [size](char16_t* out, std::size_t) {
-            std::memset(out, 0x20, size * sizeof(char16_t));
-            return size;
-        });
-        benchmark::DoNotOptimize(written.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size * 2));
-}
-BENCHMARK(BM_MemsetFloor)->ArgName("wavy")->Arg(0)->Arg(1);
+BENCHMARK(BM_WriteFloor)->ArgNames({"wavy", "memset"})->ArgsProduct({{0, 1}, {0, 1}});
 
 // A surface that measures each character as 7 pixels and draws nothing.
 class NullSurface : public quarnel::fade::DrawingSurface {
