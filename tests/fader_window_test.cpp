@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
@@ -147,6 +153,26 @@ TEST(ColourPickers, ADraggedThumbChangesNothingUntilReleased) {
     EXPECT_EQ(w->swatch(1)->packedColor(), 10 + 256 * green2->value());
 }
 
+TEST(ColourPickers, TipsNameTheValueAndFollowADraggedThumb) {
+    Opened w(Form2Layout());
+    QScrollBar* blue3 = w->slider(2, 2);
+    EXPECT_EQ(blue3->toolTip(), "End colour, blue: 0");
+    blue3->setValue(128);
+    EXPECT_EQ(blue3->toolTip(), "End colour, blue: 128");
+    EXPECT_EQ(w->swatch(2)->toolTip(), "#000080");
+    const QPoint thumb = SubControl(blue3, QStyle::SC_ScrollBarSlider).center();
+    const QRect groove = SubControl(blue3, QStyle::SC_ScrollBarGroove);
+    QTest::mousePress(blue3, Qt::LeftButton, {}, thumb);
+    QMouseEvent move(QEvent::MouseMove, QPointF(groove.right() - 3, thumb.y()),
+                     blue3->mapToGlobal(QPointF(groove.right() - 3, thumb.y())), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(blue3, &move);
+    EXPECT_EQ(blue3->value(), 128) << "the colour waits for the release";
+    EXPECT_EQ(blue3->toolTip(), QString("End colour, blue: %1").arg(blue3->sliderPosition()))
+        << "the tip follows the thumb";
+    QTest::mouseRelease(blue3, Qt::LeftButton, {}, QPoint(groove.right() - 3, thumb.y()));
+}
+
 TEST(ColourPickers, TrackClicksAndKeysStepByOneWithinTheRange) {
     Opened w(Form2Layout());
     QScrollBar* red1 = w->slider(0, 0);
@@ -273,6 +299,101 @@ TEST(FaderWindow, MarksButtonsAndTheWindowSystemsCloseReachTheForm) {
     EXPECT_EQ(w.actions.chat[0], u"") << "an empty box sends an empty line";
     QTest::mouseClick(w->control("Label5"), Qt::LeftButton);
     EXPECT_TRUE(w->isMinimized());
+}
+
+// How the window draws a control, with and without the keyboard focus.
+QImage Drawn(QWidget* control) {
+    QCoreApplication::processEvents();
+    return control->grab().toImage();
+}
+
+TEST(FaderWindow, EveryControlThatTakesFocusShowsIt) {
+    for (const FormLayout* layout : {&Form2Layout(), &fader::Form1Layout()}) {
+        Opened w(*layout);
+        for (const fader::ControlLayout& c : layout->controls) {
+            QWidget* control = w->control(c.name);
+            if (control->focusPolicy() == Qt::NoFocus) {
+                continue;
+            }
+            w->setFocus();
+            const QImage without = Drawn(control);
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(control->hasFocus()) << c.name;
+            EXPECT_NE(Drawn(control), without) << c.name << " looks the same with the focus";
+        }
+    }
+}
+
+TEST(FaderWindow, CaptionsAndAScreenNameFitTheirBoxes) {
+    for (const FormLayout* layout : {&Form2Layout(), &fader::Form1Layout()}) {
+        Opened w(*layout);
+        for (const fader::ControlLayout& c : layout->controls) {
+            if (c.kind != fader::ControlKind::PushButton) {
+                continue;
+            }
+            auto* button = static_cast<QPushButton*>(w->control(c.name));
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), contents.width())
+                << c.name << " \"" << button->text().toStdString() << "\" at "
+                << button->devicePixelRatio() << "x";
+        }
+        if (QLineEdit* box = w->screenNameBox()) {
+            // 16 characters of a typical screen name, wide letters and all.
+            box->setText("Wendy Markowitz7");
+            QStyleOptionFrame option;
+            option.initFrom(box);
+            option.lineWidth =
+                box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+            const QRect contents =
+                box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+            const QMargins margins = box->textMargins();
+            // QLineEdit keeps a margin of 2 pixels inside its contents on each side.
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                      contents.width() - margins.left() - margins.right() - 4);
+        }
+    }
+}
+
+TEST(FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
+    for (const FormLayout* layout : {&Form2Layout(), &fader::Form1Layout()}) {
+        Opened w(*layout);
+        w->messageBox()->setText("abc");
+        w->messageBox()->setFocus();
+        QTest::keyClick(w->messageBox(), Qt::Key_Return);
+        EXPECT_EQ(w->markupBox()->text().count("<Font Color="), 3) << layout->name;
+        EXPECT_TRUE(w.actions.chat.empty() && w.actions.ims.empty()) << layout->name;
+    }
+}
+
+TEST(FaderWindow, AMessageIsNotCutAtTheLineEditsDefault) {
+    Opened w(Form2Layout());
+    const QString pasted(40000, QLatin1Char('x'));
+    w->messageBox()->clear();
+    w->messageBox()->insert(pasted);
+    EXPECT_EQ(w->messageBox()->text().size(), 40000);
+    EXPECT_EQ(w->screenNameBox(), nullptr);
+    Opened im(fader::Form1Layout());
+    im->screenNameBox()->clear();
+    im->screenNameBox()->insert(pasted);
+    EXPECT_EQ(im->screenNameBox()->text().size(), 16) << "the screen name keeps its limit";
+}
+
+TEST(MarkupBox, SelectingSetsThePrimarySelection) {
+    Opened w(Form2Layout());
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        // Offscreen has none; on X11 (the suite runs this test there too) it must work.
+        ASSERT_NE(qgetenv("QT_QPA_PLATFORM"), "xcb");
+        GTEST_SKIP() << "this platform has no primary selection";
+    }
+    w->messageBox()->setText("ab");
+    QTest::keyClick(w->messageBox(), Qt::Key_Return);
+    w->markupBox()->selectAll();
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), w->markupBox()->text());
 }
 
 TEST(FaderWindow, TypedTextReachesTheForm) {

@@ -12,8 +12,10 @@ using R = ControlRole;
 constexpr Look kHeading{"Arial", 9.75, true, false, true};
 constexpr Look kTextBox{"Arial", 9, false, false, false};
 constexpr Look kPlain{};
-// The platform's dialog font, at the size of its dialogs.
-constexpr Look kButton{nullptr, 8};
+// Captions in Arial (on Linux its metric twin, Liberation Sans) at the size of the
+// platform's dialogs: the platform's own dialog font is wider on some systems, and "Send 2
+// Chat" must fit its button.
+constexpr Look kButton{"Arial", 8};
 
 // clang-format off
 constexpr std::array<ControlLayout, 24> kForm2 = {{

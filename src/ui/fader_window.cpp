@@ -1,15 +1,21 @@
 #include "ui/fader_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "fader/tips.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
 
@@ -46,9 +52,11 @@ void ApplyFont(QWidget* widget, const Look& look) {
     widget->setFont(font);
 }
 
-// A narrow thumb, as the window system draws it on such small scroll bars, so that
-// the track beside it stays clickable.
-class SliderStyle : public QProxyStyle {
+// The fader's look on top of the platform's: a narrow thumb, as the window system draws
+// it on such small scroll bars, so that the track beside it stays clickable; and the
+// classic dotted focus rectangle on the sliders and buttons, which the platform's style
+// leaves out or draws faintly.
+class FaderStyle : public QProxyStyle {
   public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
@@ -57,13 +65,58 @@ class SliderStyle : public QProxyStyle {
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control != CC_ScrollBar) {
+            return;
+        }
+        // A dark thumb that stands out from the light track.
+        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (thumb.isValid()) {
+            painter->save();
+            painter->setPen(QColor(32, 32, 32));
+            painter->setBrush(QColor(88, 88, 88));
+            painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+        if (option->state & State_HasFocus) {
+            DrawFocus(painter, option->rect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            DrawFocus(painter, option->rect.adjusted(3, 3, -4, -4));
+        }
+    }
+
+  private:
+    static void DrawFocus(QPainter* painter, const QRect& rect) {
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect);
+        painter->restore();
+    }
 };
+
+QString SliderTip(int group, int channel, int value) {
+    return ToQString(fader::SliderTip(group, channel, value));
+}
+
+FaderStyle* Style() {
+    static FaderStyle* style = new FaderStyle;
+    return style;
+}
 
 class Slider : public QScrollBar {
   public:
     explicit Slider(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
-        static SliderStyle* style = new SliderStyle;
-        setStyle(style);
+        setStyle(Style());
         setRange(0, 255);
         setSingleStep(1);
         setPageStep(1);
@@ -127,6 +180,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<fader::FaderForm>& form, QWidget*
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const ControlLayout& c : layout.controls) {
         QWidget* widget = build(c);
+        widget->setStyle(Style());
         widget->setObjectName(QString::fromLatin1(c.name));
         widget->setGeometry(PixelRect(c));
         if (widget->focusPolicy() != Qt::NoFocus) {
@@ -183,15 +237,32 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             connect(slider, &QScrollBar::valueChanged, this, [this, group, channel](int value) {
                 toForm([&](fader::FaderForm& f) { f.setSlider(group, channel, value); });
             });
+            // The value, as a tooltip that follows the thumb while it is dragged (the
+            // colour itself changes when the thumb is let go).
+            slider->setToolTip(SliderTip(group, channel, 0));
+            const auto tip = [slider, group, channel](int value) {
+                slider->setToolTip(SliderTip(group, channel, value));
+                if (slider->isSliderDown()) {
+                    QToolTip::showText(QCursor::pos(), slider->toolTip(), slider);
+                }
+            };
+            connect(slider, &QScrollBar::valueChanged, slider, tip);
+            connect(slider, &QScrollBar::sliderMoved, slider, tip);
             return slider;
         }
         case ControlKind::LineEdit: {
             auto* edit = new QLineEdit(text, this);
             ApplyFont(edit, c.look);
-            if (c.maxLength > 0) {
-                edit->setMaxLength(c.maxLength);
-            }
+            // No silent cut at the line edit's default of 32,767: a message may be as
+            // long as the engine takes.
+            edit->setMaxLength(c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
             const bool screenName = c.role == ControlRole::ScreenName;
+            if (!screenName) {
+                // Enter fades the message plainly; it never sends.
+                connect(edit, &QLineEdit::returnPressed, this, [this] {
+                    toForm([](fader::FaderForm& f) { f.click(ControlRole::FadePlain); });
+                });
+            }
             (screenName ? screenName_ : message_) = edit;
             connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {
                 toForm([&](fader::FaderForm& f) {
@@ -211,6 +282,7 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
         }
         case ControlKind::PushButton: {
             auto* button = new QPushButton(text, this);
+            ApplyFont(button, c.look);
             button->setAutoDefault(false);
             const ControlRole role = c.role;
             connect(button, &QPushButton::clicked, this,
@@ -246,7 +318,9 @@ void FaderWindow::focusFirstControl() {
 }
 
 void FaderWindow::showSwatch(int group, fade::PackedColor color) {
-    swatches_.at(static_cast<std::size_t>(group))->setPackedColor(color);
+    ClickLabel* swatch = swatches_.at(static_cast<std::size_t>(group));
+    swatch->setPackedColor(color);
+    swatch->setToolTip(ToQString(fader::SwatchTip(color)));
 }
 
 void FaderWindow::showMarkup(std::u16string_view markup) {

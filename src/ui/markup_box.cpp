@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -170,6 +171,31 @@ void MarkupBox::paintEvent(QPaintEvent*) {
             p.drawText(QPointF(left, top + ascent_), text_.mid(from, to - from));
         }
     }
+    if (hasFocus()) {
+        // The classic dotted rectangle: a keyboard user sees where they are.
+        p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void MarkupBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void MarkupBox::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void MarkupBox::selectionChanged() {
+    viewport()->update();
+    // As X11 text widgets do: what is selected can be pasted with the middle button.
+    QClipboard* clipboard = QApplication::clipboard();
+    if (anchor_ != cursor_ && clipboard->supportsSelection()) {
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    }
 }
 
 qsizetype MarkupBox::indexAt(const QPoint& point) const {
@@ -202,7 +228,7 @@ void MarkupBox::mousePressEvent(QMouseEvent* event) {
         anchor_ = cursor_;
     }
     selecting_ = true;
-    viewport()->update();
+    selectionChanged();
 }
 
 void MarkupBox::mouseMoveEvent(QMouseEvent* event) {
@@ -217,7 +243,7 @@ void MarkupBox::mouseMoveEvent(QMouseEvent* event) {
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     }
     cursor_ = indexAt(point);
-    viewport()->update();
+    selectionChanged();
 }
 
 void MarkupBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -238,7 +264,7 @@ void MarkupBox::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     anchor_ = from;
     cursor_ = to;
-    viewport()->update();
+    selectionChanged();
 }
 
 void MarkupBox::keyPressEvent(QKeyEvent* event) {
@@ -283,7 +309,7 @@ QString MarkupBox::selectedText() const {
 void MarkupBox::selectAll() {
     anchor_ = 0;
     cursor_ = text_.size();
-    viewport()->update();
+    selectionChanged();
 }
 
 void MarkupBox::copy() const {

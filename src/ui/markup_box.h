@@ -41,10 +41,15 @@ class MarkupBox : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
+    // Repaints the selection and offers it as the primary selection.
+    void selectionChanged();
+
     struct Line {
         qsizetype start;
         qsizetype end;  // before any line break

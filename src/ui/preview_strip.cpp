@@ -34,6 +34,22 @@ void PreviewStrip::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), image_);
+    if (hasFocus()) {
+        // The classic dotted rectangle: a keyboard user sees where they are.
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(contentsRect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PreviewStrip::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void PreviewStrip::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 void PreviewStrip::mousePressEvent(QMouseEvent* event) {
