@@ -170,6 +170,8 @@ FaderWindow::FaderWindow(const std::shared_ptr<fader::FaderForm>& form, QWidget*
     setWindowTitle(QString::fromUtf16(layout.title));
     setWindowIcon(QIcon(QStringLiteral(":/quarnel/icon.png")));
     setFixedSize(TwipsToPixels(layout.width), TwipsToPixels(layout.height));
+    // A small tool beside the chat client: its tips show whether or not it is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     background_ = QPixmap(QStringLiteral(":/quarnel/background.png"));
     if (layout.greyBackground) {
         QPalette p = palette();

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "fader/tips.h"
 #include "win32/resources/resource_ids.h"
 
 namespace quarnel::win32 {
@@ -19,6 +20,10 @@ constexpr const wchar_t* kPreviewClass = L"QuarnelPreview";
 constexpr int kFirstControlId = 100;
 // Posted to itself: the window is destroyed once its handlers have returned.
 constexpr UINT kDestroyLater = WM_APP + 1;
+// A message box's Enter, sent to its window with the box in lParam.
+constexpr UINT kEnterPressed = WM_APP + 2;
+// The tool of the tooltip that follows a dragged thumb.
+constexpr UINT_PTR kDragTip = 1;
 
 std::wstring Wide(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
@@ -30,14 +35,24 @@ std::wstring Wide(const char* text) {
 
 WNDPROC editProc = nullptr;
 
-// A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else.
+// A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else, and
+// hands Enter to its window (which fades a message; the dialog manager would swallow it).
 LRESULT CALLBACK LineEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
         SendMessageW(window, EM_SETSEL, 0, -1);
         return 0;
     }
-    if (msg == WM_CHAR && wParam == 1) {  // the Ctrl+A character: no beep
+    if (msg == WM_CHAR && (wParam == 1 || wParam == VK_RETURN)) {  // no beep for either
+        if (wParam == VK_RETURN) {
+            SendMessageW(GetParent(window), kEnterPressed, 0, reinterpret_cast<LPARAM>(window));
+        }
         return 0;
+    }
+    if (msg == WM_GETDLGCODE && lParam != 0) {
+        const auto* message = reinterpret_cast<const MSG*>(lParam);
+        if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+            return CallWindowProcW(editProc, window, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+        }
     }
     return CallWindowProcW(editProc, window, msg, wParam, lParam);
 }
@@ -114,6 +129,72 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<fader::FaderForm>& form
             firstInTab_ = controls_[i];
         }
     }
+    // Focus rectangles always, not only once the keyboard has been used: the buttons' and
+    // the boxes' own, drawn by the native controls.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    addTips();
+}
+
+void Win32FaderWindow::addTips() {
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlRole role = layout_.controls[i].role;
+        if (role != ControlRole::Slider && role != ControlRole::Swatch) {
+            continue;
+        }
+        // The text is asked for each time the tip shows (TTN_GETDISPINFO): always current.
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(controls_[i]);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    TTTOOLINFOW drag{};
+    drag.cbSize = sizeof drag;
+    drag.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    drag.hwnd = window_;
+    drag.uId = kDragTip;
+    drag.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&drag));
+}
+
+std::u16string Win32FaderWindow::tipOf(HWND control) const {
+    const ControlLayout* c = layoutOf(control);
+    if (c == nullptr) {
+        return {};
+    }
+    if (c->role == ControlRole::Swatch) {
+        return fader::SwatchTip(swatchColors_.at(static_cast<std::size_t>(c->group)));
+    }
+    return fader::SliderTip(c->group, c->channel, GetScrollPos(control, SB_CTL));
+}
+
+void Win32FaderWindow::showDragTip(HWND bar, int position) {
+    const ControlLayout* c = layoutOf(bar);
+    const std::u16string text = fader::SliderTip(c->group, c->channel, position);
+    tipText_.assign(text.begin(), text.end());
+    TTTOOLINFOW drag{};
+    drag.cbSize = sizeof drag;
+    drag.hwnd = window_;
+    drag.uId = kDragTip;
+    drag.lpszText = tipText_.data();
+    SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&drag));
+    POINT at{};
+    GetCursorPos(&at);
+    SendMessageW(tips_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + 12, at.y + 20));
+    SendMessageW(tips_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&drag));
+}
+
+void Win32FaderWindow::hideDragTip() {
+    TTTOOLINFOW drag{};
+    drag.cbSize = sizeof drag;
+    drag.hwnd = window_;
+    drag.uId = kDragTip;
+    SendMessageW(tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&drag));
 }
 
 Win32FaderWindow::~Win32FaderWindow() {
@@ -268,6 +349,7 @@ void Win32FaderWindow::focusFirstControl() {
 }
 
 void Win32FaderWindow::showSwatch(int group, fade::PackedColor color) {
+    swatchColors_.at(static_cast<std::size_t>(group)) = color;
     auto& brush = swatchBrushes_.at(static_cast<std::size_t>(group));
     if (brush != nullptr) {
         DeleteObject(brush);
@@ -347,10 +429,18 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
             next = 255;
             break;
         case SB_THUMBPOSITION:
+            hideDragTip();
             next = thumb;
             break;
+        case SB_THUMBTRACK:
+            // While the thumb is dragged the value stays (it changes once, on release);
+            // a tip beside it tells where it stands.
+            showDragTip(bar, thumb);
+            return;
+        case SB_ENDSCROLL:
+            hideDragTip();
+            return;
         default:
-            // While the thumb is dragged the value stays: it changes once, on release.
             return;
     }
     next = std::clamp(next, 0, 255);
@@ -407,6 +497,24 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
+        case kEnterPressed: {
+            // Enter in a message box fades it plainly; it never sends.
+            const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
+            if (c != nullptr && c->role == ControlRole::Message) {
+                toForm([](fader::FaderForm& f) { f.click(ControlRole::FadePlain); });
+            }
+            return 0;
+        }
+        case WM_NOTIFY: {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            if (info->hdr.code == TTN_GETDISPINFOW && (info->uFlags & TTF_IDISHWND)) {
+                const std::u16string text = tipOf(reinterpret_cast<HWND>(info->hdr.idFrom));
+                tipText_.assign(text.begin(), text.end());
+                info->lpszText = tipText_.data();
+                return 0;
+            }
+            break;
+        }
         case WM_HSCROLL:
             if (lParam != 0) {
                 scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fader/fader_form.h"
@@ -17,6 +18,8 @@ namespace quarnel::win32 {
 /// controls: it shows what the form tells it and hands every user action to the form.
 class Win32FaderWindow final : public fader::FaderView {
   public:
+    /// The tooltip window of the sliders and swatches.
+    HWND tips() const { return tips_; }
     /// The window class of both fader windows.
     static constexpr const wchar_t* kClassName = L"QuarnelFader";
 
@@ -64,6 +67,10 @@ class Win32FaderWindow final : public fader::FaderView {
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
     void pressed(fader::MouseButton button, UINT release);
+    void addTips();
+    std::u16string tipOf(HWND control) const;
+    void showDragTip(HWND bar, int position);
+    void hideDragTip();
     const fader::ControlLayout* layoutOf(HWND control) const;
     template <typename Action>
     void toForm(Action action) const;
@@ -78,6 +85,9 @@ class Win32FaderWindow final : public fader::FaderView {
     std::vector<HWND> controls_;  // in table order
     std::vector<HFONT> fonts_;
     std::array<HBRUSH, 3> swatchBrushes_{};
+    std::array<fade::PackedColor, 3> swatchColors_{};
+    HWND tips_ = nullptr;
+    std::wstring tipText_;
     HBITMAP background_ = nullptr;
     HWND firstInTab_ = nullptr;
     HWND previewWindow_ = nullptr;

@@ -37,9 +37,9 @@ struct Opened {
     std::unique_ptr<Win32FaderWindow> window;
     std::shared_ptr<fader::FaderForm> form;
 
-    explicit Opened(const fader::FormLayout& layout)
+    explicit Opened(const fader::FormLayout& layout, int dpi = 96)
         : form(std::make_shared<fader::FaderForm>(layout, actions, pump)) {
-        window = std::make_unique<Win32FaderWindow>(form, 96);
+        window = std::make_unique<Win32FaderWindow>(form, dpi);
         form->attach(window.get());
         window->showWindow();
         window->focusFirstControl();
@@ -253,6 +253,88 @@ TEST(Win32FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), markup.begin())) << "whole, unchanged";
     const std::vector<COLORREF> ink = Ink(w.window->preview(), 0, 8);
     EXPECT_NE(std::count(ink.begin(), ink.end(), TagColour(markup, 0)), 0);
+}
+
+// The text a tooltip shows for a control, as it asks the window for it.
+std::wstring TipOf(const Opened& w, HWND control) {
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = w.window->handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageW(w.window->tips(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+TEST(Win32FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
+    Opened w(Form2Layout());
+    w.slide("blue3", SB_THUMBPOSITION, 128);
+    EXPECT_EQ(TipOf(w, w("blue3")), L"End colour, blue: 128");
+    EXPECT_EQ(TipOf(w, w("red1")), L"Start colour, red: 0");
+    EXPECT_EQ(TipOf(w, w("Color3")), L"#000080");
+}
+
+TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
+    for (const fader::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
+        Opened w(*layout);
+        HWND message = w(layout == &Form2Layout() ? "Text1" : "Text2");
+        SetWindowTextW(message, L"abc");
+        SetFocus(message);
+        // As the dialog manager delivers a key: asked whether the box wants it, then sent.
+        MSG key{message, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        EXPECT_TRUE(
+            SendMessageW(message, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&key)) &
+            DLGC_WANTALLKEYS);
+        SendMessageW(message, WM_CHAR, VK_RETURN, 0);
+        EXPECT_EQ(w.window->markupBox().text().size(), 3 * 20 + 3) << layout->name;
+        EXPECT_TRUE(w.actions.chat.empty() && w.actions.ims.empty()) << layout->name;
+    }
+}
+
+TEST(Win32FaderWindow, FocusIsAlwaysShown) {
+    Opened w(Form1Layout());
+    for (const auto& c : w.form->layout().controls) {
+        const auto state = SendMessageW(w(c.name), WM_QUERYUISTATE, 0, 0);
+        EXPECT_EQ(state & UISF_HIDEFOCUS, 0) << c.name;
+    }
+}
+
+TEST(Win32FaderWindow, CaptionsAndAScreenNameFitTheirBoxesAt96And192Dpi) {
+    for (const int dpi : {96, 192}) {
+        for (const fader::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
+            Opened w(*layout, dpi);
+            HDC dc = GetDC(w.window->handle());
+            const auto widthOf = [dc](HWND control, const std::wstring& text) {
+                HGDIOBJ old = SelectObject(
+                    dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                SelectObject(dc, old);
+                return size.cx;
+            };
+            for (const auto& c : layout->controls) {
+                if (c.kind != ControlKind::PushButton) {
+                    continue;
+                }
+                HWND button = w(c.name);
+                RECT inside{};
+                GetClientRect(button, &inside);
+                // The button's edges and the focus rectangle inside them, both sides.
+                const int room = inside.right - 2 * GetSystemMetrics(SM_CXEDGE) - 4;
+                EXPECT_LE(widthOf(button, Text(button)), room) << c.name << " at " << dpi;
+            }
+            if (layout == &Form1Layout()) {
+                HWND box = w("Text1");
+                RECT inside{};
+                GetClientRect(box, &inside);
+                const auto margins = SendMessageW(box, EM_GETMARGINS, 0, 0);
+                const int room = inside.right - LOWORD(margins) - HIWORD(margins);
+                EXPECT_LE(widthOf(box, L"Wendy Markowitz7"), room) << "screen name at " << dpi;
+            }
+            ReleaseDC(w.window->handle(), dc);
+        }
+    }
 }
 
 TEST(Win32FaderWindow, TheWindowSystemsCloseGoesTheCloseMarksWay) {
