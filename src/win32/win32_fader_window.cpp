@@ -57,6 +57,58 @@ LRESULT CALLBACK LineEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     return CallWindowProcW(editProc, window, msg, wParam, lParam);
 }
 
+WNDPROC scrollBarProc = nullptr;
+
+// Draws what the system leaves out of a slider this small: a thumb, where the track is
+// shorter than the system's thumb (which is then not drawn at all), and the dotted focus
+// rectangle, as the system's own sign (a blinking thumb) is easily missed.
+void DrawSliderExtras(HWND window) {
+    RECT inside{};
+    GetClientRect(window, &inside);
+    HDC dc = GetDC(window);
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (GetScrollBarInfo(window, OBJID_CLIENT, &bar) && bar.xyThumbBottom <= bar.xyThumbTop) {
+        // The arrows are square, as tall as the bar.
+        const int arrow =
+            std::min(static_cast<int>(inside.bottom), static_cast<int>(inside.right) / 2);
+        const int width = std::max(3, static_cast<int>(inside.bottom) * 2 / 5);
+        const int travel = std::max(0, static_cast<int>(inside.right) - 2 * arrow - width);
+        const int left = arrow + travel * GetScrollPos(window, SB_CTL) / 255;
+        HBRUSH thumb = CreateSolidBrush(RGB(88, 88, 88));
+        HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
+        HGDIOBJ oldBrush = SelectObject(dc, thumb);
+        HGDIOBJ oldPen = SelectObject(dc, edge);
+        Rectangle(dc, left, 1, left + width, inside.bottom - 1);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(edge);
+        DeleteObject(thumb);
+    }
+    if (GetFocus() == window) {
+        HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, inside.left, inside.top, inside.right, inside.bottom);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+    ReleaseDC(window, dc);
+}
+
+LRESULT CALLBACK SliderProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(scrollBarProc, window, msg, wParam, lParam);
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == SBM_SETPOS) {
+        InvalidateRect(window, nullptr, TRUE);
+    } else if (msg == WM_PAINT || msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE ||
+               msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_TIMER) {
+        // Also after the system's own drawing outside WM_PAINT (hot arrows, pressed track).
+        DrawSliderExtras(window);
+    }
+    return result;
+}
+
 std::u16string TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -263,6 +315,8 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
         case ControlKind::Slider:
             SetScrollRange(control, SB_CTL, 0, 255, FALSE);
             SetScrollPos(control, SB_CTL, 0, FALSE);
+            scrollBarProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SliderProc)));
             break;
         case ControlKind::LineEdit:
             // 0 is the most the box can hold: messages of any length the engine takes.
