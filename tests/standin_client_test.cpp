@@ -150,7 +150,7 @@ TEST(Transcript, WritesEscapedTabSeparatedLines) {
 
 using Environment = std::map<std::string, std::string>;
 
-std::expected<StandinSettings, std::string> Read(const Environment& env) {
+SettingsRead Read(const Environment& env) {
     return StandinSettings::FromEnvironment([&](const char* name) -> std::optional<std::string> {
         const auto it = env.find(name);
         return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -165,14 +165,14 @@ TEST(StandinSettings, ReadsTheEnvironment) {
         {"QUARNEL_STANDIN_LATENCY_MS", " 40 "},
         {"QUARNEL_STANDIN_TRANSCRIPT", transcript},
     });
-    ASSERT_TRUE(s.has_value()) << s.error();
-    EXPECT_EQ(s->chatRooms, 0);
-    EXPECT_EQ(s->offline, (std::set<std::string>{"Away Buddy", "gone"}));
-    EXPECT_EQ(s->latency, std::chrono::milliseconds(40));
-    EXPECT_EQ(s->transcriptPath, transcript);
+    ASSERT_TRUE(s.settings.has_value()) << s.problem;
+    EXPECT_EQ(s.settings->chatRooms, 0);
+    EXPECT_EQ(s.settings->offline, (std::set<std::string>{"Away Buddy", "gone"}));
+    EXPECT_EQ(s.settings->latency, std::chrono::milliseconds(40));
+    EXPECT_EQ(s.settings->transcriptPath, transcript);
     std::remove(transcript.c_str());
 
-    const auto defaults = Read({});
+    const auto defaults = Read({}).settings;
     ASSERT_TRUE(defaults.has_value());
     EXPECT_EQ(defaults->chatRooms, 1);
     EXPECT_TRUE(defaults->offline.empty());
@@ -198,9 +198,9 @@ TEST(StandinSettings, NamesTheVariableAndValueThatAreWrong) {
     };
     for (const auto& c : cases) {
         const auto s = Read({{c.name, c.value}});
-        ASSERT_FALSE(s.has_value()) << c.name << "=" << c.value;
-        EXPECT_EQ(s.error().rfind(c.problem, 0), 0u) << s.error();
-        EXPECT_EQ(s.error().find('\n'), std::string::npos) << s.error();
+        ASSERT_FALSE(s.settings.has_value()) << c.name << "=" << c.value;
+        EXPECT_EQ(s.problem.rfind(c.problem, 0), 0u) << s.problem;
+        EXPECT_EQ(s.problem.find('\n'), std::string::npos) << s.problem;
     }
 }
 

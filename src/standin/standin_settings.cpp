@@ -17,6 +17,10 @@ std::string Problem(const char* name, const std::string& value, const std::strin
     return std::string(name) + "=" + fade::ShownText(value) + ": " + rule;
 }
 
+SettingsRead Refused(std::string problem) {
+    return SettingsRead{std::nullopt, std::move(problem)};
+}
+
 std::set<std::string> ScreenNames(const std::string& list) {
     std::set<std::string> names;
     std::size_t from = 0;
@@ -48,13 +52,13 @@ std::optional<std::string> Unwritable(const std::string& path) {
 
 }  // namespace
 
-std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment(
+SettingsRead StandinSettings::FromEnvironment(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
     StandinSettings settings;
     if (const auto room = lookup("QUARNEL_STANDIN_ROOM")) {
         const std::string count = std::string(fade::TrimSpaces(*room));
         if (count.size() != 1 || count[0] < '0' || count[0] > '9') {
-            return std::unexpected(
+            return Refused(
                 Problem("QUARNEL_STANDIN_ROOM", *room, "the number of chat rooms must be 0 to 9"));
         }
         settings.chatRooms = count[0] - '0';
@@ -66,7 +70,7 @@ std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment(
         const std::string digits = std::string(fade::TrimSpaces(*latency));
         if (digits.empty() || digits.size() > 7 ||
             digits.find_first_not_of("0123456789") != std::string::npos) {
-            return std::unexpected(
+            return Refused(
                 Problem("QUARNEL_STANDIN_LATENCY_MS", *latency,
                         "the latency must be a whole number of milliseconds, 0 to 9999999"));
         }
@@ -76,15 +80,15 @@ std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment(
     }
     if (const auto path = lookup("QUARNEL_STANDIN_TRANSCRIPT"); path && !path->empty()) {
         if (const auto reason = Unwritable(*path)) {
-            return std::unexpected(Problem("QUARNEL_STANDIN_TRANSCRIPT", *path,
-                                           "the transcript cannot be written: " + *reason));
+            return Refused(Problem("QUARNEL_STANDIN_TRANSCRIPT", *path,
+                                   "the transcript cannot be written: " + *reason));
         }
         settings.transcriptPath = *path;
     }
-    return settings;
+    return SettingsRead{std::move(settings), {}};
 }
 
-std::expected<StandinSettings, std::string> StandinSettings::FromEnvironment() {
+SettingsRead StandinSettings::FromEnvironment() {
     return FromEnvironment([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;

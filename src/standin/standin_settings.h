@@ -1,13 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 
 namespace quarnel::standin {
+
+struct SettingsRead;
 
 /// The stand-in client's own settings, taken from its environment.
 struct StandinSettings {
@@ -23,10 +24,16 @@ struct StandinSettings {
     /// Reads QUARNEL_STANDIN_ROOM, _OFFLINE, _LATENCY_MS and _TRANSCRIPT through `lookup`;
     /// gives the settings, or one line that names the variable and the value that are wrong
     /// (a transcript that cannot be written is wrong too).
-    static std::expected<StandinSettings, std::string> FromEnvironment(
+    static SettingsRead FromEnvironment(
         const std::function<std::optional<std::string>(const char*)>& lookup);
     /// Reads them from the process environment.
-    static std::expected<StandinSettings, std::string> FromEnvironment();
+    static SettingsRead FromEnvironment();
+};
+
+/// Settings as read: the settings, or (settings empty) the line that says what is wrong.
+struct SettingsRead {
+    std::optional<StandinSettings> settings;
+    std::string problem;
 };
 
 }  // namespace quarnel::standin

@@ -293,12 +293,12 @@ void Register(const char* name, WNDPROC proc) {
 }  // namespace
 
 int main() {
-    auto settings = StandinSettings::FromEnvironment();
-    if (!settings) {
-        std::fprintf(stderr, "quarnel-standin-win32: %s\n", settings.error().c_str());
+    auto read = StandinSettings::FromEnvironment();
+    if (!read.settings) {
+        std::fprintf(stderr, "quarnel-standin-win32: %s\n", read.problem.c_str());
         return 2;
     }
-    Standin standin(std::move(*settings));
+    Standin standin(std::move(*read.settings));
     g = &standin;
     standin.instance = GetModuleHandleA(nullptr);
     Register("AOL Frame25", FrameProc);

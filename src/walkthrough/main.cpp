@@ -6,9 +6,9 @@
 #include "walkthrough/walkthrough.h"
 
 int main(int argc, char** argv) {
-    auto settings = quarnel::standin::StandinSettings::FromEnvironment();
-    if (!settings) {
-        std::cerr << "quarnel-walkthrough: " << settings.error() << '\n';
+    auto read = quarnel::standin::StandinSettings::FromEnvironment();
+    if (!read.settings) {
+        std::cerr << "quarnel-walkthrough: " << read.problem << '\n';
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     const QString screens = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     int code = 1;
     QTimer::singleShot(0, [&] {
-        code = quarnel::walkthrough::RunWalkthrough(screens, std::move(*settings), std::cout);
+        code = quarnel::walkthrough::RunWalkthrough(screens, std::move(*read.settings), std::cout);
         QCoreApplication::exit(code);
     });
     QApplication::exec();
