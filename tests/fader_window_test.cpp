@@ -133,22 +133,28 @@ QRect SubControl(QScrollBar* bar, QStyle::SubControl which) {
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, which, bar);
 }
 
+// Presses a slider's thumb and drags it near the right end of its groove, still held;
+// gives where the mouse stands.
+QPoint DragThumbNearTheEnd(QScrollBar* slider) {
+    const QPoint thumb = SubControl(slider, QStyle::SC_ScrollBarSlider).center();
+    const QPoint end(SubControl(slider, QStyle::SC_ScrollBarGroove).right() - 3, thumb.y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), slider->mapToGlobal(QPointF(end)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(slider, &move);
+    return end;
+}
+
 TEST(ColourPickers, ADraggedThumbChangesNothingUntilReleased) {
     Opened w(Form2Layout());
     QScrollBar* green2 = w->slider(1, 1);
     w->slider(1, 0)->setValue(10);
     const fade::PackedColor before = w->swatch(1)->packedColor();
-    const QPoint thumb = SubControl(green2, QStyle::SC_ScrollBarSlider).center();
-    const QRect groove = SubControl(green2, QStyle::SC_ScrollBarGroove);
-    QTest::mousePress(green2, Qt::LeftButton, {}, thumb);
-    QMouseEvent move(QEvent::MouseMove, QPointF(groove.right() - 3, thumb.y()),
-                     green2->mapToGlobal(QPointF(groove.right() - 3, thumb.y())), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(green2, &move);
+    const QPoint end = DragThumbNearTheEnd(green2);
     EXPECT_GT(green2->sliderPosition(), 150) << "the thumb follows the mouse";
     EXPECT_EQ(green2->value(), 0);
     EXPECT_EQ(w->swatch(1)->packedColor(), before);
-    QTest::mouseRelease(green2, Qt::LeftButton, {}, QPoint(groove.right() - 3, thumb.y()));
+    QTest::mouseRelease(green2, Qt::LeftButton, {}, end);
     EXPECT_EQ(green2->value(), green2->sliderPosition());
     EXPECT_EQ(w->swatch(1)->packedColor(), 10 + 256 * green2->value());
 }
@@ -160,17 +166,11 @@ TEST(ColourPickers, TipsNameTheValueAndFollowADraggedThumb) {
     blue3->setValue(128);
     EXPECT_EQ(blue3->toolTip(), "End colour, blue: 128");
     EXPECT_EQ(w->swatch(2)->toolTip(), "#000080");
-    const QPoint thumb = SubControl(blue3, QStyle::SC_ScrollBarSlider).center();
-    const QRect groove = SubControl(blue3, QStyle::SC_ScrollBarGroove);
-    QTest::mousePress(blue3, Qt::LeftButton, {}, thumb);
-    QMouseEvent move(QEvent::MouseMove, QPointF(groove.right() - 3, thumb.y()),
-                     blue3->mapToGlobal(QPointF(groove.right() - 3, thumb.y())), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(blue3, &move);
+    const QPoint end = DragThumbNearTheEnd(blue3);
     EXPECT_EQ(blue3->value(), 128) << "the colour waits for the release";
     EXPECT_EQ(blue3->toolTip(), QString("End colour, blue: %1").arg(blue3->sliderPosition()))
         << "the tip follows the thumb";
-    QTest::mouseRelease(blue3, Qt::LeftButton, {}, QPoint(groove.right() - 3, thumb.y()));
+    QTest::mouseRelease(blue3, Qt::LeftButton, {}, end);
 }
 
 TEST(ColourPickers, TrackClicksAndKeysStepByOneWithinTheRange) {
