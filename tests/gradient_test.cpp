@@ -144,14 +144,16 @@ TEST_P(RandomFade, AgreesWithTheRulesWrittenOut) {
     std::uniform_int_distribution<int> kind(0, 9);
     for (int round = 0; round < 300; ++round) {
         int n = length(rng);
-        if (round % 50 == 0) {
+        if (round % 25 == 0) {
             n = 32767 - round;
         }
+        // Half the messages hold no surrogate pair: those take the one-unit-a-character path.
+        const bool pairs = round % 2 == 0;
         std::vector<std::u16string> chars;
         std::u16string message;
         for (int i = 0; i < n; ++i) {
             std::u16string c;
-            switch (kind(rng)) {
+            switch (pairs ? kind(rng) : 1 + kind(rng) % 9) {
                 case 0:
                     c = u"\U0001F308";
                     break;

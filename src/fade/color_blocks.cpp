@@ -9,8 +9,6 @@ namespace quarnel::fade {
 
 namespace {
 
-constexpr std::size_t kMaxVectorPosition = 0x7FFFFFFF;
-
 std::int32_t Clamp(std::int16_t component) {
     return std::clamp<std::int32_t>(component, 0, 255);
 }
@@ -37,47 +35,64 @@ ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::siz
             count};
 }
 
-std::size_t ColorBlocks::next() {
+std::size_t ColorBlocks::advance() {
     while (part_ < parts_.size() && done_ == parts_[part_].count) {
         ++part_;
         done_ = 0;
     }
     first_ = given_;
     if (part_ == parts_.size()) {
+        size_ = 0;
         return 0;
+    }
+    base_ = done_ + 1;
+    size_ = std::min(kSize, parts_[part_].count - done_);
+    done_ += size_;
+    given_ += size_;
+    return size_;
+}
+
+void ColorBlocks::compute() {
+    if (size_ == 0) {
+        return;
     }
     // Locals, so that the stores into the arrays cannot be taken to change the steps
     // and the loop vectorises.
     const Part p = parts_[part_];
-    const std::size_t n = std::min(kSize, p.count - done_);
     std::int32_t* const red = red_.data();
     std::int32_t* const green = green_.data();
     std::int32_t* const blue = blue_.data();
     // k counts from 1 within the part. Divide, multiply, add: each rounded to single
     // precision on its own.
-    if (p.count <= kMaxVectorPosition) {
+    if (p.count <= kMaxVector) {
+        std::size_t j = 0;
+#if defined(__SSE2__)
+        for (; j + 4 <= size_; j += 4) {
+            const Four colors = four(positions(j));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(red + j), colors.red);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(green + j), colors.green);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + j), colors.blue);
+        }
+#endif
         // 32-bit positions convert to float in vector registers.
-        const auto base = static_cast<std::int32_t>(done_ + 1);
-        const auto length = static_cast<std::int32_t>(n);
-        for (std::int32_t j = 0; j < length; ++j) {
-            const auto kf = static_cast<float>(base + j);
-            const auto i = static_cast<std::size_t>(j);
-            red[i] = RoundHalfEven(p.stepRed * kf + p.startRed);
-            green[i] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
-            blue[i] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+        const auto base = static_cast<std::int32_t>(base_);
+        const auto length = static_cast<std::int32_t>(size_);
+        for (auto i = static_cast<std::int32_t>(j); i < length; ++i) {
+            const auto kf = static_cast<float>(base + i);
+            const auto at = static_cast<std::size_t>(i);
+            red[at] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green[at] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue[at] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
         }
     } else {
         // A part of 2^31 characters or more (some 80 GB of markup) takes the slow way.
-        for (std::size_t j = 0; j < n; ++j) {
-            const auto kf = static_cast<float>(done_ + 1 + j);
+        for (std::size_t j = 0; j < size_; ++j) {
+            const auto kf = static_cast<float>(base_ + j);
             red[j] = RoundHalfEven(p.stepRed * kf + p.startRed);
             green[j] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
             blue[j] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
         }
     }
-    done_ += n;
-    given_ += n;
-    return n;
 }
 
 }  // namespace quarnel::fade

@@ -7,6 +7,10 @@
 #include "fade/color.h"
 #include "fade/tag_writer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quarnel::fade {
 
 /// The colours of a faded message's characters, computed a block at a time under the
@@ -21,7 +25,18 @@ class ColorBlocks {
     ColorBlocks(Components start, Components middle, Components end, std::size_t characters);
 
     /// Computes the next block's colours; gives the number of characters in it, 0 at the end.
-    std::size_t next();
+    std::size_t next() {
+        const std::size_t n = advance();
+        compute();
+        return n;
+    }
+
+    /// Moves to the next block without computing its colours; gives the number of characters
+    /// in it, 0 at the end.
+    std::size_t advance();
+
+    /// Computes the current block's colours into red(), green() and blue().
+    void compute();
 
     /// Index in the message of the current block's first character.
     std::size_t first() const { return first_; }
@@ -30,6 +45,33 @@ class ColorBlocks {
     const std::int32_t* green() const { return green_.data(); }
     const std::int32_t* blue() const { return blue_.data(); }
 
+#if defined(__SSE2__)
+    /// The colours of four characters, a component to a register.
+    struct Four {
+        __m128i red, green, blue;
+    };
+
+    /// Whether four() can stand in for compute(): the current part's positions fit 32 bits.
+    bool fourAtATime() const {
+        return part_ < parts_.size() && parts_[part_].count <= kMaxVector;
+    }
+
+    /// Positions in their part of characters j..j+3 of the current block, for four().
+    __m128i positions(std::size_t j) const {
+        return _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(base_ + j)),
+                             _mm_setr_epi32(0, 1, 2, 3));
+    }
+
+    /// The colours of the four characters of the current block at `positions`, without
+    /// compute().
+    Four four(__m128i positions) const {
+        const Part& p = parts_[part_];
+        const __m128 k = _mm_cvtepi32_ps(positions);
+        return {Component(p.stepRed, p.startRed, k), Component(p.stepGreen, p.startGreen, k),
+                Component(p.stepBlue, p.startBlue, k)};
+    }
+#endif
+
   private:
     struct Part {
         float stepRed, stepGreen, stepBlue;
@@ -37,28 +79,43 @@ class ColorBlocks {
         std::size_t count;
     };
 
+    // The longest part whose positions (counted from 1) fit a 32-bit integer.
+    static constexpr std::size_t kMaxVector = 0x7FFFFFFF;
+
     static Part MakePart(Components from, Components to, std::size_t count);
+
+#if defined(__SSE2__)
+    // Multiply, add, then round to an integer: each rounded to single precision on its own.
+    // Converting rounds in the current mode, which is to nearest, ties to even, as
+    // RoundHalfEven does (the program never changes it).
+    static __m128i Component(float step, float start, __m128 k) {
+        return _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(step), k), _mm_set1_ps(start)));
+    }
+#endif
 
     std::array<Part, 2> parts_;
     std::size_t part_ = 0;
     std::size_t done_ = 0;  // characters of the current part already given
     std::size_t first_ = 0;
     std::size_t given_ = 0;
+    std::size_t base_ = 0;  // position in its part (from 1) of the current block's first
+    std::size_t size_ = 0;  // characters in the current block
     std::array<std::int32_t, kSize> red_;
     std::array<std::int32_t, kSize> green_;
     std::array<std::int32_t, kSize> blue_;
 };
 
-/// Writes the markup of the current block of `colors`: for each of its `n` characters the
-/// colour tag, on the wave the wave tag, then the character itself, as `copy(w)` writes it
+/// Writes the markup of characters `from` to `n` of the current block of `colors`: for each
+/// the colour tag, on the wave the wave tag, then the character itself, as `copy(w)` writes it
 /// (giving the new end). Gives the end of what was written.
 template <bool Wavy, class Char, class CopyCharacter>
-inline Char* WriteBlock(Char* w, const ColorBlocks& colors, std::size_t n, CopyCharacter&& copy) {
+inline Char* WriteBlockFrom(Char* w, const ColorBlocks& colors, std::size_t from, std::size_t n,
+                            CopyCharacter&& copy) {
     const std::int32_t* red = colors.red();
     const std::int32_t* green = colors.green();
     const std::int32_t* blue = colors.blue();
     const std::size_t first = colors.first();
-    for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t j = from; j < n; ++j) {
         w = WriteColorTag(w, red[j], green[j], blue[j]);
         if constexpr (Wavy) {
             w = WriteWaveTag(w, first + j);
@@ -66,6 +123,12 @@ inline Char* WriteBlock(Char* w, const ColorBlocks& colors, std::size_t n, CopyC
         w = copy(w);
     }
     return w;
+}
+
+/// Writes the markup of the whole current block of `colors` (`n` characters).
+template <bool Wavy, class Char, class CopyCharacter>
+inline Char* WriteBlock(Char* w, const ColorBlocks& colors, std::size_t n, CopyCharacter&& copy) {
+    return WriteBlockFrom<Wavy>(w, colors, 0, n, copy);
 }
 
 }  // namespace quarnel::fade

@@ -3,29 +3,34 @@
 #include "fade/color_blocks.h"
 #include "fade/tag_writer.h"
 #include "fade/text.h"
+#include "fade/wide_block_writer.h"
 
 namespace quarnel::fade {
 
 namespace {
 
-// Writes the whole markup; `Pairs` says whether the message holds a surrogate pair, so
-// that a message without one copies each character with no test at all.
+// Writes the whole markup; `Pairs` says whether the message holds a surrogate pair: one
+// without is written by the wide writer, a character to a unit.
 template <bool Wavy, bool Pairs>
 void WriteMarkup(char16_t* w, ColorBlocks& colors, std::u16string_view message) {
     const char16_t* text = message.data();
     const std::size_t size = message.size();
     std::size_t position = 0;
-    while (const std::size_t n = colors.next()) {
-        w = WriteBlock<Wavy>(w, colors, n, [&](char16_t* out) {
-            const char16_t c = text[position++];
-            *out++ = c;
-            if constexpr (Pairs) {
+    while (const std::size_t n = colors.advance()) {
+        if constexpr (Pairs) {
+            colors.compute();
+            w = WriteBlock<Wavy>(w, colors, n, [&](char16_t* out) {
+                const char16_t c = text[position++];
+                *out++ = c;
                 if (IsHighSurrogate(c) && position < size && IsLowSurrogate(text[position])) {
                     *out++ = text[position++];
                 }
-            }
-            return out;
-        });
+                return out;
+            });
+        } else {
+            w = WriteWideBlock<Wavy>(w, colors, n, text + position);
+            position += n;
+        }
     }
 }
 
