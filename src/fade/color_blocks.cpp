@@ -67,8 +67,9 @@ void ColorBlocks::compute() {
     if (p.count <= kMaxVector) {
         std::size_t j = 0;
 #if defined(__SSE2__)
+        const Ramp r = ramp();
         for (; j + 4 <= size_; j += 4) {
-            const Four colors = four(positions(j));
+            const Four colors = FourColors(r, positions(j));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(red + j), colors.red);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(green + j), colors.green);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + j), colors.blue);

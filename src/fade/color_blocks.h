@@ -51,24 +51,39 @@ class ColorBlocks {
         __m128i red, green, blue;
     };
 
-    /// Whether four() can stand in for compute(): the current part's positions fit 32 bits.
+    /// Whether FourColors() can stand in for compute(): the current part's positions fit 32
+    /// bits.
     bool fourAtATime() const {
         return part_ < parts_.size() && parts_[part_].count <= kMaxVector;
     }
 
-    /// Positions in their part of characters j..j+3 of the current block, for four().
+    /// Positions in their part of characters j..j+3 of the current block.
     __m128i positions(std::size_t j) const {
         return _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(base_ + j)),
                              _mm_setr_epi32(0, 1, 2, 3));
     }
 
-    /// The colours of the four characters of the current block at `positions`, without
-    /// compute().
-    Four four(__m128i positions) const {
+    /// The current part's steps and starts, each in all four lanes of a register.
+    struct Ramp {
+        __m128 stepRed, stepGreen, stepBlue;
+        __m128 startRed, startGreen, startBlue;
+    };
+
+    Ramp ramp() const {
         const Part& p = parts_[part_];
+        return {_mm_set1_ps(p.stepRed),  _mm_set1_ps(p.stepGreen),  _mm_set1_ps(p.stepBlue),
+                _mm_set1_ps(p.startRed), _mm_set1_ps(p.startGreen), _mm_set1_ps(p.startBlue)};
+    }
+
+    /// The colours of the four characters at `positions` of the part of `ramp`, without
+    /// compute(). Multiply, add, then round to an integer: each rounded to single precision on
+    /// its own. Converting rounds in the current mode, which is to nearest, ties to even, as
+    /// RoundHalfEven does (the program never changes it).
+    static Four FourColors(const Ramp& ramp, __m128i positions) {
         const __m128 k = _mm_cvtepi32_ps(positions);
-        return {Component(p.stepRed, p.startRed, k), Component(p.stepGreen, p.startGreen, k),
-                Component(p.stepBlue, p.startBlue, k)};
+        return {_mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(ramp.stepRed, k), ramp.startRed)),
+                _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(ramp.stepGreen, k), ramp.startGreen)),
+                _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(ramp.stepBlue, k), ramp.startBlue))};
     }
 #endif
 
@@ -83,15 +98,6 @@ class ColorBlocks {
     static constexpr std::size_t kMaxVector = 0x7FFFFFFF;
 
     static Part MakePart(Components from, Components to, std::size_t count);
-
-#if defined(__SSE2__)
-    // Multiply, add, then round to an integer: each rounded to single precision on its own.
-    // Converting rounds in the current mode, which is to nearest, ties to even, as
-    // RoundHalfEven does (the program never changes it).
-    static __m128i Component(float step, float start, __m128 k) {
-        return _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(step), k), _mm_set1_ps(start)));
-    }
-#endif
 
     std::array<Part, 2> parts_;
     std::size_t part_ = 0;

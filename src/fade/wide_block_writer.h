@@ -88,9 +88,9 @@ inline FourDigits HexDigits(const ColorBlocks::Four& colors) {
 // Writes the markup of characters j..j+3 of the block, the first of them at wave step
 // `Phase` when on the wave, so that every store lands at a fixed place; gives the new end.
 template <bool Wavy, std::size_t Phase>
-inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks& colors, __m128i positions,
+inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks::Ramp& ramp, __m128i positions,
                                 std::size_t j, const char16_t* text) {
-    const auto [red, green, blue] = HexDigits(colors.four(positions));
+    const auto [red, green, blue] = HexDigits(ColorBlocks::FourColors(ramp, positions));
     const __m128i characters = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + j));
     // After the digits, '>' and the character (on the wave, whatever: the wave tag's store
     // covers it).
@@ -125,10 +125,13 @@ inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks& colors, __m128i 
 template <bool Wavy, std::size_t Phase>
 inline char16_t* WriteWideGroups(char16_t* w, const ColorBlocks& colors, std::size_t groups,
                                  const char16_t* text) {
+    // In registers: the stores through __m128i may alias anything, so the ramp would be read
+    // again from memory for every group.
+    const ColorBlocks::Ramp ramp = colors.ramp();
     __m128i positions = colors.positions(0);
     const __m128i stride = _mm_set1_epi32(4);
     for (std::size_t g = 0; g < groups; ++g) {
-        w = WriteWideGroup<Wavy, Phase>(w, colors, positions, 4 * g, text);
+        w = WriteWideGroup<Wavy, Phase>(w, ramp, positions, 4 * g, text);
         positions = _mm_add_epi32(positions, stride);
     }
     return w;
