@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fade/gradient.h"
 #include "fade/preview.h"
@@ -55,28 +57,73 @@ void BM_CopyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFloor)->ArgName("wavy")->Arg(0)->Arg(1);
 
-// Writing a fresh string of the markup's size: unit by unit (fill 0), or with the C
-// library's memset (fill 1), the fastest fill there is, though only of bytes.
+// A fresh string of `size` units, each written once: unit by unit, or with the C library's
+// memset, the fastest fill there is, though only of bytes.
+std::u16string WrittenString(std::size_t size, bool bytes) {
+    std::u16string written;
+    written.resize_and_overwrite(size, [size, bytes](char16_t* out, std::size_t) {
+        if (bytes) {
+            std::memset(out, 0x20, size * sizeof(char16_t));
+        } else {
+            std::fill_n(out, size, u'x');
+        }
+        return size;
+    });
+    return written;
+}
+
+// Writing a fresh string of the markup's size: unit by unit (memset 0), or with memset.
 void BM_WriteFloor(benchmark::State& state) {
     const std::size_t size =
         FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0).size();
     const bool bytes = state.range(1) != 0;
     for (auto _ : state) {
-        std::u16string written;
-        written.resize_and_overwrite(size, [size, bytes](char16_t* out, std::size_t) {
-            if (bytes) {
-                std::memset(out, 0x20, size * sizeof(char16_t));
-            } else {
-                std::fill_n(out, size, u'x');
-            }
-            return size;
-        });
+        std::u16string written = WrittenString(size, bytes);
         benchmark::DoNotOptimize(written.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size * 2));
 }
 BENCHMARK(BM_WriteFloor)->ArgNames({"wavy", "memset"})->ArgsProduct({{0, 1}, {0, 1}});
+
+// The fade and the unit-by-unit write floor in turn, each timed on its own, so that both
+// run in the same process on the same memory: this virtual machine runs one loop at speeds
+// up to 1.7x apart from one process to the next. Reports the medians and their ratio.
+void BM_FadeOverFloor(benchmark::State& state) {
+    const std::u16string message = Message(32767);
+    const bool wavy = state.range(0) != 0;
+    const std::size_t size = FadeThreeColors(kStart, kMiddle, kEnd, message, wavy).size();
+    std::vector<double> fade;
+    std::vector<double> floor;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            std::u16string markup = FadeThreeColors(kStart, kMiddle, kEnd, message, wavy);
+            benchmark::DoNotOptimize(markup.data());
+            benchmark::ClobberMemory();
+        }
+        const auto t1 = Clock::now();
+        {
+            std::u16string written = WrittenString(size, false);
+            benchmark::DoNotOptimize(written.data());
+            benchmark::ClobberMemory();
+        }
+        const auto t2 = Clock::now();
+        fade.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        floor.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double fadeMedian = median(fade);
+    const double floorMedian = median(floor);
+    state.counters["fade_us"] = fadeMedian;
+    state.counters["floor_us"] = floorMedian;
+    state.counters["ratio"] = fadeMedian / floorMedian;
+}
+BENCHMARK(BM_FadeOverFloor)->ArgName("wavy")->Arg(0)->Arg(1);
 
 // A surface that measures each character as 7 pixels and draws nothing.
 class NullSurface : public quarnel::fade::DrawingSurface {
