@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fade/text.h"
 
 namespace quarnel::fade {
@@ -91,24 +95,44 @@ Sequence ReadSequence(std::string_view bytes, std::size_t i) {
 
 }  // namespace
 
+std::size_t AsciiPrefix(std::string_view bytes) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        const auto* v = reinterpret_cast<const __m128i*>(data + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any) != 0) {
+            break;
+        }
+    }
+#endif
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) {
+            break;
+        }
+    }
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 Utf8Check CheckUtf8(std::string_view bytes) {
     Utf8Check result;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
-        // Runs of ASCII, eight bytes at a time.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, sizeof word);
-            if ((word & 0x8080808080808080u) != 0) {
-                break;
-            }
-            i += 8;
-            result.characters += 8;
-        }
-        if (i == size) {
-            break;
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            const std::size_t ascii = AsciiPrefix(bytes.substr(i));
+            i += ascii;
+            result.characters += ascii;
+            continue;
         }
         const Sequence s = ReadSequence(bytes, i);
         if (s.length == 0) {

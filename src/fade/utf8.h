@@ -19,6 +19,9 @@ struct Utf8Check {
     std::optional<std::size_t> errorOffset;
 };
 
+/// Number of bytes at the start of `bytes` below 0x80: the length of its ASCII prefix.
+std::size_t AsciiPrefix(std::string_view bytes);
+
 /// Checks that bytes are strict UTF-8 (as DecodeUtf8 reads them) and counts the characters;
 /// a character above U+FFFF counts once, as the fade counts a surrogate pair.
 Utf8Check CheckUtf8(std::string_view bytes);
