@@ -235,6 +235,8 @@ TEST(RunCommand, ReportsFailedReadsAndWrites) {
 TEST(RunCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
     // Characters of every UTF-8 length (surrogate pairs in the engine's 16 bits), in messages
     // from empty to many pieces long; now and then one bad byte, which must leave no output.
+    // Each length also comes as ASCII only (written four characters at a time), and as ASCII
+    // but for one character, whose block is written one character at a time.
     std::mt19937 random(20261216);
     const char* const kCharacters[] = {"a",
                                        " ",
@@ -245,12 +247,27 @@ TEST(RunCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
                                        "\xEF\xBF\xBF",
                                        "\xF0\x9F\x98\x80",
                                        "\xF4\x8F\xBF\xBF"};
+    const std::size_t kAscii = 4;  // the first four characters above
     const std::size_t kLengths[] = {0, 1, 2, 3, 255, 256, 257, 4000, 20000, 150000};
+    enum class Mix { Any, Ascii, AsciiButOne };
     for (const std::size_t length : kLengths) {
-        for (const bool wavy : {false, true}) {
+        for (const auto& [wavy, mix] : {std::pair{false, Mix::Any},
+                                        {true, Mix::Any},
+                                        {false, Mix::Ascii},
+                                        {true, Mix::Ascii},
+                                        {false, Mix::AsciiButOne},
+                                        {true, Mix::AsciiButOne}}) {
+            const std::size_t kinds = mix == Mix::Any ? std::size(kCharacters) : kAscii;
+            const std::size_t other = mix == Mix::AsciiButOne ? random() % (length + 1) : length;
             std::string input;
             for (std::size_t i = 0; i < length; ++i) {
-                input += kCharacters[random() % std::size(kCharacters)];
+                input += i == other
+                             ? kCharacters[kAscii + random() % (std::size(kCharacters) - kAscii)]
+                             : kCharacters[random() % kinds];
+            }
+            // A last "\r" would go with the line break below, as half of "\r\n".
+            if (!input.empty() && input.back() == '\r') {
+                input.back() = 'a';
             }
             const bool spoilt = length > 0 && random() % 3 == 0;
             if (spoilt) {

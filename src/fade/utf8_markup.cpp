@@ -6,6 +6,8 @@
 
 #include "fade/color_blocks.h"
 #include "fade/tag_writer.h"
+#include "fade/utf8.h"
+#include "fade/wide_block_writer.h"
 
 namespace quarnel::fade {
 
@@ -45,12 +47,19 @@ void WriteAll(ColorBlocks& colors, std::string_view text, std::size_t characters
     char* const begin = buffer.get();
     char* w = begin;
     std::size_t position = 0;
-    while (const std::size_t n = colors.next()) {
+    while (const std::size_t n = colors.advance()) {
         if (static_cast<std::size_t>(w - begin) > room - kMostPerBlock) {
             sink.write({begin, static_cast<std::size_t>(w - begin)});
             w = begin;
         }
         const char* const bytes = text.data();
+        // The rest of the text holds at least n bytes, one for each of the block's characters.
+        if (AsciiPrefix(text.substr(position, n)) == n) {
+            w = WriteWideBlock<Wavy>(w, colors, n, bytes + position);
+            position += n;
+            continue;
+        }
+        colors.compute();
         if (text.size() - position >= 4 * n) {
             w = WriteBlock<Wavy>(
                 w, colors, n, [&](char* out) { return CopyCharacter<true>(out, bytes, position); });

@@ -1,12 +1,14 @@
 #pragma once
 
-// Writes a block of 16-bit markup for text in which every character is one unit, four
-// characters at a time in 128-bit registers where the target has SSE2 (every x86-64, and the
-// 32-bit Windows build): each character's colour tag and the character itself in three
-// 16-byte stores, its wave tag in a fourth.
+// Writes a block of markup for text in which every character is one unit (16-bit text
+// without surrogate pairs, or ASCII bytes), four characters at a time in 128-bit registers
+// where the target has SSE2 (every x86-64, and the 32-bit Windows build). Each character's
+// colour tag and the character itself take three 16-byte stores in 16-bit markup, a 16-byte
+// and an 8-byte store in bytes; its wave tag one more.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "fade/color_blocks.h"
 #include "fade/tag_writer.h"
@@ -31,6 +33,13 @@ inline constexpr WideUnits kTagMiddle = {{u' ', u'C', u'o', u'l', u'o', u'r', u'
 inline constexpr std::size_t kTagMiddleAt = 5;
 inline constexpr std::size_t kTagDigitsAt = 13;
 
+// "<Font Color=#" and three spare bytes, and where the digits follow it, in bytes.
+struct alignas(16) WideBytes {
+    char byte[16];
+};
+inline constexpr WideBytes kByteTagHead = {"<Font Color=#"};
+inline constexpr std::size_t kByteDigitsAt = 13;
+
 // Each wave tag, in a register's worth of characters.
 struct WideWave {
     WideUnits text[4];
@@ -46,6 +55,22 @@ struct WideWave {
 };
 
 inline constexpr WideWave kWideWave;
+
+// Each wave tag in eight bytes.
+struct ByteWave {
+    char text[4][8];
+
+    constexpr ByteWave() : text{} {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto& tags = kWaveTexts<char>;
+            for (std::size_t k = 0; k < tags.length[i]; ++k) {
+                text[i][k] = tags.text[i][k];
+            }
+        }
+    }
+};
+
+inline constexpr ByteWave kByteWave;
 
 static_assert(kWaveTagRoom + 1 < 8, "a wave tag and its character fit one register");
 
@@ -64,25 +89,19 @@ inline __m128i HexDigitBytes(__m128i nibbles) {
     return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
 }
 
-// The components of four characters as 16-bit hex digits, a component to a register, the
-// high digit of each in its 32-bit lane's low half.
+// The hex digits of the components of four characters, as bytes: the high digits of the
+// four reds, four greens and four blues in one register, the low digits in the other.
 struct FourDigits {
-    __m128i red, green, blue;
+    __m128i high, low;
 };
 
 inline FourDigits HexDigits(const ColorBlocks::Four& colors) {
-    // All twelve components as bytes, four reds, four greens, four blues; they are 0..255,
-    // so the saturating packs keep them as they are.
+    // The components are 0..255, so the saturating packs keep them as they are.
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(colors.red, colors.green),
                                            _mm_packs_epi32(colors.blue, colors.blue));
     const __m128i nibble = _mm_set1_epi8(0xF);
-    const __m128i high = HexDigitBytes(_mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
-    const __m128i low = HexDigitBytes(_mm_and_si128(bytes, nibble));
-    const __m128i redGreen = _mm_unpacklo_epi8(high, low);
-    const __m128i blue = _mm_unpackhi_epi8(high, low);
-    const __m128i zero = _mm_setzero_si128();
-    return {_mm_unpacklo_epi8(redGreen, zero), _mm_unpackhi_epi8(redGreen, zero),
-            _mm_unpacklo_epi8(blue, zero)};
+    return {HexDigitBytes(_mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)),
+            HexDigitBytes(_mm_and_si128(bytes, nibble))};
 }
 
 // Writes the markup of characters j..j+3 of the block, the first of them at wave step
@@ -90,7 +109,13 @@ inline FourDigits HexDigits(const ColorBlocks::Four& colors) {
 template <bool Wavy, std::size_t Phase>
 inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks::Ramp& ramp, __m128i positions,
                                 std::size_t j, const char16_t* text) {
-    const auto [red, green, blue] = HexDigits(ColorBlocks::FourColors(ramp, positions));
+    const auto [high, low] = HexDigits(ColorBlocks::FourColors(ramp, positions));
+    // Each component's two digits as 16-bit characters, in a 32-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i redGreenBytes = _mm_unpacklo_epi8(high, low);
+    const __m128i red = _mm_unpacklo_epi8(redGreenBytes, zero);
+    const __m128i green = _mm_unpackhi_epi8(redGreenBytes, zero);
+    const __m128i blue = _mm_unpacklo_epi8(_mm_unpackhi_epi8(high, low), zero);
     const __m128i characters = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + j));
     // After the digits, '>' and the character (on the wave, whatever: the wave tag's store
     // covers it).
@@ -122,9 +147,46 @@ inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks::Ramp& ramp, __m1
     return w + at;
 }
 
+// The same in bytes, for ASCII text.
 template <bool Wavy, std::size_t Phase>
-inline char16_t* WriteWideGroups(char16_t* w, const ColorBlocks& colors, std::size_t groups,
-                                 const char16_t* text) {
+inline char* WriteWideGroup(char* w, const ColorBlocks::Ramp& ramp, __m128i positions,
+                            std::size_t j, const char* text) {
+    const auto [high, low] = HexDigits(ColorBlocks::FourColors(ramp, positions));
+    // Each component's two digits as a 16-bit lane: reds and greens in one register, blues
+    // in the other.
+    const __m128i redGreen = _mm_unpacklo_epi8(high, low);
+    const __m128i blue = _mm_unpackhi_epi8(high, low);
+    std::int32_t characters;
+    std::memcpy(&characters, text + j, sizeof characters);
+    // '>' and the character (on the wave, whatever: the wave tag's store covers it).
+    const __m128i close = _mm_unpacklo_epi8(_mm_set1_epi8('>'), _mm_cvtsi32_si128(characters));
+    const __m128i redGreenPairs = _mm_unpacklo_epi16(redGreen, _mm_srli_si128(redGreen, 8));
+    const __m128i blueClose = _mm_unpacklo_epi16(blue, close);
+    // "RRGGBB>c" of characters 0 and 1, then 2 and 3.
+    const __m128i tails[2] = {_mm_unpacklo_epi32(redGreenPairs, blueClose),
+                              _mm_unpackhi_epi32(redGreenPairs, blueClose)};
+    const __m128i head = _mm_load_si128(reinterpret_cast<const __m128i*>(kByteTagHead.byte));
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + at), head);
+        const __m128i tail =
+            k % 2 == 0 ? tails[k / 2] : _mm_unpackhi_epi64(tails[k / 2], tails[k / 2]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + at + kByteDigitsAt), tail);
+        at += kColorTagLength;
+        if constexpr (Wavy) {
+            const std::size_t step = (Phase + k) & 3u;
+            std::memcpy(w + at, kByteWave.text[step], sizeof kByteWave.text[step]);
+            at += kWaveTexts<char>.length[step];
+            w[at] = text[j + k];
+        }
+        at += 1;
+    }
+    return w + at;
+}
+
+template <bool Wavy, std::size_t Phase, class Char>
+inline Char* WriteWideGroups(Char* w, const ColorBlocks& colors, std::size_t groups,
+                             const Char* text) {
     // In registers: the stores through __m128i may alias anything, so the ramp would be read
     // again from memory for every group.
     const ColorBlocks::Ramp ramp = colors.ramp();
@@ -141,11 +203,11 @@ inline char16_t* WriteWideGroups(char16_t* w, const ColorBlocks& colors, std::si
 #endif
 
 /// Writes the markup of the current block of `colors`, just advanced to and not computed,
-/// whose `n` characters are the units of `text` (none a surrogate pair); gives the end of
-/// what was written. On the wave, writes up to kWaveTagRoom units beyond it.
-template <bool Wavy>
-inline char16_t* WriteWideBlock(char16_t* w, ColorBlocks& colors, std::size_t n,
-                                const char16_t* text) {
+/// whose `n` characters are the units of `text`: 16-bit characters none of which is half of
+/// a surrogate pair, or ASCII bytes. Gives the end of what was written; on the wave, writes
+/// up to kWaveTagRoom units beyond it.
+template <bool Wavy, class Char>
+inline Char* WriteWideBlock(Char* w, ColorBlocks& colors, std::size_t n, const Char* text) {
     std::size_t j = 0;
 #if defined(__SSE2__)
     if (colors.fourAtATime()) {
@@ -174,7 +236,7 @@ inline char16_t* WriteWideBlock(char16_t* w, ColorBlocks& colors, std::size_t n,
     // The last few characters of a part, one at a time.
     colors.compute();
     text += j;
-    return WriteBlockFrom<Wavy>(w, colors, j, n, [&](char16_t* out) {
+    return WriteBlockFrom<Wavy>(w, colors, j, n, [&](Char* out) {
         *out = *text++;
         return out + 1;
     });
