@@ -186,6 +186,11 @@ class PreviewWalk {
 }  // namespace
 
 void DrawMarkupPreview(DrawingSurface& strip, std::u16string_view text, const EventPump& pump) {
+    // Most markup holds no carriage return; it is walked where it lies, not copied first.
+    if (text.find(u'\r') == std::u16string_view::npos) {
+        PreviewWalk(strip).Run(text);
+        return;
+    }
     const std::u16string s = ReplaceAll(text, u"\r", kLineBreakMarker, pump);
     PreviewWalk(strip).Run(s);
 }
