@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "app/freed_memory.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    // As the program does, so that the widget benchmarks measure what it does.
+    quarnel::app::KeepFreedMemory();
     int appArgc = 1;
     char name[] = "quarnel-bench";
     char* appArgv[] = {name, nullptr};

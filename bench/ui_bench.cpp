@@ -1,5 +1,6 @@
 // A click on "Fade It" with the longest message, through the real widgets.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,12 @@ struct NoActions : quarnel::fader::FormActions {
     void openImFader() override {}
     void close(quarnel::fader::FaderForm&) override {}
 };
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 void BM_FadeItClick(benchmark::State& state) {
     quarnel::bench::BenchApp();
@@ -42,12 +49,16 @@ void BM_FadeItClick(benchmark::State& state) {
     message.truncate(static_cast<qsizetype>(state.range(0)));
     window.messageBox()->setText(message);
     auto* button = static_cast<QPushButton*>(window.control("Command1"));
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         QTest::mouseClick(button, Qt::LeftButton);
         // Painted at once, as the user would see it.
         window.repaint();
         benchmark::DoNotOptimize(window.markupBox()->lineCount());
     }
+    // Pages the system had to supply: each costs a trip into the kernel.
+    state.counters["page_faults"] = benchmark::Counter(
+        static_cast<double>(MinorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
     state.counters["markup_chars"] = static_cast<double>(window.markupBox()->text().size());
     // Let go of the window before it is destroyed here.
     form->attach(nullptr);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/freed_memory.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarnel-fader: %s\n", read.problem.c_str());
         return 2;
     }
+    quarnel::app::KeepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarnel Fader"));
     quarnel::app::Program program(std::move(*read.settings));
