@@ -13,18 +13,18 @@ place="${TMPDIR:-/tmp}"
 work="$(mktemp -d "$place/quarnel-command.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# Best of three: the least disturbed run.
-best() {
-    local best_time="" best_memory="" i line
-    for i in 1 2 3; do
-        line="$( { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1)"
-        read -r t m <<<"$line"
-        if [ -z "$best_time" ] || awk "BEGIN { exit !($t < $best_time) }"; then
-            best_time="$t"
-            best_memory="$m"
-        fi
-    done
-    echo "$best_time $best_memory"
+# One timed run: "seconds peak_KB".
+timed() {
+    { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1
+}
+
+# The smaller of two times, with its memory: "seconds peak_KB".
+better() {
+    if [ -z "$1" ] || awk "BEGIN { exit !(${2% *} < ${1% *}) }"; then
+        echo "$2"
+    else
+        echo "$1"
+    fi
 }
 
 printf '%-10s %-6s %12s %9s %9s %7s %10s %14s\n' message kind output fade_s cat_s ratio peak_KB bytes/in_byte
@@ -37,10 +37,17 @@ for mb in "${sizes[@]}"; do
         [ "$kind" = wavy ] && flag=(--wavy)
         "$fade" --start FF0000 --middle 00FF00 --end 0000FF "${flag[@]}" <"$work/in" >"$work/out"
         output="$(stat -c %s "$work/out")"
-        read -r fade_time fade_memory < <(best sh -c \
-            '"$1" --start FF0000 --middle 00FF00 --end 0000FF $2 <"$3" >"$4"' \
-            fade "$fade" "${flag[*]:-}" "$work/in" "$work/out2")
-        read -r cat_time _ < <(best sh -c 'cat "$1" >"$2"' cat "$work/out" "$work/out2")
+        # The two in turn, five times, and the best of each: this virtual machine's speed
+        # drifts over seconds, and runs side by side meet the same drift.
+        fade_best="" cat_best=""
+        for _ in 1 2 3 4 5; do
+            fade_best="$(better "$fade_best" "$(timed sh -c \
+                '"$1" --start FF0000 --middle 00FF00 --end 0000FF $2 <"$3" >"$4"' \
+                fade "$fade" "${flag[*]:-}" "$work/in" "$work/out2")")"
+            cat_best="$(better "$cat_best" "$(timed sh -c 'cat "$1" >"$2"' cat "$work/out" "$work/out2")")"
+        done
+        read -r fade_time fade_memory <<<"$fade_best"
+        read -r cat_time _ <<<"$cat_best"
         printf '%-10s %-6s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$kind" "$output" \
             "$fade_time" "$cat_time" \
             "$(awk "BEGIN { printf \"%.2f\", $fade_time / ($cat_time > 0 ? $cat_time : 0.01) }")" \
