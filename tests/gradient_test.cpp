@@ -147,13 +147,16 @@ TEST_P(RandomFade, AgreesWithTheRulesWrittenOut) {
         if (round % 25 == 0) {
             n = 32767 - round;
         }
-        // Half the messages hold no surrogate pair: those take the one-unit-a-character path.
-        const bool pairs = round % 2 == 0;
+        // A third of the messages hold many surrogate pairs, a third none, and a third just
+        // one: blocks without one are written a character to a unit, the others one
+        // character at a time, and a message may mix the two.
+        const int pairs = round % 3;
+        const int only = pairs == 2 ? std::uniform_int_distribution<int>(0, n)(rng) : -1;
         std::vector<std::u16string> chars;
         std::u16string message;
         for (int i = 0; i < n; ++i) {
             std::u16string c;
-            switch (pairs ? kind(rng) : 1 + kind(rng) % 9) {
+            switch (pairs == 0 ? kind(rng) : (i == only ? 0 : 1 + kind(rng) % 9)) {
                 case 0:
                     c = u"\U0001F308";
                     break;

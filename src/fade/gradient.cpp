@@ -9,28 +9,31 @@ namespace quarnel::fade {
 
 namespace {
 
-// Writes the whole markup; `Pairs` says whether the message holds a surrogate pair: one
-// without is written by the wide writer, a character to a unit.
+// Writes the whole markup; `Pairs` says whether the message holds a surrogate pair. A block
+// without a surrogate half is a character to a unit, for the wide writer; only a block with
+// one goes a character at a time.
 template <bool Wavy, bool Pairs>
 void WriteMarkup(char16_t* w, ColorBlocks& colors, std::u16string_view message) {
     const char16_t* text = message.data();
     const std::size_t size = message.size();
     std::size_t position = 0;
     while (const std::size_t n = colors.advance()) {
-        if constexpr (Pairs) {
-            colors.compute();
-            w = WriteBlock<Wavy>(w, colors, n, [&](char16_t* out) {
-                const char16_t c = text[position++];
-                *out++ = c;
-                if (IsHighSurrogate(c) && position < size && IsLowSurrogate(text[position])) {
-                    *out++ = text[position++];
-                }
-                return out;
-            });
-        } else {
+        // The rest of the message holds at least n units, one for each of the block's
+        // characters.
+        if (!Pairs || !HasSurrogate(message.substr(position, n))) {
             w = WriteWideBlock<Wavy>(w, colors, n, text + position);
             position += n;
+            continue;
         }
+        colors.compute();
+        w = WriteBlock<Wavy>(w, colors, n, [&](char16_t* out) {
+            const char16_t c = text[position++];
+            *out++ = c;
+            if (IsHighSurrogate(c) && position < size && IsLowSurrogate(text[position])) {
+                *out++ = text[position++];
+            }
+            return out;
+        });
     }
 }
 

@@ -9,11 +9,9 @@
 
 namespace quarnel::fade {
 
-namespace {
-
-// Whether any unit is half of a surrogate pair. Most text holds none, and then every unit
-// is a character: this test reads it faster than the count below.
-bool HasSurrogate(const char16_t* units, std::size_t size) {
+bool HasSurrogate(std::u16string_view text) {
+    const char16_t* const units = text.data();
+    const std::size_t size = text.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i mask = _mm_set1_epi16(static_cast<short>(0xF800));
@@ -37,15 +35,15 @@ bool HasSurrogate(const char16_t* units, std::size_t size) {
     return false;
 }
 
-}  // namespace
-
 std::size_t CharacterCount(std::u16string_view text) {
+    // Most text holds no surrogate, and then every unit is a character: the test reads it
+    // faster than the count below.
+    if (!HasSurrogate(text)) {
+        return text.size();
+    }
     // A low half never starts a pair, so counting every high-low neighbour pair
     // counts each surrogate pair exactly once; the loop has no branch to vectorise around.
     const char16_t* const units = text.data();
-    if (!HasSurrogate(units, text.size())) {
-        return text.size();
-    }
     const std::size_t last = text.empty() ? 0 : text.size() - 1;
     std::size_t total = 0;
     for (std::size_t start = 0; start < last; start += std::size_t{1} << 31) {

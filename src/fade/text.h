@@ -29,6 +29,9 @@ constexpr std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+/// Whether any unit of a text is half of a surrogate pair (paired or not).
+bool HasSurrogate(std::u16string_view text);
+
 /// Number of characters in a text; a surrogate pair is one character, a lone half is one too.
 std::size_t CharacterCount(std::u16string_view text);
 
