@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "fade/color_blocks.h"
 #include "fade/tag_writer.h"
@@ -22,31 +23,43 @@ namespace quarnel::fade {
 #if defined(__SSE2__)
 namespace detail {
 
-// A 128-bit register's worth of 16-bit characters.
-struct alignas(16) WideUnits {
-    char16_t unit[8];
+// A 128-bit register's worth of characters: eight 16-bit ones, or sixteen bytes.
+template <class Unit>
+struct alignas(16) Lanes {
+    Unit unit[16 / sizeof(Unit)];
 };
 
-// "<Font Co" and " Color=#": the colour tag's first 13 characters as two overlapping stores.
-inline constexpr WideUnits kTagHead = {{u'<', u'F', u'o', u'n', u't', u' ', u'C', u'o'}};
-inline constexpr WideUnits kTagMiddle = {{u' ', u'C', u'o', u'l', u'o', u'r', u'=', u'#'}};
-inline constexpr std::size_t kTagMiddleAt = 5;
-inline constexpr std::size_t kTagDigitsAt = 13;
+// Where the colour tag's digits begin, after "<Font Color=#".
+inline constexpr std::size_t kTagDigitsAt = kColorTagPrefix.size() + 1;
 
-// "<Font Color=#" and three spare bytes, and where the digits follow it, in bytes.
-struct alignas(16) WideBytes {
-    char byte[16];
-};
-inline constexpr WideBytes kByteTagHead = {"<Font Color=#"};
-inline constexpr std::size_t kByteDigitsAt = 13;
+// "<Font Color=#" from its character `from` on, as much as a register holds.
+template <class Unit>
+constexpr Lanes<Unit> TagOpening(std::size_t from) {
+    Lanes<Unit> lanes{};
+    for (std::size_t k = 0; k < std::size(lanes.unit) && from + k < kTagDigitsAt; ++k) {
+        const std::size_t i = from + k;
+        lanes.unit[k] = static_cast<Unit>(i < kColorTagPrefix.size() ? kColorTagPrefix[i] : '#');
+    }
+    return lanes;
+}
+
+// In 16-bit characters the opening takes two stores, the second overlapping the first.
+inline constexpr std::size_t kTagMiddleAt = kTagDigitsAt - 8;
+inline constexpr Lanes<char16_t> kTagHead = TagOpening<char16_t>(0);
+inline constexpr Lanes<char16_t> kTagMiddle = TagOpening<char16_t>(kTagMiddleAt);
+// In bytes it takes one.
+inline constexpr Lanes<char> kByteTagHead = TagOpening<char>(0);
+static_assert(kTagDigitsAt <= 16, "the opening fits one store of bytes");
+static_assert(kTagDigitsAt + 7 == kColorTagLength, "six digits and '>' follow the opening");
 
 // Each wave tag, in a register's worth of characters.
-struct WideWave {
-    WideUnits text[4];
+template <class Unit>
+struct WaveLanes {
+    Lanes<Unit> text[4];
 
-    constexpr WideWave() : text{} {
+    constexpr WaveLanes() : text{} {
         for (std::size_t i = 0; i < 4; ++i) {
-            const auto& tags = kWaveTexts<char16_t>;
+            const auto& tags = kWaveTexts<Unit>;
             for (std::size_t k = 0; k < tags.length[i]; ++k) {
                 text[i].unit[k] = tags.text[i][k];
             }
@@ -54,28 +67,14 @@ struct WideWave {
     }
 };
 
-inline constexpr WideWave kWideWave;
-
-// Each wave tag in eight bytes.
-struct ByteWave {
-    char text[4][8];
-
-    constexpr ByteWave() : text{} {
-        for (std::size_t i = 0; i < 4; ++i) {
-            const auto& tags = kWaveTexts<char>;
-            for (std::size_t k = 0; k < tags.length[i]; ++k) {
-                text[i][k] = tags.text[i][k];
-            }
-        }
-    }
-};
-
-inline constexpr ByteWave kByteWave;
+template <class Unit>
+inline constexpr WaveLanes<Unit> kWaveLanes;
 
 static_assert(kWaveTagRoom + 1 < 8, "a wave tag and its character fit one register");
 
-inline __m128i Load(const WideUnits& units) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(units.unit));
+template <class Unit>
+inline __m128i Load(const Lanes<Unit>& lanes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.unit));
 }
 
 inline void Store(char16_t* w, __m128i v) {
@@ -138,7 +137,7 @@ inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks::Ramp& ramp, __m1
         at += kColorTagLength;
         if constexpr (Wavy) {
             const std::size_t step = (Phase + k) & 3u;
-            Store(w + at, Load(kWideWave.text[step]));
+            Store(w + at, Load(kWaveLanes<char16_t>.text[step]));
             at += kWaveTexts<char16_t>.length[step];
             w[at] = text[j + k];
         }
@@ -165,17 +164,18 @@ inline char* WriteWideGroup(char* w, const ColorBlocks::Ramp& ramp, __m128i posi
     // "RRGGBB>c" of characters 0 and 1, then 2 and 3.
     const __m128i tails[2] = {_mm_unpacklo_epi32(redGreenPairs, blueClose),
                               _mm_unpackhi_epi32(redGreenPairs, blueClose)};
-    const __m128i head = _mm_load_si128(reinterpret_cast<const __m128i*>(kByteTagHead.byte));
+    const __m128i head = Load(kByteTagHead);
     std::size_t at = 0;
     for (std::size_t k = 0; k < 4; ++k) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w + at), head);
         const __m128i tail =
             k % 2 == 0 ? tails[k / 2] : _mm_unpackhi_epi64(tails[k / 2], tails[k / 2]);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + at + kByteDigitsAt), tail);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + at + kTagDigitsAt), tail);
         at += kColorTagLength;
         if constexpr (Wavy) {
             const std::size_t step = (Phase + k) & 3u;
-            std::memcpy(w + at, kByteWave.text[step], sizeof kByteWave.text[step]);
+            // Eight bytes: the longest tag and its character fit.
+            std::memcpy(w + at, kWaveLanes<char>.text[step].unit, 8);
             at += kWaveTexts<char>.length[step];
             w[at] = text[j + k];
         }
