@@ -75,7 +75,8 @@ void ColorBlocks::compute() {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + j), colors.blue);
         }
 #endif
-        // 32-bit positions convert to float in vector registers.
+        // The rest (all of it without SSE2): 32-bit positions, which the compiler can
+        // convert to float in vector registers.
         const auto base = static_cast<std::int32_t>(base_);
         const auto length = static_cast<std::int32_t>(size_);
         for (auto i = static_cast<std::int32_t>(j); i < length; ++i) {
