@@ -24,13 +24,6 @@ class ColorBlocks {
     /// clamped to 0..255.
     ColorBlocks(Components start, Components middle, Components end, std::size_t characters);
 
-    /// Computes the next block's colours; gives the number of characters in it, 0 at the end.
-    std::size_t next() {
-        const std::size_t n = advance();
-        compute();
-        return n;
-    }
-
     /// Moves to the next block without computing its colours; gives the number of characters
     /// in it, 0 at the end.
     std::size_t advance();
