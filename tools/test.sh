@@ -21,6 +21,20 @@ ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
+echo "== 32-bit x86 Linux: the parts without Qt, with the Windows program's float flags"
+# Run natively where the kernel runs 32-bit programs, else under qemu-i386-static.
+mkdir -p build
+printf 'int main() { return 0; }\n' >build/probe32.cpp
+emulator=qemu-i386-static
+if g++ -m32 build/probe32.cpp -o build/probe32 && build/probe32 2>/dev/null; then
+    emulator=""
+fi
+echo "Running the 32-bit tests ${emulator:+under $emulator}${emulator:-natively}"
+cmake -S . -B build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUARNEL_I686_EMULATOR="$emulator" >/dev/null
+cmake --build build/i686 -j"$jobs"
+ctest --test-dir build/i686 --output-on-failure -j"$jobs"
+
 echo "== Windows program: 32-bit, cross-built with mingw-w64, run under Wine"
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
