@@ -23,6 +23,9 @@ target_include_directories(quarnel_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(MINGW)
     # GCC 12 reports false overlaps in std::string's own copies (GCC bug 105651).
     target_compile_options(quarnel_options INTERFACE -Wno-restrict)
+    # The Windows programs run on Windows XP SP3 and later: the headers then declare
+    # nothing newer, and the structures have XP's sizes.
+    target_compile_definitions(quarnel_options INTERFACE _WIN32_WINNT=0x0501 WINVER=0x0501)
 endif()
 
 if(QUARNEL_SANITIZE)

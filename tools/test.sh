@@ -45,6 +45,8 @@ if /usr/lib/wine/wine --version >/dev/null 2>&1; then
         xvfb-run -a ctest --test-dir build/win32 --output-on-failure
 else
     # Some kernels run no 32-bit programs at all, 32-bit Wine included.
+    # What needs no Wine: the 32-bit programs load on Windows XP.
+    ctest --test-dir build/win32 --output-on-failure -L imports
     echo "This kernel cannot run 32-bit programs, so 32-bit Wine cannot run here either:"
     echo "the same sources, built for 64-bit Windows, run the Windows tests under 64-bit Wine."
     cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

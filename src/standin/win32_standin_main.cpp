@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/tick_count.h"
 #include "fade/utf8.h"
 #include "standin/client_rules.h"
 #include "standin/standin_settings.h"
@@ -38,7 +39,7 @@ struct Standin {
 
     StandinSettings settings;
     Transcript transcript{settings.transcriptPath};
-    ULONGLONG started = GetTickCount64();
+    std::uint64_t started = quarnel::automation::TickCount64();
     HINSTANCE instance = nullptr;
     HWND main = nullptr;
     HWND mdi = nullptr;
@@ -72,7 +73,7 @@ std::string Utf8(const std::string& ansi) {
 }
 
 void Record(std::string kind, std::vector<std::string> fields) {
-    const auto ms = static_cast<long long>(GetTickCount64() - g->started);
+    const auto ms = static_cast<long long>(quarnel::automation::TickCount64() - g->started);
     g->transcript.add({std::chrono::milliseconds(ms), std::move(kind), std::move(fields)});
 }
 

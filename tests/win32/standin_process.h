@@ -7,10 +7,13 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "automation/tick_count.h"
 
 namespace quarnel::testing {
 
@@ -47,9 +50,9 @@ class StandinProcess {
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, &startup, &process_);
-        const ULONGLONG deadline = GetTickCount64() + 30000;
+        const std::uint64_t deadline = quarnel::automation::TickCount64() + 30000;
         while (started_ && FindWindowA("AOL Frame25", nullptr) == nullptr &&
-               GetTickCount64() < deadline) {
+               quarnel::automation::TickCount64() < deadline) {
             Sleep(50);
         }
         // Let the client finish showing and activating its windows.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "automation/client_automation.h"
+#include "automation/tick_count.h"
 #include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
 #include "fade/utf8.h"
@@ -60,8 +62,8 @@ struct Driver {
     }
     /// Lets the client handle what was posted to it, until no IM window but `keep` is left.
     void settle(const std::vector<HostWindow>& keep = {}) {
-        const ULONGLONG deadline = GetTickCount64() + 5000;
-        while (imWindows() != keep && GetTickCount64() < deadline) {
+        const std::uint64_t deadline = quarnel::automation::TickCount64() + 5000;
+        while (imWindows() != keep && quarnel::automation::TickCount64() < deadline) {
             Sleep(20);
         }
     }
@@ -72,6 +74,17 @@ std::string GetText(HostWindow window) {
     char text[4096] = {};
     SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+// The programs take the tick count through their own import slot (so that they load on
+// Windows XP); where Windows has GetTickCount64, the slot serves the system's own count.
+TEST(TickCount64, ServesTheSystemsCount) {
+    const std::uint64_t first = TickCount64();
+    const DWORD system = GetTickCount();
+    const std::uint64_t second = TickCount64();
+    EXPECT_LE(first, second);
+    EXPECT_LE(static_cast<DWORD>(system - static_cast<DWORD>(first)), 1000u);
+    EXPECT_LT(second - first, 1000u);
 }
 
 TEST(Win32Automation, AnnouncementArrivesIntact) {
@@ -138,7 +151,7 @@ TEST(Win32Automation, AnUndeliverableMessageIsDismissed) {
     d.automation.SendInstantMessage(u"AwayBuddy", u"anyone?");
     EXPECT_EQ(standin.events(), std::vector<std::string>{"notice\tAwayBuddy"});
     // The posted key presses and close are handled by the client on its own time.
-    const ULONGLONG deadline = GetTickCount64() + 5000;
+    const std::uint64_t deadline = quarnel::automation::TickCount64() + 5000;
     HWND notice = nullptr;
     HWND im = nullptr;
     do {
@@ -148,7 +161,7 @@ TEST(Win32Automation, AnUndeliverableMessageIsDismissed) {
         im = FindWindowExA(
             FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr, "MDIClient", nullptr),
             nullptr, "AOL Child", "Send Instant Message");
-    } while ((notice != nullptr || im != nullptr) && GetTickCount64() < deadline);
+    } while ((notice != nullptr || im != nullptr) && quarnel::automation::TickCount64() < deadline);
     EXPECT_EQ(notice, nullptr) << "the notice was dismissed";
     EXPECT_EQ(im, nullptr) << "the Instant Message window was closed";
 }
@@ -179,10 +192,10 @@ TEST(Win32Automation, AnAbandonedSendLeavesNoWindowAndTheUsersOwnIsUntouched) {
     // The user's own window, half typed.
     d.automation.OpenClientLink(u"aol://9293:Someone Else");
     HostWindow own = 0;
-    const ULONGLONG deadline = GetTickCount64() + 10000;
+    const std::uint64_t deadline = quarnel::automation::TickCount64() + 10000;
     while ((own = d.windows.findChild(d.mdi(), 0, "AOL Child", "Send Instant Message")) == 0 ||
            d.windows.findChild(own, 0, "RICHCNTL", std::nullopt) == 0) {
-        ASSERT_LT(GetTickCount64(), deadline);
+        ASSERT_LT(quarnel::automation::TickCount64(), deadline);
         Sleep(20);
     }
     const HostWindow ownText = d.windows.findChild(own, 0, "RICHCNTL", std::nullopt);

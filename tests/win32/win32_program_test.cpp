@@ -2,10 +2,12 @@
 // client as two processes, the fader's own controls driven from this third one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "automation/tick_count.h"
 #include "fade/gradient.h"
 #include "fade/utf8.h"
 #include "fader/announcements.h"
@@ -55,9 +57,9 @@ class FaderProcess {
 };
 
 bool WaitFor(const std::function<bool()>& done, DWORD ms = 20000) {
-    const ULONGLONG deadline = GetTickCount64() + ms;
+    const std::uint64_t deadline = quarnel::automation::TickCount64() + ms;
     while (!done()) {
-        if (GetTickCount64() > deadline) {
+        if (quarnel::automation::TickCount64() > deadline) {
             return false;
         }
         Sleep(20);
@@ -154,7 +156,7 @@ std::vector<std::string> Lines(const fader::Announcement& a) {
 TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     StandinProcess standin(Environment{{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}});
     ASSERT_TRUE(standin.running());
-    const ULONGLONG launched = GetTickCount64();
+    const std::uint64_t launched = quarnel::automation::TickCount64();
     FaderProcess program;
     ASSERT_TRUE(program.started());
     std::vector<std::string> expected = Lines(fader::kChatFaderOpening);
@@ -163,7 +165,7 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     // Start-up: three lines 0.6 s apart, then the chat fader.
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
     std::printf("start-up to the chat fader shown, less the 1.2 s of pauses: %lld ms\n",
-                static_cast<long long>(GetTickCount64() - launched) - 1200);
+                static_cast<long long>(quarnel::automation::TickCount64() - launched) - 1200);
     const auto opening = standin.timedEvents();
     ASSERT_GE(opening.size(), 3u);
     EXPECT_GE(opening[1].first - opening[0].first, 600);
