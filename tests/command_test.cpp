@@ -154,6 +154,14 @@ TEST(RunCommand, PrintsTheMarkup) {
          "<Font Color=#000000>a<Font Color=#000000>v<Font Color=#000000>y\n"},
         {{"\xC3\x97"}, "", "<Font Color=#000000>\xC3\x97\n"},
         {{"\xF0\x9F\x98\x80"}, "", "<Font Color=#000000>\xF0\x9F\x98\x80\n"},
+        {{"--format", "markup", "--end", "FFFFFF", "ab"},
+         "",
+         "<Font Color=#000000>a<Font Color=#FFFFFF>b\n"},
+        {{"--format=html", "--end", "FFFFFF", "--wavy"},
+         "<b>\n",
+         "<sup><span style=\"color:#000000\">&lt;</span></sup><span style=\"color:#000000\">b"
+         "</span><sub><span style=\"color:#FFFFFF\">&gt;</span></sub>\n"},
+        {{"--format", "minecraft", "--end", "FF8000", "x"}, "", "&#FF8000x\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Fade(c.args, c.input);
@@ -177,6 +185,13 @@ TEST(RunCommand, RefusesBadInputWithOneLine) {
         {{"--wavy=yes"}, "", "takes no value"},
         {{}, "ok\xFFno", "standard input is not valid UTF-8 at byte 3"},
         {{"fine", "\xC3"}, "", "the message is not valid UTF-8 at byte 6"},
+        {{"--format", "html"}, "ok\xFFno", "standard input is not valid UTF-8 at byte 3"},
+        {{"--format", "svg", "x"}, "", "unknown format 'svg' (markup, html, html-page, bbcode"},
+        {{"--format=\x1b[2J", "x"}, "", "unknown format '\\x1b[2J'"},
+        {{"x", "--format"}, "", "--format needs a format"},
+        {{"--format", "minecraft", "--wavy", "x"}, "", "minecraft format cannot raise"},
+        {{"--wavy", "--format", "ansi", "x"}, "", "ansi format cannot raise"},
+        {{"--ansi", "--format", "html", "x"}, "", "--ansi draws the preview"},
     };
     for (const auto& c : cases) {
         const Outcome run = Fade(c.args, c.input);

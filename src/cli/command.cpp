@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "cli/color_argument.h"
+#include "cli/format_writer.h"
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
+#include "cli/output_format.h"
 #include "cli/terminal_surface.h"
 #include "fade/gradient.h"
 #include "fade/preview.h"
@@ -26,7 +28,8 @@ constexpr int kUsageError = 2;
 constexpr int kRunFailure = 1;
 
 constexpr std::string_view kHelp =
-    "Usage: quarnel-fade [--start C] [--middle C] [--end C] [--wavy] [--ansi] [MESSAGE...]\n"
+    "Usage: quarnel-fade [--start C] [--middle C] [--end C] [--wavy] [--format F | --ansi]\n"
+    "                    [MESSAGE...]\n"
     "\n"
     "Fades MESSAGE from the start colour through the middle colour to the end colour and\n"
     "prints the chat markup: one <Font Color=#RRGGBB> tag before every character.\n"
@@ -37,6 +40,10 @@ constexpr std::string_view kHelp =
     "  --end C      end colour (default black)\n"
     "               C is RRGGBB or #RRGGBB (red first) or R,G,B (decimals 0-255)\n"
     "  --wavy       also raise and lower the characters with <sup> and <sub> tags\n"
+    "  --format F   write F instead of the chat markup, in the same colours:\n"
+    "               html (a span per character), html-page (the same as a whole page),\n"
+    "               bbcode ([color]), minecraft (&#RRGGBB, no wave), ansi (terminal\n"
+    "               colours, no wave); markup is the default\n"
     "  --ansi       draw the preview in the terminal instead of printing the markup\n"
     "  --help       show this help\n"
     "  --version    show the version\n"
@@ -51,6 +58,7 @@ struct Options {
     bool ansi = false;
     bool help = false;
     bool version = false;
+    const OutputFormat* format = nullptr;  // null: the chat markup
     std::optional<std::string> message;
 };
 
@@ -101,6 +109,18 @@ std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std:
         const std::string_view value = inlineValue ? *inlineValue : args[++i];
         return ParseColorOption(name.substr(2), value, *target);
     }
+    if (name == "--format") {
+        if (!inlineValue && i + 1 == args.size()) {
+            return UsageError{"option --format needs a format (" + FormatNames() + ")"};
+        }
+        const std::string_view value = inlineValue ? *inlineValue : args[++i];
+        options.format = FindFormat(value);
+        if (options.format == nullptr) {
+            return UsageError{"unknown format '" + fade::ShownText(std::string(value)) + "' (" +
+                              FormatNames() + ")"};
+        }
+        return std::nullopt;
+    }
     bool* flag = FlagTarget(name, options);
     if (flag == nullptr) {
         return UsageError{"unknown option '" + fade::ShownText(arg) + "' (see --help)"};
@@ -137,6 +157,13 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
     if (!words.empty()) {
         options.message = JoinWords(words);
     }
+    if (options.format != nullptr && options.ansi) {
+        return UsageError{"--ansi draws the preview and writes no --format"};
+    }
+    if (options.format != nullptr && options.wavy && !options.format->wave) {
+        return UsageError{"the " + std::string(options.format->name) +
+                          " format cannot raise and lower characters (--wavy)"};
+    }
     return std::nullopt;
 }
 
@@ -167,6 +194,9 @@ int Fade(const Options& options, ByteSource& in, fade::ByteSink& out, std::ostre
         TerminalSurface terminal;
         fade::DrawMarkupPreview(terminal, markup);
         out.write(terminal.finish());
+    } else if (options.format != nullptr && options.format->name != "markup") {
+        WriteFormatted(*options.format, options.start, options.middle, options.end, bytes,
+                       check.characters, options.wavy, out);
     } else {
         fade::FadeUtf8(options.start, options.middle, options.end, bytes, check.characters,
                        options.wavy, out);

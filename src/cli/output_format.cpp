@@ -1,0 +1,108 @@
+#include "cli/output_format.h"
+
+namespace quarnel::cli {
+
+namespace {
+
+using Escapes = std::array<std::string_view, 128>;
+
+constexpr Escapes kNoEscapes{};
+
+// Text between tags: nothing a browser reads as markup, whatever the message holds.
+constexpr Escapes kHtmlEscapes = [] {
+    Escapes e{};
+    e['&'] = "&amp;";
+    e['<'] = "&lt;";
+    e['>'] = "&gt;";
+    e['"'] = "&quot;";
+    e['\''] = "&#39;";
+    e['\n'] = "<br>";
+    return e;
+}();
+
+// A terminal acts on control characters (an escape sequence can move the cursor, retitle the
+// window or worse), so every one but tab and the line breaks (\n, \r) is shown as its
+// picture (U+2400..).
+constexpr Escapes kTerminalEscapes = [] {
+    Escapes e{};
+    constexpr std::string_view kPictures[32] = {
+        "\u2400", "\u2401", "\u2402", "\u2403", "\u2404", "\u2405", "\u2406", "\u2407",
+        "\u2408", "",       "",       "\u240B", "\u240C", "",       "\u240E", "\u240F",
+        "\u2410", "\u2411", "\u2412", "\u2413", "\u2414", "\u2415", "\u2416", "\u2417",
+        "\u2418", "\u2419", "\u241A", "\u241B", "\u241C", "\u241D", "\u241E", "\u241F"};
+    for (std::size_t c = 0; c < 32; ++c) {
+        e[c] = kPictures[c];
+    }
+    e[0x7F] = "\u2421";
+    return e;
+}();
+
+constexpr std::array<std::string_view, 4> kMarkupWave = {"<sup>", "</sup>", "<sub>", "</sub>"};
+
+constexpr std::array<OutputFormat, 6> kFormats = {{
+    {.name = "markup",
+     .colorOpen = "<Font Color=#",
+     .colorClose = ">",
+     .wave = true,
+     .waveInside = kMarkupWave,
+     .escapes = kNoEscapes},
+    {.name = "html",
+     .colorOpen = "<span style=\"color:#",
+     .colorClose = "\">",
+     .characterClose = "</span>",
+     .wave = true,
+     .waveBefore = {"<sup>", "", "<sub>", ""},
+     .waveAfter = {"</sup>", "", "</sub>", ""},
+     .escapes = kHtmlEscapes},
+    {.name = "html-page",
+     .begin = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarnel Fader</title>"
+              "</head>\n<body style=\"white-space:pre-wrap\">",
+     .end = "</body></html>",
+     .colorOpen = "<span style=\"color:#",
+     .colorClose = "\">",
+     .characterClose = "</span>",
+     .wave = true,
+     .waveBefore = {"<sup>", "", "<sub>", ""},
+     .waveAfter = {"</sup>", "", "</sub>", ""},
+     .escapes = kHtmlEscapes},
+    {.name = "bbcode",
+     .colorOpen = "[color=#",
+     .colorClose = "]",
+     .characterClose = "[/color]",
+     .wave = true,
+     .waveBefore = {"[sup]", "", "[sub]", ""},
+     .waveAfter = {"[/sup]", "", "[/sub]", ""},
+     .escapes = kNoEscapes},
+    {.name = "minecraft", .colorOpen = "&#", .escapes = kNoEscapes},
+    {.name = "ansi",
+     .end = "\x1b[0m",
+     .colorOpen = "\x1b[38;2;",
+     .notation = ColorNotation::Decimal,
+     .colorClose = "m",
+     .escapes = kTerminalEscapes,
+     .replaceC1 = true},
+}};
+
+}  // namespace
+
+const OutputFormat* FindFormat(std::string_view name) {
+    for (const OutputFormat& format : kFormats) {
+        if (format.name == name) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+std::string FormatNames() {
+    std::string names;
+    for (const OutputFormat& format : kFormats) {
+        if (!names.empty()) {
+            names += ", ";
+        }
+        names += format.name;
+    }
+    return names;
+}
+
+}  // namespace quarnel::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quarnel::cli {
+
+/// How a format writes a colour between its `colorOpen` and `colorClose`.
+enum class ColorNotation {
+    Hex,      ///< "RRGGBB", upper case
+    Decimal,  ///< "R;G;B", as terminals take it
+};
+
+/// What one output format writes around each character of a faded message. Every format
+/// takes the same colours from the engine; they differ only in these texts.
+struct OutputFormat {
+    std::string_view name{};
+    std::string_view begin{};  ///< before everything
+    std::string_view end{};    ///< after everything, before the final line break
+    std::string_view colorOpen{};
+    ColorNotation notation = ColorNotation::Hex;
+    std::string_view colorClose{};
+    std::string_view characterClose{};
+    /// Whether the format can raise and lower characters (--wavy).
+    bool wave = false;
+    /// The wave around each character by its place in the turn of four (raised, level,
+    /// lowered, level): tags before the colour, between the colour and the character, after.
+    std::array<std::string_view, 4> waveBefore{};
+    std::array<std::string_view, 4> waveInside{};
+    std::array<std::string_view, 4> waveAfter{};
+    /// What stands for each ASCII character; empty: the character itself.
+    std::array<std::string_view, 128> escapes{};
+    /// Whether a C1 control character (U+0080..U+009F) becomes U+FFFD.
+    bool replaceC1 = false;
+};
+
+/// The format of that name, or null.
+const OutputFormat* FindFormat(std::string_view name);
+
+/// The formats' names, in the order of the help: "markup, html, ...".
+std::string FormatNames();
+
+}  // namespace quarnel::cli

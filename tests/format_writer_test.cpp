@@ -1,0 +1,312 @@
+#include "cli/format_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/output_format.h"
+#include "fade/utf8.h"
+#include "fade/utf8_markup.h"
+
+namespace quarnel::cli {
+namespace {
+
+class PieceSink : public fade::ByteSink {
+  public:
+    void write(std::string_view bytes) override {
+        text += bytes;
+        largest = std::max(largest, bytes.size());
+    }
+    std::string text;
+    std::size_t largest = 0;
+};
+
+std::string Write(std::string_view format, std::string_view message, bool wavy,
+                  fade::PackedColor start = 0x0000FF, fade::PackedColor middle = 0x00FF00,
+                  fade::PackedColor end = 0xFF0000) {
+    const OutputFormat* f = FindFormat(format);
+    EXPECT_NE(f, nullptr) << format;
+    PieceSink sink;
+    WriteFormatted(*f, start, middle, end, message, fade::CheckUtf8(message).characters, wavy,
+                   sink);
+    return sink.text;
+}
+
+TEST(WriteFormatted, WritesEachFormat) {
+    // "abc" from red through green to blue, as the chat markup colours it: #808000, #00FF00,
+    // #0000FF.
+    const struct {
+        std::string_view format;
+        std::string_view message;
+        bool wavy;
+        std::string_view expected;
+    } cases[] = {
+        {"markup", "abc", false,
+         "<Font Color=#808000>a<Font Color=#00FF00>b<Font Color=#0000FF>c\n"},
+        {"html", "abc", false,
+         "<span style=\"color:#808000\">a</span><span style=\"color:#00FF00\">b</span>"
+         "<span style=\"color:#0000FF\">c</span>\n"},
+        {"bbcode", "abc", false,
+         "[color=#808000]a[/color][color=#00FF00]b[/color][color=#0000FF]c[/color]\n"},
+        {"minecraft", "abc", false, "&#808000a&#00FF00b&#0000FFc\n"},
+        {"ansi", "abc", false,
+         "\x1b[38;2;128;128;0ma\x1b[38;2;0;255;0mb\x1b[38;2;0;0;255mc\x1b[0m\n"},
+        {"html-page", "a", false,
+         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarnel Fader</title>"
+         "</head>\n<body style=\"white-space:pre-wrap\"><span style=\"color:#0000FF\">a</span>"
+         "</body></html>\n"},
+        // The wave: raised, level, lowered, level, raised.
+        {"markup", "abcde", true,
+         "<Font Color=#808000><sup>a<Font Color=#00FF00></sup>b<Font Color=#00AA55><sub>c"
+         "<Font Color=#0055AA></sub>d<Font Color=#0000FF><sup>e\n"},
+        {"html", "abcde", true,
+         "<sup><span style=\"color:#808000\">a</span></sup><span style=\"color:#00FF00\">b</span>"
+         "<sub><span style=\"color:#00AA55\">c</span></sub><span style=\"color:#0055AA\">d</span>"
+         "<sup><span style=\"color:#0000FF\">e</span></sup>\n"},
+        {"bbcode", "abcde", true,
+         "[sup][color=#808000]a[/color][/sup][color=#00FF00]b[/color]"
+         "[sub][color=#00AA55]c[/color][/sub][color=#0055AA]d[/color]"
+         "[sup][color=#0000FF]e[/color][/sup]\n"},
+        // What HTML reads as markup is escaped; a surrogate pair is one character, one colour.
+        {"html", "<&\n\xF0\x9F\x98\x80", false,
+         "<span style=\"color:#808000\">&lt;</span><span style=\"color:#00FF00\">&amp;</span>"
+         "<span style=\"color:#008080\"><br></span><span style=\"color:#0000FF\">\xF0\x9F\x98\x80"
+         "</span>\n"},
+        {"html", "\"'>", false,
+         "<span style=\"color:#808000\">&quot;</span><span style=\"color:#00FF00\">&#39;</span>"
+         "<span style=\"color:#0000FF\">&gt;</span>\n"},
+        {"bbcode", "<&\n\xF0\x9F\x98\x80", false,
+         "[color=#808000]<[/color][color=#00FF00]&[/color][color=#008080]\n[/color]"
+         "[color=#0000FF]\xF0\x9F\x98\x80[/color]\n"},
+        {"minecraft", "<&\n\xF0\x9F\x98\x80", false,
+         "&#808000<&#00FF00&&#008080\n&#0000FF\xF0\x9F\x98\x80\n"},
+        // A terminal is given no control character but tab and line breaks: an escape
+        // sequence in the message shows as its picture, a C1 control as U+FFFD.
+        {"ansi", "\x1b[2J\t\n\xC2\x9B", false,
+         "\x1b[38;2;191;64;0m\xE2\x90\x9B\x1b[38;2;128;128;0m[\x1b[38;2;64;191;0m2"
+         "\x1b[38;2;0;255;0mJ\x1b[38;2;0;170;85m\t\x1b[38;2;0;85;170m\n"
+         "\x1b[38;2;0;0;255m\xEF\xBF\xBD\x1b[0m\n"},
+        {"html", "", false, "\n"},
+        {"ansi", "", false, "\x1b[0m\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.format, c.message, c.wavy), c.expected)
+            << c.format << " of \"" << c.message << "\"" << (c.wavy ? ", wavy" : "");
+    }
+}
+
+// The colours and the text read back from one format's output, written here from the
+// format's description rather than from its table.
+struct ReadBack {
+    std::vector<std::string> colors;  // "RRGGBB" each
+    std::string text;
+};
+
+struct Shape {
+    std::string_view name;
+    std::string_view begin, end;
+    std::string_view colorOpen, colorClose, characterClose;
+    bool decimal;
+    std::string_view waveBefore[4], waveInside[4], waveAfter[4];
+};
+
+const Shape kShapes[] = {
+    {"markup", "", "", "<Font Color=#", ">", "", false,
+     {}, {"<sup>", "</sup>", "<sub>", "</sub>"}, {}},
+    {"html", "", "", "<span style=\"color:#", "\">", "</span>", false,
+     {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}},
+    {"html-page", "<!DOCTYPE html>", "</body></html>", "<span style=\"color:#", "\">", "</span>",
+     false, {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}},
+    {"bbcode", "", "", "[color=#", "]", "[/color]", false,
+     {"[sup]", "", "[sub]", ""}, {}, {"[/sup]", "", "[/sub]", ""}},
+    {"minecraft", "", "", "&#", "", "", false, {}, {}, {}},
+    {"ansi", "", "\x1b[0m", "\x1b[38;2;", "m", "", true, {}, {}, {}},
+};
+
+std::size_t Utf8Length(char first) {
+    const auto c = static_cast<unsigned char>(first);
+    return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+// Reads one character's text, undoing the format's escapes.
+std::optional<std::string> ReadCharacter(const Shape& shape, std::string_view& rest) {
+    if (shape.name.starts_with("html")) {
+        for (const auto& [escaped, plain] :
+             {std::pair<std::string_view, std::string_view>{"&amp;", "&"}, {"&lt;", "<"},
+              {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"<br>", "\n"}}) {
+            if (rest.starts_with(escaped)) {
+                rest.remove_prefix(escaped.size());
+                return std::string(plain);
+            }
+        }
+        if (rest.empty() || rest[0] == '<' || rest[0] == '>' || rest[0] == '&' ||
+            rest[0] == '"' || rest[0] == '\'' || rest[0] == '\n') {
+            return std::nullopt;  // unescaped
+        }
+    }
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t n = Utf8Length(rest[0]);
+    std::string c(rest.substr(0, n));
+    rest.remove_prefix(n);
+    return c;
+}
+
+std::optional<std::string> ReadColor(const Shape& shape, std::string_view& rest) {
+    if (!shape.decimal) {
+        std::string hex(rest.substr(0, 6));
+        rest.remove_prefix(std::min<std::size_t>(6, rest.size()));
+        return hex;
+    }
+    char hex[7];
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        std::size_t digits = 0;
+        values[i] = 0;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') {
+            values[i] = values[i] * 10 + (rest[digits++] - '0');
+        }
+        if (digits == 0 || values[i] > 255) {
+            return std::nullopt;
+        }
+        rest.remove_prefix(digits);
+        if (i < 2) {
+            if (!rest.starts_with(";")) {
+                return std::nullopt;
+            }
+            rest.remove_prefix(1);
+        }
+    }
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", values[0], values[1], values[2]);
+    return std::string(hex);
+}
+
+bool Take(std::string_view& rest, std::string_view expected) {
+    if (!rest.starts_with(expected)) {
+        return false;
+    }
+    rest.remove_prefix(expected.size());
+    return true;
+}
+
+std::optional<ReadBack> Read(const Shape& shape, std::string_view output, bool wavy) {
+    ReadBack back;
+    if (!Take(output, "") || !output.ends_with("\n")) {
+        return std::nullopt;
+    }
+    output.remove_suffix(1);
+    if (!shape.begin.empty()) {
+        const std::size_t body = output.find("<body");
+        if (!output.starts_with(shape.begin) || body == std::string_view::npos) {
+            return std::nullopt;
+        }
+        output.remove_prefix(output.find('>', body) + 1);
+    }
+    if (!output.ends_with(shape.end)) {
+        return std::nullopt;
+    }
+    output.remove_suffix(shape.end.size());
+    for (std::size_t i = 0; !output.empty(); ++i) {
+        const std::size_t turn = i % 4;
+        if ((wavy && !Take(output, shape.waveBefore[turn])) || !Take(output, shape.colorOpen)) {
+            return std::nullopt;
+        }
+        auto color = ReadColor(shape, output);
+        if (!color || !Take(output, shape.colorClose) ||
+            (wavy && !Take(output, shape.waveInside[turn]))) {
+            return std::nullopt;
+        }
+        auto c = ReadCharacter(shape, output);
+        if (!c || !Take(output, shape.characterClose) ||
+            (wavy && !Take(output, shape.waveAfter[turn]))) {
+            return std::nullopt;
+        }
+        back.colors.push_back(*color);
+        back.text += *c;
+    }
+    return back;
+}
+
+// What a terminal is given for the message: controls but tab, line feed and carriage
+// return as pictures, C1 controls as U+FFFD.
+std::string TerminalText(std::string_view message) {
+    std::string shown;
+    for (std::size_t i = 0; i < message.size();) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
+            shown += fade::EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
+            ++i;
+        } else if (c == 0xC2 && static_cast<unsigned char>(message[i + 1]) < 0xA0) {
+            shown += "\xEF\xBF\xBD";
+            i += 2;
+        } else {
+            const std::size_t n = Utf8Length(message[i]);
+            shown += message.substr(i, n);
+            i += n;
+        }
+    }
+    return shown;
+}
+
+TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
+    // Every format gives each character the very colour the chat markup gives it, and its
+    // text read back is the message. Messages of every kind of character, markup characters
+    // and controls among them, from empty to many pieces long.
+    std::mt19937 random(20261217);
+    const char* const kCharacters[] = {"a", " ", "<", ">", "&", "\"", "'", "[", "]", "#",
+                                       "\n", "\r", "\t", "\x1b", "\x7f", "\xC2\x9B", "\xC3\x97",
+                                       "\xE2\x80\xA2", "\xE2\x90\x9B", "\xF0\x9F\x98\x80"};
+    for (const std::size_t length : {0, 1, 3, 4, 5, 255, 256, 257, 513, 3000, 40000}) {
+        for (const bool wavy : {false, true}) {
+            std::string message;
+            for (std::size_t i = 0; i < length; ++i) {
+                message += kCharacters[random() % std::size(kCharacters)];
+            }
+            const auto start = static_cast<fade::PackedColor>(random() & 0xFFFFFF);
+            const auto middle = static_cast<fade::PackedColor>(random() & 0xFFFFFF);
+            const auto end = static_cast<fade::PackedColor>(random() & 0xFFFFFF);
+            const std::size_t characters = fade::CheckUtf8(message).characters;
+            PieceSink markup;
+            fade::FadeUtf8(start, middle, end, message, characters, wavy, markup);
+            markup.write("\n");
+            const auto reference = Read(kShapes[0], markup.text, wavy);
+            ASSERT_TRUE(reference.has_value());
+            ASSERT_EQ(reference->text, message);
+            for (const Shape& shape : kShapes) {
+                const OutputFormat& format = *FindFormat(shape.name);
+                const bool waves = wavy && format.wave;
+                PieceSink sink;
+                WriteFormatted(format, start, middle, end, message, characters, waves, sink);
+                EXPECT_LE(sink.largest, 256u * 1024u);
+                const auto back = Read(shape, sink.text, waves);
+                ASSERT_TRUE(back.has_value()) << shape.name << ", " << length << " characters";
+                EXPECT_TRUE(back->colors == reference->colors)
+                    << shape.name << ": colours differ, " << length << " characters";
+                EXPECT_TRUE(back->text ==
+                            (shape.name == "ansi" ? TerminalText(message) : message))
+                    << shape.name << ": text differs, " << length << " characters";
+                if (shape.name == "markup") {
+                    EXPECT_TRUE(sink.text == markup.text) << "the markup, written twice";
+                }
+            }
+        }
+    }
+}
+
+TEST(FindFormat, KnowsEachFormatByName) {
+    EXPECT_EQ(FormatNames(), "markup, html, html-page, bbcode, minecraft, ansi");
+    EXPECT_EQ(FindFormat("HTML"), nullptr);
+    EXPECT_EQ(FindFormat(""), nullptr);
+    EXPECT_TRUE(FindFormat("html")->wave);
+    EXPECT_FALSE(FindFormat("minecraft")->wave);
+    EXPECT_FALSE(FindFormat("ansi")->wave);
+}
+
+}  // namespace
+}  // namespace quarnel::cli
