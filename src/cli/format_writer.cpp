@@ -1,6 +1,8 @@
 #include "cli/format_writer.h"
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -37,41 +39,99 @@ char* PutDecimal(char* w, std::int32_t value) {
     return w;
 }
 
-char* PutColor(char* w, ColorNotation notation, std::int32_t red, std::int32_t green,
-               std::int32_t blue) {
-    if (notation == ColorNotation::Decimal) {
-        w = PutDecimal(w, red);
-        *w++ = ';';
-        w = PutDecimal(w, green);
-        *w++ = ';';
-        return PutDecimal(w, blue);
+// Both hex digits of each byte value, first digit first.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t v = 0; v < 256; ++v) {
+        pairs[v] = {fade::kHexDigits[v >> 4], fade::kHexDigits[v & 0xF]};
     }
-    for (const std::int32_t component : {red, green, blue}) {
-        const auto v = static_cast<std::size_t>(component) & 0xFFu;
-        *w++ = fade::kHexDigits[v >> 4];
-        *w++ = fade::kHexDigits[v & 0xF];
-    }
-    return w;
+    return pairs;
+}();
+
+void PutHex(char* w, std::int32_t red, std::int32_t green, std::int32_t blue) {
+    std::memcpy(w, kHexPairs[static_cast<std::size_t>(red) & 0xFFu].data(), 2);
+    std::memcpy(w + 2, kHexPairs[static_cast<std::size_t>(green) & 0xFFu].data(), 2);
+    std::memcpy(w + 4, kHexPairs[static_cast<std::size_t>(blue) & 0xFFu].data(), 2);
 }
 
-// The character at `text[position]` as the format writes it; moves `position` past it.
-char* PutCharacter(char* w, const OutputFormat& format, std::string_view text,
-                   std::size_t& position) {
-    const auto first = static_cast<unsigned char>(text[position]);
-    if (first < 0x80) {
-        ++position;
-        const std::string_view escape = format.escapes[first];
-        if (escape.empty()) {
-            *w++ = static_cast<char>(first);
-            return w;
+// A text of at most N bytes, stored with room to spare, so that it is copied as N bytes
+// whatever its length, the next write covering what is not its.
+template <std::size_t N>
+struct Padded {
+    char text[N]{};
+    std::size_t length = 0;
+
+    void append(std::string_view more) {
+        // The format table is the program's own; a text too long for it is a mistake there.
+        if (length + more.size() > N) {
+            std::abort();
         }
-        return Put(w, escape);
+        std::memcpy(text + length, more.data(), more.size());
+        length += more.size();
     }
+
+    char* put(char* w) const {
+        std::memcpy(w, text, N);
+        return w + length;
+    }
+};
+
+// A format's texts, arranged for the loop: for each turn of the wave, what goes before the
+// character (the colour's place in it) and what goes after it; each escape.
+struct Plan {
+    // Hex: the wave, the colour opening, six digits, the colour closing and the inner wave.
+    // Decimal: the wave and the colour opening only; `middle` holds the rest.
+    std::array<Padded<64>, 4> head;
+    std::array<Padded<32>, 4> middle;
+    std::array<Padded<32>, 4> tail;
+    std::array<Padded<16>, 128> escapes;
+    std::array<std::size_t, 4> colorAt{};  // where the hex digits go in `head`
+    bool replaceC1 = false;
+
+    Plan(const OutputFormat& format, bool waves) : replaceC1(format.replaceC1) {
+        for (std::size_t turn = 0; turn < 4; ++turn) {
+            const auto wave = [&](const std::array<std::string_view, 4>& tags) {
+                return waves ? tags[turn] : std::string_view();
+            };
+            head[turn].append(wave(format.waveBefore));
+            head[turn].append(format.colorOpen);
+            if (format.notation == ColorNotation::Hex) {
+                colorAt[turn] = head[turn].length;
+                head[turn].append("RRGGBB");
+                head[turn].append(format.colorClose);
+                head[turn].append(wave(format.waveInside));
+            } else {
+                middle[turn].append(format.colorClose);
+                middle[turn].append(wave(format.waveInside));
+            }
+            tail[turn].append(format.characterClose);
+            tail[turn].append(wave(format.waveAfter));
+        }
+        for (std::size_t c = 0; c < 128; ++c) {
+            escapes[c].append(format.escapes[c].empty()
+                                  ? std::string_view(&kAscii[c], 1)
+                                  : format.escapes[c]);
+        }
+    }
+
+    static constexpr std::array<char, 128> kAscii = [] {
+        std::array<char, 128> a{};
+        for (std::size_t c = 0; c < 128; ++c) {
+            a[c] = static_cast<char>(c);
+        }
+        return a;
+    }();
+};
+
+// A character of two to four bytes at `text[position]` as the plan writes it; moves
+// `position` past it.
+char* PutWideCharacter(char* w, const Plan& plan, std::string_view text, std::size_t& position) {
+    const auto first = static_cast<unsigned char>(text[position]);
     const std::size_t length = kSequenceLength[first >> 4];
     const std::string_view character = text.substr(position, length);
     position += length;
     // U+0080..U+009F are C2 80..C2 9F.
-    if (format.replaceC1 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0) {
+    if (plan.replaceC1 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0) {
         return Put(w, kReplacement);
     }
     return Put(w, character);
@@ -105,39 +165,57 @@ class PieceWriter {
     std::size_t used_ = 0;
 };
 
+template <ColorNotation Notation>
+void WriteCharacters(const Plan& plan, fade::ColorBlocks& colors, std::string_view text,
+                     PieceWriter& out) {
+    std::size_t position = 0;
+    while (const std::size_t n = colors.advance()) {
+        colors.compute();
+        const std::int32_t* red = colors.red();
+        const std::int32_t* green = colors.green();
+        const std::int32_t* blue = colors.blue();
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t turn = (colors.first() + j) & 3u;
+            const auto& head = plan.head[turn];
+            char* w = out.room();
+            if constexpr (Notation == ColorNotation::Hex) {
+                head.put(w);
+                PutHex(w + plan.colorAt[turn], red[j], green[j], blue[j]);
+                w += head.length;
+            } else {
+                w = head.put(w);
+                w = PutDecimal(w, red[j]);
+                *w++ = ';';
+                w = PutDecimal(w, green[j]);
+                *w++ = ';';
+                w = PutDecimal(w, blue[j]);
+                w = plan.middle[turn].put(w);
+            }
+            if (const auto c = static_cast<unsigned char>(text[position]); c < 0x80) {
+                w = plan.escapes[c].put(w);
+                ++position;
+            } else {
+                w = PutWideCharacter(w, plan, text, position);
+            }
+            out.wrote(plan.tail[turn].put(w));
+        }
+    }
+}
+
 }  // namespace
 
 void WriteFormatted(const OutputFormat& format, fade::PackedColor start, fade::PackedColor middle,
                     fade::PackedColor end, std::string_view text, std::size_t characters,
                     bool wavy, fade::ByteSink& sink) {
-    const bool waves = wavy && format.wave;
+    const Plan plan(format, wavy && format.wave);
     fade::ColorBlocks colors(fade::SplitColor(start), fade::SplitColor(middle),
                              fade::SplitColor(end), characters);
     PieceWriter out(sink);
     out.wrote(Put(out.room(), format.begin));
-    std::size_t position = 0;
-    while (const std::size_t n = colors.advance()) {
-        colors.compute();
-        for (std::size_t j = 0; j < n; ++j) {
-            char* w = out.room();
-            const std::size_t turn = (colors.first() + j) & 3u;
-            if (waves) {
-                w = Put(w, format.waveBefore[turn]);
-            }
-            w = Put(w, format.colorOpen);
-            w = PutColor(w, format.notation, colors.red()[j], colors.green()[j],
-                         colors.blue()[j]);
-            w = Put(w, format.colorClose);
-            if (waves) {
-                w = Put(w, format.waveInside[turn]);
-            }
-            w = PutCharacter(w, format, text, position);
-            w = Put(w, format.characterClose);
-            if (waves) {
-                w = Put(w, format.waveAfter[turn]);
-            }
-            out.wrote(w);
-        }
+    if (format.notation == ColorNotation::Hex) {
+        WriteCharacters<ColorNotation::Hex>(plan, colors, text, out);
+    } else {
+        WriteCharacters<ColorNotation::Decimal>(plan, colors, text, out);
     }
     char* w = Put(out.room(), format.end);
     *w++ = '\n';
