@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# quarnel-fade as a whole process on messages of 1, 20 and 50 MB (plain and wavy): its time
-# against cat writing the same output into a file, and its peak memory per input byte. The
-# files lie in memory (/dev/shm) where there is one, so that disk writeback blurs nothing.
+# quarnel-fade as a whole process on messages of 1, 20 and 50 MB (the markup plain and wavy,
+# and each other format): its time against cat writing the same output into a file, and its
+# peak memory per input byte. The files lie in memory (/dev/shm) where there is one, so that
+# disk writeback blurs nothing.
 #     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
+# QUARNEL_BENCH_KINDS="plain html" picks the kinds to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fade="$PWD/build/bin/quarnel-fade"
@@ -27,14 +29,18 @@ better() {
     fi
 }
 
-printf '%-10s %-6s %12s %9s %9s %7s %10s %14s\n' message kind output fade_s cat_s ratio peak_KB bytes/in_byte
+# Each kind of output and the options that make it.
+declare -A options=([plain]="" [wavy]="--wavy" [html]="--format html" [html-wavy]="--format html --wavy"
+    [bbcode]="--format bbcode" [minecraft]="--format minecraft" [ansi]="--format ansi")
+read -r -a kinds <<<"${QUARNEL_BENCH_KINDS:-plain wavy html html-wavy bbcode minecraft ansi}"
+
+printf '%-10s %-9s %12s %9s %9s %7s %10s %14s\n' message kind output fade_s cat_s ratio peak_KB bytes/in_byte
 for mb in "${sizes[@]}"; do
     bytes=$((mb * 1024 * 1024))
     { yes 'the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly' ||
         true; } | head -c "$bytes" >"$work/in"
-    for kind in plain wavy; do
-        flag=()
-        [ "$kind" = wavy ] && flag=(--wavy)
+    for kind in "${kinds[@]}"; do
+        read -r -a flag <<<"${options[$kind]}"
         "$fade" --start FF0000 --middle 00FF00 --end 0000FF "${flag[@]}" <"$work/in" >"$work/out"
         output="$(stat -c %s "$work/out")"
         # The two in turn, five times, and the best of each: this virtual machine's speed
@@ -48,7 +54,7 @@ for mb in "${sizes[@]}"; do
         done
         read -r fade_time fade_memory <<<"$fade_best"
         read -r cat_time _ <<<"$cat_best"
-        printf '%-10s %-6s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$kind" "$output" \
+        printf '%-10s %-9s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$kind" "$output" \
             "$fade_time" "$cat_time" \
             "$(awk "BEGIN { printf \"%.2f\", $fade_time / ($cat_time > 0 ? $cat_time : 0.01) }")" \
             "$fade_memory" "$(awk "BEGIN { printf \"%.2f\", $fade_memory * 1024 / $bytes }")"
