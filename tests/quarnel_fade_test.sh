@@ -27,7 +27,7 @@ check "exit code on a component above 255" "$?" "2"
 
 # Failed reads and writes are reported, never passed off as success.
 err=/tmp/quarnel-fade-err.$$
-for args in "--help" "--ansi x" "x"; do
+for args in "--help" "--ansi x" "x" "--format html x"; do
     # shellcheck disable=SC2086
     "$fade" $args >/dev/full 2>"$err"
     code=$?
