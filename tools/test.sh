@@ -22,14 +22,20 @@ ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 echo "== 32-bit x86 Linux: the parts without Qt, with the Windows program's float flags"
-# Run natively where the kernel runs 32-bit programs, else under qemu-i386-static.
+# Run natively where the kernel runs 32-bit programs, else under qemu-i386-static;
+# QUARNEL_I686_EMULATOR=qemu-i386-static runs them emulated anyway.
 mkdir -p build
 printf 'int main() { return 0; }\n' >build/probe32.cpp
-emulator=qemu-i386-static
-if g++ -m32 build/probe32.cpp -o build/probe32 && build/probe32 2>/dev/null; then
+emulator="${QUARNEL_I686_EMULATOR-qemu-i386-static}"
+if [ -z "${QUARNEL_I686_EMULATOR+set}" ] && g++ -m32 build/probe32.cpp -o build/probe32 &&
+    build/probe32 2>/dev/null; then
     emulator=""
 fi
-echo "Running the 32-bit tests ${emulator:+under $emulator}${emulator:-natively}"
+if [ -n "$emulator" ]; then
+    echo "The 32-bit tests run under $emulator."
+else
+    echo "The 32-bit tests run natively."
+fi
 cmake -S . -B build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUARNEL_I686_EMULATOR="$emulator" >/dev/null
 cmake --build build/i686 -j"$jobs"
