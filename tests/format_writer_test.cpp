@@ -116,14 +116,46 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"markup", "", "", "<Font Color=#", ">", "", false,
-     {}, {"<sup>", "</sup>", "<sub>", "</sub>"}, {}},
-    {"html", "", "", "<span style=\"color:#", "\">", "</span>", false,
-     {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}},
-    {"html-page", "<!DOCTYPE html>", "</body></html>", "<span style=\"color:#", "\">", "</span>",
-     false, {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}},
-    {"bbcode", "", "", "[color=#", "]", "[/color]", false,
-     {"[sup]", "", "[sub]", ""}, {}, {"[/sup]", "", "[/sub]", ""}},
+    {"markup",
+     "",
+     "",
+     "<Font Color=#",
+     ">",
+     "",
+     false,
+     {},
+     {"<sup>", "</sup>", "<sub>", "</sub>"},
+     {}},
+    {"html",
+     "",
+     "",
+     "<span style=\"color:#",
+     "\">",
+     "</span>",
+     false,
+     {"<sup>", "", "<sub>", ""},
+     {},
+     {"</sup>", "", "</sub>", ""}},
+    {"html-page",
+     "<!DOCTYPE html>",
+     "</body></html>",
+     "<span style=\"color:#",
+     "\">",
+     "</span>",
+     false,
+     {"<sup>", "", "<sub>", ""},
+     {},
+     {"</sup>", "", "</sub>", ""}},
+    {"bbcode",
+     "",
+     "",
+     "[color=#",
+     "]",
+     "[/color]",
+     false,
+     {"[sup]", "", "[sub]", ""},
+     {},
+     {"[/sup]", "", "[/sub]", ""}},
     {"minecraft", "", "", "&#", "", "", false, {}, {}, {}},
     {"ansi", "", "\x1b[0m", "\x1b[38;2;", "m", "", true, {}, {}, {}},
 };
@@ -137,15 +169,19 @@ std::size_t Utf8Length(char first) {
 std::optional<std::string> ReadCharacter(const Shape& shape, std::string_view& rest) {
     if (shape.name.starts_with("html")) {
         for (const auto& [escaped, plain] :
-             {std::pair<std::string_view, std::string_view>{"&amp;", "&"}, {"&lt;", "<"},
-              {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"<br>", "\n"}}) {
+             {std::pair<std::string_view, std::string_view>{"&amp;", "&"},
+              {"&lt;", "<"},
+              {"&gt;", ">"},
+              {"&quot;", "\""},
+              {"&#39;", "'"},
+              {"<br>", "\n"}}) {
             if (rest.starts_with(escaped)) {
                 rest.remove_prefix(escaped.size());
                 return std::string(plain);
             }
         }
-        if (rest.empty() || rest[0] == '<' || rest[0] == '>' || rest[0] == '&' ||
-            rest[0] == '"' || rest[0] == '\'' || rest[0] == '\n') {
+        if (rest.empty() || rest[0] == '<' || rest[0] == '>' || rest[0] == '&' || rest[0] == '"' ||
+            rest[0] == '\'' || rest[0] == '\n') {
             return std::nullopt;  // unescaped
         }
     }
@@ -240,7 +276,8 @@ std::string TerminalText(std::string_view message) {
     for (std::size_t i = 0; i < message.size();) {
         const auto c = static_cast<unsigned char>(message[i]);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
-            shown += fade::EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
+            shown +=
+                fade::EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
             ++i;
         } else if (c == 0xC2 && static_cast<unsigned char>(message[i + 1]) < 0xA0) {
             shown += "\xEF\xBF\xBD";
@@ -259,9 +296,26 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
     // text read back is the message. Messages of every kind of character, markup characters
     // and controls among them, from empty to many pieces long.
     std::mt19937 random(20261217);
-    const char* const kCharacters[] = {"a", " ", "<", ">", "&", "\"", "'", "[", "]", "#",
-                                       "\n", "\r", "\t", "\x1b", "\x7f", "\xC2\x9B", "\xC3\x97",
-                                       "\xE2\x80\xA2", "\xE2\x90\x9B", "\xF0\x9F\x98\x80"};
+    const char* const kCharacters[] = {"a",
+                                       " ",
+                                       "<",
+                                       ">",
+                                       "&",
+                                       "\"",
+                                       "'",
+                                       "[",
+                                       "]",
+                                       "#",
+                                       "\n",
+                                       "\r",
+                                       "\t",
+                                       "\x1b",
+                                       "\x7f",
+                                       "\xC2\x9B",
+                                       "\xC3\x97",
+                                       "\xE2\x80\xA2",
+                                       "\xE2\x90\x9B",
+                                       "\xF0\x9F\x98\x80"};
     for (const std::size_t length : {0, 1, 3, 4, 5, 255, 256, 257, 513, 3000, 40000}) {
         for (const bool wavy : {false, true}) {
             std::string message;
@@ -288,8 +342,7 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                 ASSERT_TRUE(back.has_value()) << shape.name << ", " << length << " characters";
                 EXPECT_TRUE(back->colors == reference->colors)
                     << shape.name << ": colours differ, " << length << " characters";
-                EXPECT_TRUE(back->text ==
-                            (shape.name == "ansi" ? TerminalText(message) : message))
+                EXPECT_TRUE(back->text == (shape.name == "ansi" ? TerminalText(message) : message))
                     << shape.name << ": text differs, " << length << " characters";
                 if (shape.name == "markup") {
                     EXPECT_TRUE(sink.text == markup.text) << "the markup, written twice";

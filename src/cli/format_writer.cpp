@@ -108,9 +108,8 @@ struct Plan {
             tail[turn].append(wave(format.waveAfter));
         }
         for (std::size_t c = 0; c < 128; ++c) {
-            escapes[c].append(format.escapes[c].empty()
-                                  ? std::string_view(&kAscii[c], 1)
-                                  : format.escapes[c]);
+            escapes[c].append(format.escapes[c].empty() ? std::string_view(&kAscii[c], 1)
+                                                        : format.escapes[c]);
         }
     }
 
@@ -205,8 +204,8 @@ void WriteCharacters(const Plan& plan, fade::ColorBlocks& colors, std::string_vi
 }  // namespace
 
 void WriteFormatted(const OutputFormat& format, fade::PackedColor start, fade::PackedColor middle,
-                    fade::PackedColor end, std::string_view text, std::size_t characters,
-                    bool wavy, fade::ByteSink& sink) {
+                    fade::PackedColor end, std::string_view text, std::size_t characters, bool wavy,
+                    fade::ByteSink& sink) {
     const Plan plan(format, wavy && format.wave);
     fade::ColorBlocks colors(fade::SplitColor(start), fade::SplitColor(middle),
                              fade::SplitColor(end), characters);

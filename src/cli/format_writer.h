@@ -13,7 +13,7 @@ namespace quarnel::cli {
 /// engine's colour for every character, then a line break. `text` must be valid UTF-8 of
 /// `characters` characters, as CheckUtf8 counts them; `wavy` only where the format has a wave.
 void WriteFormatted(const OutputFormat& format, fade::PackedColor start, fade::PackedColor middle,
-                    fade::PackedColor end, std::string_view text, std::size_t characters,
-                    bool wavy, fade::ByteSink& sink);
+                    fade::PackedColor end, std::string_view text, std::size_t characters, bool wavy,
+                    fade::ByteSink& sink);
 
 }  // namespace quarnel::cli

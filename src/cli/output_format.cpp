@@ -39,6 +39,26 @@ constexpr Escapes kTerminalEscapes = [] {
 
 constexpr std::array<std::string_view, 4> kMarkupWave = {"<sup>", "</sup>", "<sub>", "</sub>"};
 
+constexpr OutputFormat kHtml = {.name = "html",
+                                .colorOpen = "<span style=\"color:#",
+                                .colorClose = "\">",
+                                .characterClose = "</span>",
+                                .wave = true,
+                                .waveBefore = {"<sup>", "", "<sub>", ""},
+                                .waveAfter = {"</sup>", "", "</sub>", ""},
+                                .escapes = kHtmlEscapes};
+
+// The same, as a document a browser opens as it is: UTF-8, spaces and line breaks kept.
+constexpr OutputFormat kHtmlPage = [] {
+    OutputFormat page = kHtml;
+    page.name = "html-page";
+    page.begin =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarnel Fader</title>"
+        "</head>\n<body style=\"white-space:pre-wrap\">";
+    page.end = "</body></html>";
+    return page;
+}();
+
 constexpr std::array<OutputFormat, 6> kFormats = {{
     {.name = "markup",
      .colorOpen = "<Font Color=#",
@@ -46,25 +66,8 @@ constexpr std::array<OutputFormat, 6> kFormats = {{
      .wave = true,
      .waveInside = kMarkupWave,
      .escapes = kNoEscapes},
-    {.name = "html",
-     .colorOpen = "<span style=\"color:#",
-     .colorClose = "\">",
-     .characterClose = "</span>",
-     .wave = true,
-     .waveBefore = {"<sup>", "", "<sub>", ""},
-     .waveAfter = {"</sup>", "", "</sub>", ""},
-     .escapes = kHtmlEscapes},
-    {.name = "html-page",
-     .begin = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarnel Fader</title>"
-              "</head>\n<body style=\"white-space:pre-wrap\">",
-     .end = "</body></html>",
-     .colorOpen = "<span style=\"color:#",
-     .colorClose = "\">",
-     .characterClose = "</span>",
-     .wave = true,
-     .waveBefore = {"<sup>", "", "<sub>", ""},
-     .waveAfter = {"</sup>", "", "</sub>", ""},
-     .escapes = kHtmlEscapes},
+    kHtml,
+    kHtmlPage,
     {.name = "bbcode",
      .colorOpen = "[color=#",
      .colorClose = "]",
