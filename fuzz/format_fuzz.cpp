@@ -2,6 +2,7 @@
 // formats' writer is byte for byte the engine's own; no HTML output holds a markup
 // character of the message unescaped, and no terminal output a control character but tab,
 // the line breaks and its own colour sequences.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -64,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t colors[2];
     std::memcpy(colors, data, sizeof colors);
     const bool wavy = (data[8] & 1) != 0;
-    const std::string_view message(reinterpret_cast<const char*>(data + 9), size - 9);
+    // Four formats a run: longer messages would only slow the run down, as the writing of
+    // long ones in pieces is the unit tests' business.
+    const std::string_view message(reinterpret_cast<const char*>(data + 9),
+                                   std::min<std::size_t>(size - 9, 1024));
     const quarnel::fade::Utf8Check check = quarnel::fade::CheckUtf8(message);
     if (check.errorOffset) {
         return 0;

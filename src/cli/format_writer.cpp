@@ -1,5 +1,6 @@
 #include "cli/format_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,10 @@ constexpr unsigned char kSequenceLength[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 
 constexpr std::string_view kReplacement = "\uFFFD";
 
 char* Put(char* w, std::string_view text) {
-    std::memcpy(w, text.data(), text.size());
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (!text.empty()) {
+        std::memcpy(w, text.data(), text.size());
+    }
     return w + text.size();
 }
 
@@ -66,7 +70,7 @@ struct Padded {
         if (length + more.size() > N) {
             std::abort();
         }
-        std::memcpy(text + length, more.data(), more.size());
+        Put(text + length, more);
         length += more.size();
     }
 
@@ -138,12 +142,15 @@ char* PutWideCharacter(char* w, const Plan& plan, std::string_view text, std::si
 
 class PieceWriter {
   public:
-    explicit PieceWriter(fade::ByteSink& sink)
-        : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
+    // `most`: how many bytes the whole output may take; a short output needs no more room.
+    PieceWriter(fade::ByteSink& sink, std::size_t most)
+        : sink_(sink),
+          size_(std::min(kPiece, most + kRoom)),
+          buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
 
     // Where the next bytes go: at least kRoom of them fit.
     char* room() {
-        if (used_ > kPiece - kRoom) {
+        if (used_ > size_ - kRoom) {
             flush();
         }
         return buffer_.get() + used_;
@@ -160,6 +167,7 @@ class PieceWriter {
 
   private:
     fade::ByteSink& sink_;
+    std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
@@ -209,7 +217,9 @@ void WriteFormatted(const OutputFormat& format, fade::PackedColor start, fade::P
     const Plan plan(format, wavy && format.wave);
     fade::ColorBlocks colors(fade::SplitColor(start), fade::SplitColor(middle),
                              fade::SplitColor(end), characters);
-    PieceWriter out(sink);
+    // Each character takes at most its head, middle and tail, and four bytes or an escape.
+    constexpr std::size_t kMostPerCharacter = 64 + 32 + 32 + 16;
+    PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());
     out.wrote(Put(out.room(), format.begin));
     if (format.notation == ColorNotation::Hex) {
         WriteCharacters<ColorNotation::Hex>(plan, colors, text, out);
