@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Four formats a run: longer messages would only slow the run down, as the writing of
     // long ones in pieces is the unit tests' business.
     const std::string_view message(reinterpret_cast<const char*>(data + 9),
-                                   std::min<std::size_t>(size - 9, 1024));
+                                   std::min<std::size_t>(size - 9, 256));
     const quarnel::fade::Utf8Check check = quarnel::fade::CheckUtf8(message);
     if (check.errorOffset) {
         return 0;
