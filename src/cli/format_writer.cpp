@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fade/color_blocks.h"
+#include "fade/utf8.h"
 
 namespace quarnel::cli {
 
@@ -17,9 +18,6 @@ constexpr std::size_t kPiece = 256 * 1024;
 
 // Room for the longest markup of one character in any format, and for `begin` and `end`.
 constexpr std::size_t kRoom = 1024;
-
-// Bytes of a UTF-8 sequence by the high half of its first byte (valid input only).
-constexpr unsigned char kSequenceLength[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
 
 constexpr std::string_view kReplacement = "\uFFFD";
 
@@ -130,7 +128,7 @@ struct Plan {
 // `position` past it.
 char* PutWideCharacter(char* w, const Plan& plan, std::string_view text, std::size_t& position) {
     const auto first = static_cast<unsigned char>(text[position]);
-    const std::size_t length = kSequenceLength[first >> 4];
+    const std::size_t length = fade::Utf8SequenceLength(first);
     const std::string_view character = text.substr(position, length);
     position += length;
     // U+0080..U+009F are C2 80..C2 9F.

@@ -19,6 +19,12 @@ struct Utf8Check {
     std::optional<std::size_t> errorOffset;
 };
 
+/// Bytes of the UTF-8 sequence that starts with `first`, in valid UTF-8 (by its high half).
+constexpr std::size_t Utf8SequenceLength(unsigned char first) {
+    constexpr unsigned char kLengths[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
+    return kLengths[first >> 4];
+}
+
 /// Number of bytes at the start of `bytes` below 0x80: the length of its ASCII prefix.
 std::size_t AsciiPrefix(std::string_view bytes);
 

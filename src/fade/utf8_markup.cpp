@@ -18,16 +18,13 @@ constexpr std::size_t kMostPerCharacter = kColorTagLength + kWaveTagRoom + 4;
 constexpr std::size_t kMostPerBlock = ColorBlocks::kSize * kMostPerCharacter;
 static_assert(kUtf8MarkupPiece > 2 * kMostPerBlock);
 
-// Bytes of a UTF-8 sequence by the high half of its first byte (valid input only).
-constexpr unsigned char kSequenceLength[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
-
 // Copies one character of valid UTF-8. `Whole` says that four bytes can be read at every
 // character of the block, so that each is copied as four bytes, the next write covering
 // what is not its.
 template <bool Whole>
 char* CopyCharacter(char* w, const char* text, std::size_t& position) {
     const char* c = text + position;
-    const std::size_t length = kSequenceLength[static_cast<unsigned char>(*c) >> 4];
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(*c));
     if constexpr (Whole) {
         std::memcpy(w, c, 4);
     } else {
