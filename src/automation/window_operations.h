@@ -12,13 +12,14 @@ using HostWindow = std::uint32_t;
 
 /// Window messages the automation sends or posts, with the window system's numbers.
 namespace message {
-inline constexpr std::uint32_t kClose = 0x0010;        ///< WM_CLOSE
-inline constexpr std::uint32_t kSetText = 0x000C;      ///< WM_SETTEXT
-inline constexpr std::uint32_t kKeyDown = 0x0100;      ///< WM_KEYDOWN
-inline constexpr std::uint32_t kKeyUp = 0x0101;        ///< WM_KEYUP
-inline constexpr std::uint32_t kChar = 0x0102;         ///< WM_CHAR
-inline constexpr std::uint32_t kLButtonDown = 0x0201;  ///< WM_LBUTTONDOWN
-inline constexpr std::uint32_t kLButtonUp = 0x0202;    ///< WM_LBUTTONUP
+inline constexpr std::uint32_t kClose = 0x0010;          ///< WM_CLOSE
+inline constexpr std::uint32_t kSetText = 0x000C;        ///< WM_SETTEXT
+inline constexpr std::uint32_t kGetTextLength = 0x000E;  ///< WM_GETTEXTLENGTH
+inline constexpr std::uint32_t kKeyDown = 0x0100;        ///< WM_KEYDOWN
+inline constexpr std::uint32_t kKeyUp = 0x0101;          ///< WM_KEYUP
+inline constexpr std::uint32_t kChar = 0x0102;           ///< WM_CHAR
+inline constexpr std::uint32_t kLButtonDown = 0x0201;    ///< WM_LBUTTONDOWN
+inline constexpr std::uint32_t kLButtonUp = 0x0202;      ///< WM_LBUTTONUP
 }  // namespace message
 
 /// A class or caption to match; nullopt matches any.

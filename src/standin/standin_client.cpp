@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "fade/utf8.h"
 #include "standin/client_rules.h"
@@ -288,6 +289,8 @@ std::intptr_t StandinClient::handle(HostWindow window, std::uint32_t msg, std::u
                 changed();
             }
             return 1;
+        case msg::kGetTextLength:
+            return static_cast<std::intptr_t>(w.text.size());
         case msg::kChar:
             if (wParam < 256) {
                 typed(w, static_cast<char>(static_cast<unsigned char>(wParam)));
@@ -349,7 +352,8 @@ void StandinClient::typed(Window& w, char c) {
 
 void StandinClient::openLink(const std::string& typed) {
     if (auto screenName = ImLinkScreenName(typed)) {
-        later(settings_.latency, [this, name = std::move(*screenName)] { buildImWindow(name); });
+        later(delay(Delay::OpeningWindow),
+              [this, name = std::move(*screenName)] { buildImWindow(name); });
     }
 }
 
@@ -378,7 +382,7 @@ void StandinClient::clicked(HostWindow icon) {
             break;
         }
     }
-    later(settings_.latency, [this, im, text] { deliver(im, text); });
+    later(delay(Delay::Delivering), [this, im, text] { deliver(im, text); });
 }
 
 void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
@@ -424,11 +428,21 @@ std::optional<std::chrono::nanoseconds> StandinClient::nextDue() const {
     return pending_.begin()->first;
 }
 
+std::chrono::nanoseconds StandinClient::delay(Delay what) const {
+    return delays_ ? delays_(what) : std::chrono::nanoseconds(settings_.latency);
+}
+
 void StandinClient::processPending() {
     const std::chrono::nanoseconds now = clock_.now();
     while (!pending_.empty() && pending_.begin()->first <= now) {
-        const auto action = std::move(pending_.begin()->second);
-        pending_.erase(pending_.begin());
+        auto next = pending_.begin();
+        if (order_) {
+            const auto due = static_cast<std::size_t>(
+                std::distance(pending_.begin(), pending_.upper_bound(now)));
+            std::advance(next, static_cast<std::ptrdiff_t>(std::min(order_(due), due - 1)));
+        }
+        const auto action = std::move(next->second);
+        pending_.erase(next);
         action();
     }
 }

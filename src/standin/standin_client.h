@@ -75,6 +75,16 @@ class StandinClient final : public automation::WindowOperations {
     /// Called whenever an event is queued, so that a host can wake when it falls due.
     void setQueueListener(std::function<void()> listener) { onQueued_ = std::move(listener); }
 
+    /// What the client takes its time over.
+    enum class Delay { OpeningWindow, Delivering };
+    /// Draws each delay instead of taking the settings' one latency (simulations do).
+    void setDelays(std::function<std::chrono::nanoseconds(Delay)> draw) {
+        delays_ = std::move(draw);
+    }
+    /// Picks which of the events that are due together runs next: given how many are due,
+    /// gives the index of one, in the order they fell due. Unset, the earliest runs first.
+    void setOrder(std::function<std::size_t(std::size_t)> pick) { order_ = std::move(pick); }
+
     /// The main window.
     HostWindow mainWindow() const { return main_; }
     /// The MDI area.
@@ -138,6 +148,7 @@ class StandinClient final : public automation::WindowOperations {
     void clicked(HostWindow icon);
     void deliver(HostWindow imWindow, const std::string& text);
     void later(std::chrono::nanoseconds delay, std::function<void()> action);
+    std::chrono::nanoseconds delay(Delay what) const;
     void record(std::string kind, std::vector<std::string> fields);
     void changed();
 
@@ -148,6 +159,8 @@ class StandinClient final : public automation::WindowOperations {
     std::vector<HostWindow> topLevel_;
     std::multimap<std::chrono::nanoseconds, std::function<void()>> pending_;
     std::function<void()> onQueued_;
+    std::function<std::chrono::nanoseconds(Delay)> delays_;
+    std::function<std::size_t(std::size_t)> order_;
     HostWindow nextHandle_ = 0x00010010;
     HostWindow main_ = 0;
     HostWindow mdi_ = 0;
