@@ -22,6 +22,24 @@ StandinSettings NoRoom() {
     return s;
 }
 
+// Moves the fake clock to `at` after the stand-in started and lets the client catch up.
+void AdvanceTo(AutomationFixture& f, std::chrono::milliseconds at) {
+    if (f.client.elapsed() < at) {
+        f.clock.advance(at - f.client.elapsed());
+    }
+    f.client.processPending();
+}
+
+std::vector<std::vector<std::string>> Delivered(const AutomationFixture& f) {
+    std::vector<std::vector<std::string>> ims;
+    for (const auto& e : f.client.transcript().entries()) {
+        if (e.kind == "im") {
+            ims.push_back(e.fields);
+        }
+    }
+    return ims;
+}
+
 TEST(FindChatRoom, TakesTheTopmostChildWithAllFourKinds) {
     AutomationFixture f;
     const HostWindow lobby = f.client.rooms().at(0);
@@ -218,7 +236,7 @@ TEST(SendInstantMessage, AWindowClosedMidWalkHidesNoOtherWindow) {
     const auto& entries = f.client.transcript().entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Friend", "for the friend"}));
-    EXPECT_EQ(f.client.imWindows(), std::vector<HostWindow>{own});
+    ASSERT_EQ(f.client.imWindows(), std::vector<HostWindow>{own});
     EXPECT_EQ(f.client.window(ownText).text, "half typed");
 }
 
@@ -275,7 +293,9 @@ TEST(SendInstantMessage, NestedSendsEachReachTheirOwnName) {
     }
 }
 
-TEST(SendInstantMessage, AnAbandonedSendLeavesNoWindowBehind) {
+// The IM fader closes while the send waits: before its window came, or in a half-built one.
+// Its window is closed as soon as it is there, without waiting for another send.
+TEST(SendInstantMessage, AnAbandonedSendClosesItsWindowWhenItComes) {
     for (const bool windowCame : {false, true}) {
         SCOPED_TRACE(windowCame ? "cancelled in a half-built window" : "cancelled before it");
         StandinSettings settings;
@@ -287,7 +307,12 @@ TEST(SendInstantMessage, AnAbandonedSendLeavesNoWindowBehind) {
                                              : f.client.elapsed() >= std::chrono::seconds(1));
             return closing;
         });
-        EXPECT_EQ(f.client.imWindows().size(), windowCame ? 1u : 0u);
+        EXPECT_LT(f.client.elapsed(), std::chrono::milliseconds(5100));
+        AdvanceTo(f, std::chrono::seconds(6));
+        EXPECT_TRUE(f.client.imWindows().empty()) << "closed as it came";
+        EXPECT_FALSE(std::any_of(f.ops.sent.begin(), f.ops.sent.end(), [](const Sent& s) {
+            return s.msg == msg::kLButtonDown || (s.msg == msg::kSetText && s.text == "never sent");
+        }));
         f.automation.SendInstantMessage(u"Other Friend", u"for the friend");
         f.clock.advance(std::chrono::minutes(1));
         f.client.processPending();
@@ -295,6 +320,49 @@ TEST(SendInstantMessage, AnAbandonedSendLeavesNoWindowBehind) {
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Other Friend", "for the friend"}));
         EXPECT_TRUE(f.client.imWindows().empty());
+    }
+}
+
+// The client takes 20 s to open the first window, longer than a send waits. The send
+// that comes next must not take that late window for its own.
+TEST(SendInstantMessage, ALateWindowIsNeverTakenForTheNextSend) {
+    AutomationFixture f;
+    int windows = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::Delivering) {
+            return std::chrono::milliseconds(300);
+        }
+        return ++windows == 1 ? std::chrono::seconds(20) : std::chrono::seconds(8);
+    });
+    f.automation.SendInstantMessage(u"Pal One", u"for one");
+    f.automation.SendInstantMessage(u"Pal Two", u"for two");
+    AdvanceTo(f, std::chrono::minutes(2));
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal Two", "for two"}}));
+    EXPECT_TRUE(f.client.imWindows().empty()) << "the late window was closed";
+}
+
+// A cancelled send's window comes while nothing else waits; then the user opens an
+// Instant Message of their own and types a draft. The next send must leave it alone.
+TEST(SendInstantMessage, TheUsersOwnWindowIsNeverTakenForAnAbandonedSend) {
+    StandinSettings settings;
+    settings.latency = std::chrono::seconds(5);
+    AutomationFixture f(settings);
+    f.automation.SendInstantMessage(u"Pal One", u"never sent",
+                                    [&] { return f.client.elapsed() >= std::chrono::seconds(1); });
+    AdvanceTo(f, std::chrono::seconds(8));
+    const HostWindow own = f.client.openImWindow("My Friend");
+    const HostWindow ownText = f.client.window(own).children.at(0);
+    f.client.sendText(ownText, msg::kSetText, 0, "a draft of mine");
+    AdvanceTo(f, std::chrono::seconds(10));
+    const std::size_t before = f.ops.sent.size();
+    f.automation.SendInstantMessage(u"Other", u"for the other");
+    AdvanceTo(f, std::chrono::minutes(2));
+    ASSERT_EQ(f.client.imWindows(), std::vector<HostWindow>{own});
+    EXPECT_EQ(f.client.window(ownText).text, "a draft of mine");
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Other", "for the other"}}));
+    for (std::size_t i = before; i < f.ops.sent.size(); ++i) {
+        EXPECT_NE(f.ops.sent[i].window, own);
+        EXPECT_NE(f.ops.sent[i].window, ownText);
     }
 }
 
@@ -364,17 +432,28 @@ TEST(SendInstantMessage, EmptyScreenNameStillTypesTheLink) {
     EXPECT_EQ(f.client.transcript().entries()[0].kind, "notice");
 }
 
-TEST(SendInstantMessage, FirstWaitGivesUpWithoutSending) {
+TEST(SendInstantMessage, WithoutAClientGivesUpAtOnce) {
     AutomationFixture f;
     f.client.closeWindow(f.client.mainWindow());
     const auto start = f.clock.now();
     f.automation.SendInstantMessage(u"Buddy", u"never");
+    EXPECT_TRUE(f.ops.sent.empty()) << "no keyword box to type the link into";
+    EXPECT_EQ(f.clock.now(), start);
+}
+
+TEST(SendInstantMessage, FirstWaitGivesUpWithoutSending) {
+    StandinSettings settings;
+    settings.latency = std::chrono::seconds(20);
+    AutomationFixture f(settings);
+    f.automation.SendInstantMessage(u"Slow", u"never");
+    // Given up at 15 s; the call returns when the late window came and was closed.
+    EXPECT_EQ(f.client.elapsed(), settings.latency);
+    f.client.processPending();
+    EXPECT_TRUE(f.client.imWindows().empty());
     for (const auto& sent : f.ops.sent) {
-        EXPECT_EQ(sent.window, 0u) << "only the keyword box, which is not there, was addressed";
         EXPECT_NE(sent.msg, msg::kLButtonDown);
+        EXPECT_NE(sent.text, "never");
     }
-    EXPECT_GE(f.clock.now() - start, ClientAutomation::kWindowTimeout);
-    EXPECT_LT(f.clock.now() - start, ClientAutomation::kWindowTimeout + std::chrono::seconds(1));
 }
 
 TEST(SendInstantMessage, SecondWaitGivesUpAfterItsTimeOutAndClosesItsWindow) {
@@ -397,13 +476,20 @@ TEST(SendInstantMessage, SecondWaitGivesUpAfterItsTimeOutAndClosesItsWindow) {
     EXPECT_TRUE(f.client.transcript().entries().empty()) << "closed before delivery";
 }
 
-TEST(SendInstantMessage, EndsAtOnceWhenCancelled) {
+TEST(SendInstantMessage, ACancelledSendTypesNothingMore) {
     AutomationFixture f;
-    f.client.closeWindow(f.client.mainWindow());
     int checks = 0;
+    f.automation.SendInstantMessage(u"Buddy", u"never", [&] { return ++checks >= 1; });
+    EXPECT_TRUE(f.ops.sent.empty()) << "cancelled before its link";
+    EXPECT_EQ(f.pump.polls, 0);
+
+    checks = 0;
     f.automation.SendInstantMessage(u"Buddy", u"never", [&] { return ++checks >= 3; });
-    EXPECT_EQ(checks, 3);
-    EXPECT_EQ(f.pump.polls, 2) << "events go through between the checks, none after the cancel";
+    EXPECT_EQ(checks, 3) << "not asked again once it said so";
+    ASSERT_EQ(f.ops.sent.size(), 4u) << "the link, then the close of its window";
+    EXPECT_EQ(f.ops.sent[0].text, "aol://9293:Buddy");
+    EXPECT_EQ(f.ops.sent[3], (Sent{true, f.ops.sent[3].window, msg::kClose, 0, ""}));
+    EXPECT_EQ(f.client.elapsed(), f.client.settings().latency) << "it closed as it came";
 }
 
 TEST(SendInstantMessage, ANestedSendRunsToItsEndFirst) {

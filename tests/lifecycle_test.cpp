@@ -31,8 +31,9 @@ std::vector<std::string> Join(std::initializer_list<Announcement> parts) {
 struct Program {
     explicit Program(standin::StandinSettings settings = {})
         : client(std::move(settings), clock),
+          ops(client),
           pump(client, clock),
-          automation(client, pump, clock),
+          automation(ops, pump, clock),
           lifecycle(
               automation, pump, clock,
               [this](const std::shared_ptr<FaderForm>& form) { return views.make(form); },
@@ -64,6 +65,7 @@ struct Program {
 
     testing::FakeClock clock;
     standin::StandinClient client;
+    testing::RecordingOperations ops;
     testing::TestPump pump;
     automation::ClientAutomation automation;
     FakeViews views;
@@ -311,6 +313,41 @@ TEST(Lifecycle, ASendWaitingForAClosedImFaderGivesUp) {
     for (const auto& e : p.client.transcript().entries()) {
         EXPECT_EQ(e.kind, "chat") << "nothing was delivered";
     }
+}
+
+// "×" on the IM fader while its send waits for a 2 s window; the window comes while the
+// closing lines are being announced. The send must not fill or click it afterwards.
+TEST(Lifecycle, ASendStopsWhenItsImFaderBeginsToClose) {
+    standin::StandinSettings settings;
+    settings.latency = std::chrono::milliseconds(2000);
+    Program p(settings);
+    p.lifecycle.start();
+    p.form2()->click(ControlRole::OpenImFader);
+    FaderForm* form1 = p.form1();
+    form1->setScreenName(u"Pal");
+    form1->setMessage(u"private");
+    form1->click(ControlRole::FadePlain);
+    const std::string markup = fade::EncodeUtf8(form1->markup());
+    const std::size_t before = p.ops.sent.size();
+    const auto start = p.clock.now();
+    bool closed = false;
+    p.pump.onEvents = [&] {
+        if (!closed && p.clock.now() - start >= std::chrono::seconds(1)) {
+            closed = true;
+            form1->click(ControlRole::Close);
+        }
+    };
+    form1->click(ControlRole::SendIm);
+    p.pump.onEvents = {};
+    ASSERT_TRUE(closed);
+    p.clock.advance(std::chrono::minutes(2));
+    p.client.processPending();
+    for (std::size_t i = before; i < p.ops.sent.size(); ++i) {
+        const testing::Sent& s = p.ops.sent[i];
+        EXPECT_NE(s.msg, automation::message::kLButtonDown) << "no click after the close";
+        EXPECT_NE(s.text, markup) << "no text after the close";
+    }
+    EXPECT_TRUE(p.client.imWindows().empty()) << "its window was closed";
 }
 
 }  // namespace

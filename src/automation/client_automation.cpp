@@ -1,9 +1,9 @@
 #include "automation/client_automation.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <string>
-
-#include "automation/window_utilities.h"
 
 namespace quarnel::automation {
 
@@ -59,12 +59,19 @@ void ClientAutomation::SendChatLine(std::u16string_view text) {
     windows_.sendMessage(input, message::kChar, kEnter, 0);
 }
 
-void ClientAutomation::OpenClientLink(std::u16string_view link) {
+HostWindow ClientAutomation::KeywordBox() {
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow toolbar = windows_.findChild(main, 0, "AOL Toolbar", std::nullopt);
     const HostWindow inner = windows_.findChild(toolbar, 0, "_AOL_Toolbar", std::nullopt);
     const HostWindow combo = windows_.findChild(inner, 0, "_AOL_Combobox", std::nullopt);
-    const HostWindow keyword = windows_.findChild(combo, 0, "Edit", std::nullopt);
+    return windows_.findChild(combo, 0, "Edit", std::nullopt);
+}
+
+void ClientAutomation::OpenClientLink(std::u16string_view link) {
+    TypeInto(KeywordBox(), link);
+}
+
+void ClientAutomation::TypeInto(HostWindow keyword, std::u16string_view link) {
     windows_.sendText(keyword, message::kSetText, 0, windows_.toAnsi(link));
     windows_.sendMessage(keyword, message::kChar, kSpace, 0);
     windows_.sendMessage(keyword, message::kChar, kEnter, 0);
@@ -99,61 +106,113 @@ HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
     return icon;
 }
 
-HostWindow ClientAutomation::LookUpNotice() {
-    return windows_.findWindow(kNoticeClass, kNoticeCaption);
+bool ClientAutomation::HoldsText(HostWindow imWindow) {
+    const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
+    return box != 0 && windows_.sendMessage(box, message::kGetTextLength, 0, 0) > 0;
 }
 
-bool ClientAutomation::TimedOut(std::chrono::nanoseconds start,
-                                std::chrono::milliseconds limit) const {
-    return clock_.now() - start >= limit;
+bool ClientAutomation::Elapsed(std::chrono::nanoseconds since,
+                               std::chrono::milliseconds limit) const {
+    return clock_.now() - since >= limit;
 }
 
-ClientAutomation::SendList::iterator ClientAutomation::LinkInFlight() {
-    return std::find_if(sends_.begin(), sends_.end(),
-                        [](const ImSend& s) { return s.window == 0 && !s.expired; });
+ClientAutomation::SendList::iterator ClientAutomation::OpenLink() {
+    return std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.linkOpen; });
 }
 
-void ClientAutomation::TrackSends(HostWindow mdi) {
-    ClaimNewWindow(mdi);
-    AnswerNotice(mdi);
-}
-
-void ClientAutomation::ClaimNewWindow(HostWindow mdi) {
-    const auto send = LinkInFlight();
-    if (send == sends_.end()) {
-        return;
+void ClientAutomation::Report(const ImSend& send) {
+    if (observer_) {
+        observer_({send.number, send.state, send.window, send.linkOpen});
     }
-    // Only one link is in flight at a time, so a window that was not open when any link was
-    // typed, and that no other send owns, is the one it opened.
-    for (const HostWindow w : ImWindows(mdi)) {
-        const bool owned = std::any_of(sends_.begin(), sends_.end(),
-                                       [w](const ImSend& s) { return s.window == w; });
-        if (!owned && seen_.count(w) == 0) {
-            send->window = w;
-            break;
+}
+
+void ClientAutomation::Enter(ImSend& send, SendState state) {
+    assert(!Ended(send.state));
+    send.state = state;
+    if (Ended(state)) {
+        send.cancelled = {};
+    }
+    Report(send);
+}
+
+std::vector<HostWindow> ClientAutomation::Poll(HostWindow mdi) {
+    // The callers first: a send whose caller has gone does nothing more from here on,
+    // whichever send's wait this poll belongs to.
+    for (ImSend& s : sends_) {
+        if (!Ended(s.state) && (ending_ || (s.cancelled && s.cancelled()))) {
+            s.stopped = true;
         }
     }
-    if (send->window == 0 && TimedOut(send->linkTyped, limits_.window)) {
-        send->expired = true;
+    const std::vector<HostWindow> open = ImWindows(mdi);
+    ClaimNewWindows(open);
+    for (auto it = sends_.begin(); it != sends_.end();) {
+        ImSend& s = *it;
+        if (s.linkOpen && Ended(s.state) && (ending_ || Elapsed(s.linkTyped, limits_.link))) {
+            // The client has let the link go unanswered for so long that it never will.
+            s.linkOpen = false;
+            Report(s);
+        }
+        it = !s.framed && !s.linkOpen ? sends_.erase(it) : std::next(it);
     }
-    if (send->abandoned && (send->window != 0 || send->expired)) {
-        // Its caller has given up: close what the link opened, so no later message lands in it.
-        windows_.postMessage(send->window, message::kClose, 0, 0);
-        sends_.erase(send);
+    AnswerNotice(open);
+    return open;
+}
+
+void ClientAutomation::ClaimNewWindows(const std::vector<HostWindow>& open) {
+    const auto link = OpenLink();
+    if (link == sends_.end()) {
+        return;
+    }
+    // Links are typed one at a time, so a window that was not open when this one was
+    // typed, that no send owns and that holds no draft of the user's, is the one it opened.
+    std::vector<HostWindow> fresh;
+    for (const HostWindow w : open) {
+        const bool owned = std::any_of(sends_.begin(), sends_.end(),
+                                       [w](const ImSend& s) { return s.window == w; });
+        if (owned || foreign_.count(w) != 0) {
+            continue;
+        }
+        if (HoldsText(w)) {
+            foreign_.insert(w);
+        } else {
+            fresh.push_back(w);
+        }
+    }
+    if (fresh.empty()) {
+        return;
+    }
+    link->linkOpen = false;
+    if (fresh.size() > 1) {
+        // The user opened one as the link's came: which is which cannot be told, so
+        // neither is touched and the send sends nothing.
+        foreign_.insert(fresh.begin(), fresh.end());
+        if (Ended(link->state)) {
+            Report(*link);
+        } else {
+            Enter(*link, SendState::Lost);
+        }
+        return;
+    }
+    link->window = fresh.front();
+    if (Ended(link->state)) {
+        // A late window of a send that has ended: closed as it comes.
+        CloseOwnWindow(*link, open);
+        Report(*link);
+    } else {
+        Enter(*link, SendState::Claimed);
     }
 }
 
-void ClientAutomation::AnswerNotice(HostWindow mdi) {
-    const HostWindow notice = LookUpNotice();
+void ClientAutomation::AnswerNotice(const std::vector<HostWindow>& open) {
+    const HostWindow notice = windows_.findWindow(kNoticeClass, kNoticeCaption);
     if (notice == 0 || notice == answeredNotice_) {
         answeredNotice_ = notice;
         return;
     }
     // The client answers clicks in the order they came: the notice belongs to the earliest
-    // click whose window is still open.
-    const std::vector<HostWindow> open = ImWindows(mdi);
+    // click whose window is still open. A send that was stopped answers nothing.
     const auto owner = std::find_if(sends_.begin(), sends_.end(), [&open](const ImSend& s) {
-        return s.clicked && !s.noticed &&
+        return s.state == SendState::Clicked && !s.stopped &&
                std::find(open.begin(), open.end(), s.window) != open.end();
     });
     if (owner == sends_.end()) {
@@ -165,87 +224,122 @@ void ClientAutomation::AnswerNotice(HostWindow mdi) {
         return;
     }
     answeredNotice_ = notice;
-    owner->noticed = true;
     windows_.postMessage(button, message::kKeyDown, kSpace, 0);
     windows_.postMessage(button, message::kKeyUp, kSpace, 0);
-    windows_.postMessage(owner->window, message::kClose, 0, 0);
+    CloseOwnWindow(*owner, open);
+    Enter(*owner, SendState::Noticed);
 }
 
-void ClientAutomation::EndSend(SendList::iterator send, HostWindow mdi) {
-    if (send->window == 0) {
-        if (!send->expired && !TimedOut(send->linkTyped, limits_.window)) {
-            // The window may still come; the next poll of any send closes it then.
-            send->abandoned = true;
+void ClientAutomation::CloseOwnWindow(ImSend& send, const std::vector<HostWindow>& open) {
+    assert(send.window == 0 || foreign_.count(send.window) == 0);
+    if (send.window != 0 && std::find(open.begin(), open.end(), send.window) != open.end()) {
+        windows_.postMessage(send.window, message::kClose, 0, 0);
+    }
+}
+
+void ClientAutomation::TypeLink(ImSend& send, const std::vector<HostWindow>& open) {
+    assert(OpenLink() == sends_.end());
+    // Every window open now is someone else's; only a window that comes later can be this
+    // link's.
+    foreign_ = std::set<HostWindow>(open.begin(), open.end());
+    const HostWindow keyword = KeywordBox();
+    if (keyword == 0) {
+        // No client to type into: no window can come of it.
+        Enter(send, SendState::GaveUp);
+        return;
+    }
+    std::u16string link(kImLink);
+    link += send.screenName;
+    TypeInto(keyword, link);
+    send.linkTyped = clock_.now();
+    send.linkOpen = true;
+    Enter(send, SendState::LinkTyped);
+}
+
+void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
+    if (Ended(send.state)) {
+        return;
+    }
+    if (send.stopped) {
+        CloseOwnWindow(send, open);
+        Enter(send, SendState::Cancelled);
+        return;
+    }
+    const bool windowOpen =
+        send.window != 0 && std::find(open.begin(), open.end(), send.window) != open.end();
+    switch (send.state) {
+        case SendState::Queued:
+            if (OpenLink() == sends_.end()) {
+                TypeLink(send, open);
+            }
+            return;
+        case SendState::LinkTyped:
+            if (Elapsed(send.linkTyped, limits_.window)) {
+                Enter(send, SendState::GaveUp);
+            }
+            return;
+        case SendState::Claimed: {
+            if (!windowOpen) {
+                Enter(send, SendState::Lost);
+                return;
+            }
+            const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
+            const HostWindow sendIcon = SendIcon(send.window);
+            if (textBox != 0 && sendIcon != 0) {
+                assert(foreign_.count(send.window) == 0);
+                windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
+                windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0);
+                windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
+                send.clicked = clock_.now();
+                Enter(send, SendState::Clicked);
+            } else if (Elapsed(send.linkTyped, limits_.window)) {
+                CloseOwnWindow(send, open);
+                Enter(send, SendState::GaveUp);
+            }
             return;
         }
-    } else if (!send->noticed) {
-        const std::vector<HostWindow> open = ImWindows(mdi);
-        if (std::find(open.begin(), open.end(), send->window) != open.end()) {
-            windows_.postMessage(send->window, message::kClose, 0, 0);
-        }
+        case SendState::Clicked:
+            if (!windowOpen) {
+                Enter(send, SendState::Delivered);
+            } else if (Elapsed(send.clicked, limits_.delivery)) {
+                CloseOwnWindow(send, open);
+                Enter(send, SendState::GaveUp);
+            }
+            return;
+        default:
+            return;
     }
-    sends_.erase(send);
 }
 
 void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
                                           const CancelCheck& cancelled) {
-    const auto stop = [&cancelled] { return cancelled && cancelled(); };
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
-
-    // Every Send Instant Message window looks alike, so a link is typed only when no other
-    // link is still waiting for its window: then the next new window is surely this one's.
-    const auto noLinkInFlight = [&] {
-        TrackSends(mdi);
-        return LinkInFlight() == sends_.end();
-    };
-    if (WaitUntil(noLinkInFlight, std::chrono::nanoseconds::max(), stop, pump_, clock_,
-                  kPollInterval) != WaitEnd::Done) {
-        return;
-    }
-
-    for (const HostWindow w : ImWindows(mdi)) {
-        seen_.insert(w);
-    }
-    const auto send = sends_.insert(sends_.end(), ImSend{clock_.now()});
-    std::u16string link(kImLink);
-    link += screenName;
-    OpenClientLink(link);
-
-    // First wait: this link's window with its text box and ninth icon.
-    HostWindow textBox = 0;
-    HostWindow sendIcon = 0;
-    const auto windowReady = [&] {
-        TrackSends(mdi);
-        if (send->window == 0) {
-            return false;
+    ImSend fresh;
+    fresh.number = ++sendCount_;
+    fresh.screenName = screenName;
+    fresh.text = text;
+    fresh.cancelled = cancelled;
+    const auto send = sends_.insert(sends_.end(), std::move(fresh));
+    Report(*send);
+    // Each poll looks at every send, whoever's wait it is: sends nest, since a wait lets
+    // the program's events through. The call returns once its send has ended and the
+    // client can no longer open a window for its link.
+    for (;;) {
+        const std::vector<HostWindow> open = Poll(mdi);
+        Step(*send, open);
+        if (Ended(send->state) && (!send->linkOpen || ending_)) {
+            break;
         }
-        textBox = windows_.findChild(send->window, 0, kRichText, std::nullopt);
-        sendIcon = SendIcon(send->window);
-        return textBox != 0 && sendIcon != 0;
-    };
-    const auto givenUp = [&] { return stop() || send->expired; };
-    const std::chrono::nanoseconds windowLeft = limits_.window - (clock_.now() - send->linkTyped);
-    if (WaitUntil(windowReady, windowLeft, givenUp, pump_, clock_, kPollInterval) !=
-        WaitEnd::Done) {
-        // Given up: nothing is sent.
-        EndSend(send, mdi);
-        return;
+        pump_.idle(kPollInterval);
+        pump_.processEvents();
     }
-
-    windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(text));
-    windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0);
-    windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
-    send->clicked = true;
-
-    // Second wait: the window goes away (delivered) or the notice for it shows.
-    const auto answered = [&] {
-        TrackSends(mdi);
-        const std::vector<HostWindow> open = ImWindows(mdi);
-        return send->noticed || std::find(open.begin(), open.end(), send->window) == open.end();
-    };
-    WaitUntil(answered, limits_.delivery, stop, pump_, clock_, kPollInterval);
-    EndSend(send, mdi);
+    if (send->linkOpen) {
+        // The program is ending: later polls, if any, still close its window.
+        send->framed = false;
+    } else {
+        sends_.erase(send);
+    }
 }
 
 }  // namespace quarnel::automation

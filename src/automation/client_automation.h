@@ -4,31 +4,38 @@
 #include <functional>
 #include <list>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "automation/event_pump.h"
+#include "automation/send_state.h"
 #include "automation/window_operations.h"
 
 namespace quarnel::automation {
 
-/// Tells a wait to give up: its window was closed or the program is ending.
+/// Tells a waiting send that its caller has gone (its window closed): the send stops.
 using CancelCheck = std::function<bool()>;
+/// Told of every change of a send's state.
+using SendObserver = std::function<void(const SendReport&)>;
 
 /// Drives the host client from outside: chat lines and Instant Messages.
 class ClientAutomation {
   public:
-    /// How long the first wait looks for the Send Instant Message window before giving up.
+    /// How long a send waits for its Send Instant Message window before giving up.
     static constexpr std::chrono::milliseconds kWindowTimeout{15000};
-    /// How long the second wait looks for the outcome of the click before it returns.
+    /// How long a send waits for the client's answer to its click before giving up.
     static constexpr std::chrono::milliseconds kDeliveryTimeout{30000};
+    /// How long after its link a window may still come and be known as that link's.
+    static constexpr std::chrono::milliseconds kLinkTimeout{60000};
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
 
-    /// How long each of the two waits of an Instant Message may take.
+    /// How long the waits of an Instant Message may take.
     struct WaitLimits {
         std::chrono::milliseconds window = kWindowTimeout;
         std::chrono::milliseconds delivery = kDeliveryTimeout;
+        std::chrono::milliseconds link = kLinkTimeout;
     };
 
     ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock)
@@ -46,42 +53,65 @@ class ClientAutomation {
     void OpenClientLink(std::u16string_view link);
 
     /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes.
-    /// The send fills, clicks and waits for the window its own link opened, never another;
-    /// a send that gives up or is cancelled closes that window.
+    /// The text goes only into the window this send's own link opened; a send that gives up
+    /// or is cancelled sends nothing more, and closes that window, also when it comes late.
     void SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
                             const CancelCheck& cancelled = {});
 
+    /// The program is ending: every waiting send stops at its next poll and no new one starts.
+    void EndAllWaits() { ending_ = true; }
+
+    /// Reports every change of a send's state to `observer` (simulations check them).
+    void SetObserver(SendObserver observer) { observer_ = std::move(observer); }
+
   private:
-    // One Instant Message send from its link to its outcome. Sends can nest (a wait
-    // handles the program's events), so they are kept here, where every poll sees all.
     struct ImSend {
+        std::uint64_t number = 0;
+        std::u16string screenName;
+        std::u16string text;
+        CancelCheck cancelled;  // empty once the send has ended
+        SendState state = SendState::Queued;
+        bool stopped = false;   // its caller has cancelled it
+        bool linkOpen = false;  // the client may still open a window for its link
+        bool framed = true;     // its call has not returned yet
         std::chrono::nanoseconds linkTyped{};
-        HostWindow window = 0;   // the window its link opened, once it appeared
-        bool abandoned = false;  // its caller has returned before the window came
-        bool expired = false;    // the window did not come in time
-        bool clicked = false;
-        bool noticed = false;  // the notice was its answer, and has been dismissed
+        std::chrono::nanoseconds clicked{};
+        HostWindow window = 0;
     };
     using SendList = std::list<ImSend>;
 
+    // Looking: these send nothing that changes the client.
+    HostWindow KeywordBox();
     std::vector<HostWindow> ImWindows(HostWindow mdi);
     HostWindow SendIcon(HostWindow imWindow);
-    HostWindow LookUpNotice();
-    bool TimedOut(std::chrono::nanoseconds start, std::chrono::milliseconds limit) const;
-    SendList::iterator LinkInFlight();
-    void TrackSends(HostWindow mdi);
-    void ClaimNewWindow(HostWindow mdi);
-    void AnswerNotice(HostWindow mdi);
-    void EndSend(SendList::iterator send, HostWindow mdi);
+    bool HoldsText(HostWindow imWindow);
+    bool Elapsed(std::chrono::nanoseconds since, std::chrono::milliseconds limit) const;
+    SendList::iterator OpenLink();
+
+    // The state machine: one poll of every send, then one step of the caller's own.
+    std::vector<HostWindow> Poll(HostWindow mdi);
+    void ClaimNewWindows(const std::vector<HostWindow>& open);
+    void AnswerNotice(const std::vector<HostWindow>& open);
+    void Step(ImSend& send, const std::vector<HostWindow>& open);
+    void TypeLink(ImSend& send, const std::vector<HostWindow>& open);
+    void TypeInto(HostWindow keyword, std::u16string_view link);
+    void Enter(ImSend& send, SendState state);
+    void Report(const ImSend& send);
+    // The one place where a send that has ended may still act: on its own window only.
+    void CloseOwnWindow(ImSend& send, const std::vector<HostWindow>& open);
 
     WindowOperations& windows_;
     EventPump& pump_;
     const Clock& clock_;
     WaitLimits limits_;
-    SendList sends_;  // in the order their links were typed
-    // IM windows that were open when some link was typed: never taken as a link's window.
-    std::set<HostWindow> seen_;
+    SendList sends_;  // in the order they were called
+    // IM windows that belong to no link: open when the last link was typed, or judged
+    // another's (a draft in them). Never touched.
+    std::set<HostWindow> foreign_;
     HostWindow answeredNotice_ = 0;
+    std::uint64_t sendCount_ = 0;
+    bool ending_ = false;
+    SendObserver observer_;
 };
 
 }  // namespace quarnel::automation

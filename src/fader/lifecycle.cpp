@@ -76,9 +76,10 @@ void Lifecycle::sendIm(FaderForm& form, std::u16string_view screenName, std::u16
     // Copies: the texts belong to the form, which may change them while the send waits.
     const std::u16string name(screenName);
     const std::u16string message(text);
+    // The send stops as soon as its window begins to close.
     client_.SendInstantMessage(name, message, [this, sender] {
         const std::shared_ptr<FaderForm> f = sender.lock();
-        return !f || f->unloaded() || ended();
+        return !f || f->unloaded() || (f == form1_ && closingForm1_) || ended();
     });
 }
 
@@ -145,6 +146,7 @@ void Lifecycle::closeChatFader() {
     const std::shared_ptr<FaderForm> form = form2_;
     leave(*form, kChatFaderClosing, Slide::Left);
     exitCode_ = 0;
+    client_.EndAllWaits();
     if (form1_) {
         form1_->unload();
         form1_.reset();

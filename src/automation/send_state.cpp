@@ -1,0 +1,29 @@
+#include "automation/send_state.h"
+
+namespace quarnel::automation {
+
+std::string_view SendStateName(SendState state) {
+    switch (state) {
+        case SendState::Queued:
+            return "queued";
+        case SendState::LinkTyped:
+            return "link typed";
+        case SendState::Claimed:
+            return "window claimed";
+        case SendState::Clicked:
+            return "clicked";
+        case SendState::Delivered:
+            return "delivered";
+        case SendState::Noticed:
+            return "notice";
+        case SendState::GaveUp:
+            return "given up";
+        case SendState::Cancelled:
+            return "cancelled";
+        case SendState::Lost:
+            return "lost";
+    }
+    return "?";
+}
+
+}  // namespace quarnel::automation
