@@ -116,6 +116,11 @@ bool ClientAutomation::Elapsed(std::chrono::nanoseconds since,
     return clock_.now() - since >= limit;
 }
 
+bool ClientAutomation::Owned(HostWindow w) const {
+    return std::any_of(sends_.begin(), sends_.end(),
+                       [w](const ImSend& s) { return s.window == w; });
+}
+
 ClientAutomation::SendList::iterator ClientAutomation::OpenLink() {
     return std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.linkOpen; });
 }
@@ -167,9 +172,7 @@ void ClientAutomation::ClaimNewWindows(const std::vector<HostWindow>& open) {
     // typed, that no send owns and that holds no draft of the user's, is the one it opened.
     std::vector<HostWindow> fresh;
     for (const HostWindow w : open) {
-        const bool owned = std::any_of(sends_.begin(), sends_.end(),
-                                       [w](const ImSend& s) { return s.window == w; });
-        if (owned || foreign_.count(w) != 0) {
+        if (Owned(w) || foreign_.count(w) != 0) {
             continue;
         }
         if (HoldsText(w)) {
@@ -239,9 +242,14 @@ void ClientAutomation::CloseOwnWindow(ImSend& send, const std::vector<HostWindow
 
 void ClientAutomation::TypeLink(ImSend& send, const std::vector<HostWindow>& open) {
     assert(OpenLink() == sends_.end());
-    // Every window open now is someone else's; only a window that comes later can be this
-    // link's.
-    foreign_ = std::set<HostWindow>(open.begin(), open.end());
+    // Every window open now that no send owns is someone else's; only a window that comes
+    // later can be this link's.
+    foreign_.clear();
+    for (const HostWindow w : open) {
+        if (!Owned(w)) {
+            foreign_.insert(w);
+        }
+    }
     const HostWindow keyword = KeywordBox();
     if (keyword == 0) {
         // No client to type into: no window can come of it.

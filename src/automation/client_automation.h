@@ -86,6 +86,7 @@ class ClientAutomation {
     HostWindow SendIcon(HostWindow imWindow);
     bool HoldsText(HostWindow imWindow);
     bool Elapsed(std::chrono::nanoseconds since, std::chrono::milliseconds limit) const;
+    bool Owned(HostWindow w) const;
     SendList::iterator OpenLink();
 
     // The state machine: one poll of every send, then one step of the caller's own.
