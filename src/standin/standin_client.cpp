@@ -1,7 +1,6 @@
 #include "standin/standin_client.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "fade/utf8.h"
@@ -22,8 +21,9 @@ constexpr std::size_t kSendIconNumber = 9;
 constexpr std::size_t kImParts = 1 + kSendIconNumber;
 constexpr std::chrono::milliseconds kImBuildStep{15};
 
+// Class names are ASCII; std::tolower would consult the locale for every character.
 char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
