@@ -183,6 +183,24 @@ TEST(Lifecycle, EveryCloseRequestRunsTheCloseSequence) {
     }
 }
 
+// The window system may ask the hidden chat fader to close (the session ends) while its
+// opening lines are still being announced.
+TEST(Lifecycle, ACloseRequestDuringTheStartEndsTheProgram) {
+    Program p;
+    bool asked = false;
+    p.pump.onEvents = [&] {
+        if (!asked && p.chat().size() == 1) {
+            asked = true;
+            p.form2()->requestClose();
+        }
+    };
+    p.lifecycle.start();
+    p.pump.onEvents = {};
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(p.form2(), nullptr);
+    EXPECT_EQ(p.exitCodes, std::vector<int>{0});
+}
+
 TEST(Lifecycle, RequestsDuringTheChatFadersCloseDoNothing) {
     Program p;
     p.lifecycle.start();

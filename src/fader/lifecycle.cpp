@@ -37,7 +37,9 @@ void Lifecycle::start() {
         return;
     }
     form2_ = load(Form2Layout());
-    loadSequence(form2_, kChatFaderOpening);
+    // A copy: a close request during the opening lines resets form2_.
+    const std::shared_ptr<FaderForm> form = form2_;
+    loadSequence(form, kChatFaderOpening);
 }
 
 void Lifecycle::loadSequence(const std::shared_ptr<FaderForm>& form, const Announcement& lines) {
@@ -79,7 +81,7 @@ void Lifecycle::sendIm(FaderForm& form, std::u16string_view screenName, std::u16
     // The send stops as soon as its window begins to close.
     client_.SendInstantMessage(name, message, [this, sender] {
         const std::shared_ptr<FaderForm> f = sender.lock();
-        return !f || f->unloaded() || (f == form1_ && closingForm1_) || ended();
+        return !f || f->unloaded() || (f == form1_ && closingForm1_) || closingForm2_ || ended();
     });
 }
 
