@@ -1,0 +1,642 @@
+#include "explore/send_explorer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "automation/client_automation.h"
+#include "automation_fixture.h"
+#include "fader/lifecycle.h"
+#include "fake_view.h"
+#include "standin/standin_client.h"
+
+namespace quarnel::explore {
+
+namespace {
+
+using namespace std::chrono_literals;
+using automation::ClientAutomation;
+using automation::HostWindow;
+using automation::SendState;
+using fader::ControlRole;
+using standin::StandinClient;
+using Clock = std::chrono::nanoseconds;
+namespace msg = automation::message;
+
+// The last one is offline: its sends end with the client's notice.
+constexpr std::array<const char*, 4> kScreenNames = {"Pal One", "Pal Two", "Pal Three", "Away One"};
+constexpr std::chrono::milliseconds kActionsWithin = 90s;
+// The client opens a window within a link's limit or never: a window later than that cannot
+// be told from the next link's by anyone, so the model does not draw one.
+constexpr std::chrono::milliseconds kLatestWindow = ClientAutomation::kLinkTimeout - 1s;
+// Longer than any send may take on its own (see SendBound), plus everything else.
+constexpr std::uint64_t kMaxPolls = 20'000'000;
+
+// A send's own time, without what ran inside it: waiting for the link before its own, its
+// own link's minute, two polls.
+constexpr Clock SendBound() {
+    return 2 * ClientAutomation::kLinkTimeout + 2 * ClientAutomation::kPollInterval;
+}
+constexpr Clock kAnnouncingBound = 10s;
+
+struct Broken {
+    std::string what;
+};
+
+std::string Seconds(Clock t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.3f s", std::chrono::duration<double>(t).count());
+    return text;
+}
+
+std::string Hex(HostWindow w) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%#x", static_cast<unsigned>(w));
+    return text;
+}
+
+// A person clicks only what is on the screen.
+bool Shown(const fader::FaderForm* form) {
+    return form != nullptr && form->view() != nullptr && form->view()->shown();
+}
+
+std::u16string Wide(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+class Schedule;
+
+// The program's window operations, checked before they reach the client.
+class CheckedOperations final : public automation::WindowOperations {
+  public:
+    CheckedOperations(StandinClient& client, Schedule& schedule)
+        : client_(client), schedule_(schedule) {}
+
+    HostWindow findWindow(automation::WindowName c, automation::WindowName t) override {
+        return client_.findWindow(c, t);
+    }
+    HostWindow findChild(HostWindow p, HostWindow a, automation::WindowName c,
+                         automation::WindowName t) override {
+        return client_.findChild(p, a, c, t);
+    }
+    std::intptr_t sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                              std::intptr_t lp) override;
+    std::intptr_t sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                           const std::string& text) override;
+    void postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) override;
+    std::string toAnsi(std::u16string_view text) override { return client_.toAnsi(text); }
+
+  private:
+    StandinClient& client_;
+    Schedule& schedule_;
+};
+
+class ExplorerPump final : public automation::EventPump {
+  public:
+    ExplorerPump(StandinClient& client, testing::FakeClock& clock, Schedule& schedule)
+        : client_(client), clock_(clock), schedule_(schedule) {}
+    void processEvents() override;
+    void idle(std::chrono::milliseconds duration) override { clock_.advance(duration); }
+
+  private:
+    StandinClient& client_;
+    testing::FakeClock& clock_;
+    Schedule& schedule_;
+};
+
+// One schedule: the program (the lifecycle with fake windows), the stand-in client and the
+// simulated user, all on one fake clock.
+class Schedule {
+  public:
+    explicit Schedule(const Plan& plan)
+        : plan_(plan),
+          random_(plan.seed * 0x9E3779B97F4A7C15ull + 1),
+          client_(Settings(), clock_),
+          ops_(client_, *this),
+          pump_(client_, clock_, *this),
+          automation_(ops_, pump_, clock_),
+          lifecycle_(
+              automation_, pump_, clock_,
+              [this](const std::shared_ptr<fader::FaderForm>& form) { return views_.make(form); },
+              [] {
+                  return fader::ScreenTwips{15360, 11520};
+              }) {
+        start_ = clock_.now();
+        client_.setDelays([this](StandinClient::Delay d) { return DrawDelay(d); });
+        client_.setOrder([this](std::size_t due) {
+            return std::uniform_int_distribution<std::size_t>(0, due - 1)(random_);
+        });
+        automation_.SetObserver([this](const automation::SendReport& r) { Observe(r); });
+    }
+
+    Result run();
+    void onEvents();
+    void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted);
+
+  private:
+    struct SendRecord {
+        std::string name;
+        std::string text;  // in the client's code page
+        int form;          // which IM fader it came from
+        SendState state = SendState::Queued;
+        HostWindow window = 0;
+    };
+    struct Running {
+        Clock start;
+        Clock nested{};
+    };
+
+    static standin::StandinSettings Settings() {
+        standin::StandinSettings s;
+        s.offline = {kScreenNames.back()};
+        return s;
+    }
+    Clock now() const { return clock_.now() - start_; }
+    Clock DrawDelay(StandinClient::Delay d);
+    void Observe(const automation::SendReport& r);
+    void Perform(const Action& a);
+    void Do(const Action& a);
+    void ClickSend(fader::FaderForm& form, const std::string& name, const std::string& text);
+    void Note(std::string line) {
+        result_.trace.push_back(Seconds(now()) + "  " + std::move(line));
+    }
+    [[noreturn]] void Break(const std::string& what) { throw Broken{what}; }
+    HostWindow ImWindowOf(HostWindow w) const;
+    void CheckEnd();
+
+    const Plan& plan_;
+    std::mt19937_64 random_;
+    testing::FakeClock clock_;
+    Clock start_{};
+    StandinClient client_;
+    CheckedOperations ops_;
+    ExplorerPump pump_;
+    ClientAutomation automation_;
+    testing::FakeViews views_;
+    fader::Lifecycle lifecycle_;
+    Result result_;
+
+    std::size_t next_ = 0;
+    int formCount_ = 0;
+    int messages_ = 0;
+    fader::FaderForm* lastImFader_ = nullptr;
+    bool secondClick_ = false;
+    std::string secondName_;
+    std::string secondText_;
+    bool ended_ = false;
+    std::vector<Running> running_;
+    std::vector<SendRecord> sends_;
+    std::map<std::string, std::string> nameOfText_;
+    std::set<std::string> stoppedTexts_;
+    std::set<HostWindow> userWindows_;
+    std::set<HostWindow> endedWindows_;
+};
+
+std::intptr_t CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                             std::intptr_t lp) {
+    if (m != msg::kGetTextLength) {
+        schedule_.touch(w, m, nullptr, false);
+    }
+    return client_.sendMessage(w, m, wp, lp);
+}
+
+std::intptr_t CheckedOperations::sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                          const std::string& text) {
+    schedule_.touch(w, m, &text, false);
+    return client_.sendText(w, m, wp, text);
+}
+
+void CheckedOperations::postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                    std::intptr_t lp) {
+    schedule_.touch(w, m, nullptr, true);
+    client_.postMessage(w, m, wp, lp);
+}
+
+void ExplorerPump::processEvents() {
+    client_.processPending();
+    schedule_.onEvents();
+}
+
+Clock Schedule::DrawDelay(StandinClient::Delay d) {
+    // Mostly quick, often slow, sometimes slower than the program waits.
+    const auto draw = [this](std::chrono::milliseconds low, std::chrono::milliseconds high) {
+        return Clock(std::chrono::milliseconds(
+            std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
+    };
+    const int band = std::uniform_int_distribution<int>(0, 99)(random_);
+    if (d == StandinClient::Delay::OpeningWindow) {
+        return band < 25   ? draw(0ms, 100ms)
+               : band < 60 ? draw(100ms, 3s)
+               : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
+                           : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
+    }
+    return band < 30   ? draw(0ms, 100ms)
+           : band < 70 ? draw(100ms, 5s)
+           : band < 90 ? draw(5s, ClientAutomation::kDeliveryTimeout)
+                       : draw(ClientAutomation::kDeliveryTimeout, 45s);
+}
+
+void Schedule::Observe(const automation::SendReport& r) {
+    // The sends are numbered in the order they are called, as they were clicked.
+    SendRecord& s = sends_.at(static_cast<std::size_t>(r.send - 1));
+    if (r.state == SendState::Queued || s.state != r.state || s.window != r.window) {
+        Note("send " + std::to_string(r.send) + " " + std::string(SendStateName(r.state)) +
+             (r.window != 0 ? ", window " + Hex(r.window) : "") +
+             (r.linkOpen ? ", link open" : ""));
+    }
+    s.state = r.state;
+    s.window = r.window;
+    if (automation::Ended(r.state) && r.window != 0) {
+        endedWindows_.insert(r.window);
+    }
+}
+
+HostWindow Schedule::ImWindowOf(HostWindow w) const {
+    while (w != 0 && client_.exists(w)) {
+        const auto& window = client_.window(w);
+        if (window.role == StandinClient::Role::ImWindow) {
+            return w;
+        }
+        w = window.parent;
+    }
+    return 0;
+}
+
+void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) {
+    const HostWindow im = ImWindowOf(w);
+    if (im == 0) {
+        return;
+    }
+    if (userWindows_.count(im) != 0) {
+        Break("the program touched an Instant Message window of the user's own (window " + Hex(im) +
+              ", message " + Hex(m) + ")");
+    }
+    const bool closing = posted && m == msg::kClose && w == im;
+    if (endedWindows_.count(im) != 0 && !closing) {
+        Break("a send that has ended still acted on its window (window " + Hex(im) + ", message " +
+              Hex(m) + ")");
+    }
+    if (m == msg::kSetText && text != nullptr) {
+        const auto expected = nameOfText_.find(*text);
+        const std::string& addressee = client_.window(im).screenName;
+        if (expected == nameOfText_.end() || expected->second != addressee) {
+            Break("a text went into a window that a link to someone else opened (meant for " +
+                  (expected == nameOfText_.end() ? std::string("nobody") : expected->second) +
+                  ", the window's link was to " + addressee + ")");
+        }
+        if (stoppedTexts_.count(*text) != 0) {
+            Break("a text went into a window after its send was cancelled");
+        }
+    }
+    if (m == msg::kLButtonDown || m == msg::kLButtonUp) {
+        for (const HostWindow child : client_.window(im).children) {
+            const auto& c = client_.window(child);
+            if (c.role == StandinClient::Role::ImText && stoppedTexts_.count(c.text) != 0) {
+                Break("a cancelled send clicked its window's send icon");
+            }
+        }
+    }
+}
+
+void Schedule::onEvents() {
+    if (++result_.polls > kMaxPolls) {
+        Break("the program never came to rest (a hang)");
+    }
+    if (secondClick_) {
+        secondClick_ = false;
+        if (fader::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
+            Note("send IM to " + secondName_ + " again (a double click)");
+            running_.push_back({now()});
+            ClickSend(*form, secondName_, secondText_);
+            const Running done = running_.back();
+            running_.pop_back();
+            const Clock took = now() - done.start;
+            if (took - done.nested > SendBound()) {
+                Break("a send took " + Seconds(took - done.nested) + " of its own");
+            }
+            if (!running_.empty()) {
+                running_.back().nested += took;
+            }
+        }
+        return;
+    }
+    if (next_ < plan_.actions.size() && plan_.actions[next_].at <= now()) {
+        Perform(plan_.actions[next_++]);
+    }
+}
+
+void Schedule::Perform(const Action& a) {
+    if (ended_) {
+        return;
+    }
+    Note(What(a));
+    running_.push_back({now()});
+    Do(a);
+    const Running done = running_.back();
+    running_.pop_back();
+    const Clock took = now() - done.start;
+    const Clock bound = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm
+                            ? SendBound()
+                            : kAnnouncingBound;
+    if (took - done.nested > bound) {
+        Break("\"" + What(a) + "\" took " + Seconds(took - done.nested) + " of its own");
+    }
+    if (!running_.empty()) {
+        running_.back().nested += took;
+    }
+}
+
+void Schedule::ClickSend(fader::FaderForm& form, const std::string& name, const std::string& text) {
+    nameOfText_[text] = name;
+    sends_.push_back({name, text, formCount_});
+    Note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
+    form.click(ControlRole::SendIm);
+}
+
+void Schedule::Do(const Action& a) {
+    switch (a.kind) {
+        case ActionKind::OpenImFader:
+            if (fader::FaderForm* chat = lifecycle_.chatFader();
+                Shown(chat) && !lifecycle_.imFader()) {
+                ++formCount_;
+                chat->click(ControlRole::OpenImFader);
+            }
+            return;
+        case ActionKind::SendIm:
+        case ActionKind::DoubleSendIm: {
+            // Numbered before anything nests: each send's text is its own.
+            const int number = ++messages_;
+            if (!lifecycle_.imFader()) {
+                Do({a.at, ActionKind::OpenImFader, 0});
+            }
+            fader::FaderForm* form = lifecycle_.imFader();
+            if (!Shown(form) || ended_) {
+                return;
+            }
+            const std::string name =
+                kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+            form->setScreenName(Wide(name));
+            form->setMessage(Wide("message " + std::to_string(number)));
+            form->click(ControlRole::FadePlain);
+            const std::string text = client_.toAnsi(form->markup());
+            lastImFader_ = form;
+            if (a.kind == ActionKind::DoubleSendIm) {
+                secondClick_ = true;
+                secondName_ = name;
+                secondText_ = text;
+            }
+            ClickSend(*form, name, text);
+            return;
+        }
+        case ActionKind::CloseImFader:
+            if (fader::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
+                for (const SendRecord& s : sends_) {
+                    if (s.form == formCount_) {
+                        stoppedTexts_.insert(s.text);
+                    }
+                }
+                form->click(ControlRole::Close);
+            }
+            return;
+        case ActionKind::SendChat:
+            if (fader::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+                chat->click(ControlRole::FadeWavy);
+                chat->click(ControlRole::SendChat);
+            }
+            return;
+        case ActionKind::UserOpensIm: {
+            const std::string name =
+                kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+            const HostWindow im = client_.openImWindow(name);
+            userWindows_.insert(im);
+            client_.sendText(client_.window(im).children.at(0), msg::kSetText, 0,
+                             "a draft to " + name);
+            Note("the user's window is " + Hex(im));
+            return;
+        }
+        case ActionKind::UserClosesIm: {
+            const std::vector<HostWindow> open = client_.imWindows();
+            if (!open.empty()) {
+                const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
+                Note("the user closes " + Hex(w));
+                client_.closeWindow(w);
+            }
+            return;
+        }
+        case ActionKind::StrayNotice:
+            if (client_.notice() == 0) {
+                client_.showNotice();
+            }
+            return;
+        case ActionKind::DismissNotice:
+            client_.dismissNotice();
+            return;
+        case ActionKind::EndProgram:
+            if (fader::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+                for (const SendRecord& s : sends_) {
+                    stoppedTexts_.insert(s.text);
+                }
+                chat->click(ControlRole::Close);
+                ended_ = true;
+            }
+            return;
+    }
+}
+
+void Schedule::CheckEnd() {
+    // Every text reached the screen name it was meant for, and no more often than sent.
+    std::map<std::string, int> arrivals;
+    for (const auto& e : client_.transcript().entries()) {
+        if (e.kind != "im") {
+            continue;
+        }
+        const std::string text = client_.toAnsi(Wide(e.fields.at(1)));
+        const auto expected = nameOfText_.find(text);
+        if (expected == nameOfText_.end() || expected->second != e.fields.at(0)) {
+            Break("the client delivered a text to someone it was not meant for (" + e.fields.at(0) +
+                  ")");
+        }
+        ++arrivals[text];
+    }
+    for (const SendRecord& s : sends_) {
+        int kind = 4;
+        if (arrivals[s.text] > 0) {
+            --arrivals[s.text];
+            kind = 0;
+        } else if (s.state == SendState::Noticed) {
+            kind = 1;
+        } else if (s.state == SendState::GaveUp) {
+            kind = 2;
+        } else if (s.state == SendState::Cancelled) {
+            kind = 3;
+        }
+        ++result_.outcomes.counts.at(static_cast<std::size_t>(kind));
+    }
+    for (const auto& [text, extra] : arrivals) {
+        if (extra > 0) {
+            Break("a text was delivered more often than it was sent");
+        }
+    }
+    if (ended_) {
+        return;
+    }
+    for (const HostWindow w : client_.imWindows()) {
+        if (userWindows_.count(w) == 0) {
+            Break("a window that a link opened was left open (window " + Hex(w) + ")");
+        }
+    }
+}
+
+Result Schedule::run() {
+    try {
+        lifecycle_.start();
+        while (next_ < plan_.actions.size() && !ended_) {
+            Clock target = start_ + plan_.actions[next_].at;
+            if (const auto due = client_.nextDue()) {
+                target = std::min(target, *due);
+            }
+            if (target > clock_.now()) {
+                clock_.advance(target - clock_.now());
+            }
+            pump_.processEvents();
+        }
+        // The client answers whatever is still on its way.
+        while (const auto due = client_.nextDue()) {
+            if (*due > clock_.now()) {
+                clock_.advance(*due - clock_.now());
+            }
+            pump_.processEvents();
+        }
+        CheckEnd();
+    } catch (const Broken& broken) {
+        Note("BROKEN: " + broken.what);
+        result_.violation = broken.what;
+    }
+    return std::move(result_);
+}
+
+}  // namespace
+
+void Outcomes::add(const Outcomes& other) {
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        counts[i] += other.counts[i];
+    }
+}
+
+Plan MakePlan(std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    Plan plan;
+    plan.seed = seed;
+    const int count = std::uniform_int_distribution<int>(1, 8)(random);
+    // Sends most often, the rest now and then.
+    static constexpr std::array<std::pair<ActionKind, int>, 9> kWeights = {{
+        {ActionKind::SendIm, 30},
+        {ActionKind::DoubleSendIm, 6},
+        {ActionKind::OpenImFader, 6},
+        {ActionKind::CloseImFader, 14},
+        {ActionKind::SendChat, 5},
+        {ActionKind::UserOpensIm, 14},
+        {ActionKind::UserClosesIm, 12},
+        {ActionKind::StrayNotice, 4},
+        {ActionKind::DismissNotice, 4},
+    }};
+    int total = 0;
+    for (const auto& [kind, weight] : kWeights) {
+        total += weight;
+    }
+    for (int i = 0; i < count; ++i) {
+        int pick = std::uniform_int_distribution<int>(0, total - 1)(random);
+        ActionKind kind = kWeights[0].first;
+        for (const auto& [k, weight] : kWeights) {
+            if (pick < weight) {
+                kind = k;
+                break;
+            }
+            pick -= weight;
+        }
+        const auto at = std::chrono::milliseconds(
+            std::uniform_int_distribution<long long>(0, kActionsWithin.count())(random));
+        plan.actions.push_back({at, kind, std::uniform_int_distribution<int>(0, 99)(random)});
+    }
+    std::sort(plan.actions.begin(), plan.actions.end(),
+              [](const Action& a, const Action& b) { return a.at < b.at; });
+    if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+        const auto last = plan.actions.back().at;
+        plan.actions.push_back(
+            {last + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 30000)(random)),
+             ActionKind::EndProgram, 0});
+    }
+    return plan;
+}
+
+Result Run(const Plan& plan) {
+    // Heavy: the program and its client; built once per schedule.
+    auto schedule = std::make_unique<Schedule>(plan);
+    return schedule->run();
+}
+
+Plan Shrink(const Plan& failing) {
+    Plan best = failing;
+    bool smaller = true;
+    while (smaller) {
+        smaller = false;
+        for (std::size_t i = 0; i < best.actions.size(); ++i) {
+            Plan candidate = best;
+            candidate.actions.erase(candidate.actions.begin() + static_cast<std::ptrdiff_t>(i));
+            if (Run(candidate).violation) {
+                best = std::move(candidate);
+                smaller = true;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+std::string Describe(const Action& a) {
+    return Seconds(a.at) + "  " + What(a);
+}
+
+std::string What(const Action& a) {
+    const std::string name = kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+    std::string what;
+    switch (a.kind) {
+        case ActionKind::OpenImFader:
+            what = "open the IM fader";
+            break;
+        case ActionKind::SendIm:
+            what = "send IM to " + name;
+            break;
+        case ActionKind::DoubleSendIm:
+            what = "double-click send IM to " + name;
+            break;
+        case ActionKind::CloseImFader:
+            what = "close the IM fader";
+            break;
+        case ActionKind::SendChat:
+            what = "send a chat line";
+            break;
+        case ActionKind::UserOpensIm:
+            what = "the user opens an IM to " + name + " and types a draft";
+            break;
+        case ActionKind::UserClosesIm:
+            what = "the user closes IM window number " + std::to_string(a.arg);
+            break;
+        case ActionKind::StrayNotice:
+            what = "the client shows a notice of the user's own";
+            break;
+        case ActionKind::DismissNotice:
+            what = "the user dismisses the notice";
+            break;
+        case ActionKind::EndProgram:
+            what = "close the chat fader";
+            break;
+    }
+    return what;
+}
+
+}  // namespace quarnel::explore
