@@ -223,7 +223,28 @@ TEST(Win32Automation, NoClientRunningSendsNothing) {
     automation.SendChatLine(u"nobody");
     const auto start = clock.now();
     automation.SendInstantMessage(u"Buddy", u"nobody");
-    EXPECT_GE(clock.now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(clock.now() - start, std::chrono::milliseconds(500)) << "no client: given up at once";
+}
+
+// The client opens windows later than the send waits. The next send must not take the
+// late window for its own: "for two" never reaches Pal One, and no window is left.
+TEST(Win32Automation, ALateWindowIsNeverTakenForTheNextSend) {
+    StandinProcess standin(Environment{{"QUARNEL_STANDIN_LATENCY_MS", "1500"}});
+    ASSERT_TRUE(standin.running());
+    Win32WindowOperations windows;
+    HookedPump pump;
+    SteadyClock clock;
+    ClientAutomation automation(windows, pump, clock,
+                                {std::chrono::milliseconds(1000), std::chrono::milliseconds(5000),
+                                 std::chrono::milliseconds(10000)});
+    automation.SendInstantMessage(u"Pal One", u"for one");
+    automation.SendInstantMessage(u"Pal Two", u"for two");
+    Driver d;
+    d.settle();
+    EXPECT_TRUE(d.imWindows().empty()) << "each late window was closed as it came";
+    // Whatever the client did with the closed windows, it delivered nothing.
+    Sleep(2000);
+    EXPECT_EQ(standin.events(), std::vector<std::string>{});
 }
 
 TEST(Win32Automation, BadSettingsStopTheStandinBeforeItStarts) {
