@@ -41,11 +41,14 @@ void BM_InstantMessageWaitGivingUp(benchmark::State& state) {
     quarnel::automation::SteadyClock clock;
     quarnel::standin::StandinSettings settings;
     settings.chatRooms = 0;
+    // A client far slower than the waits: the first wait runs to its limit, and so does the
+    // link's.
+    settings.latency = std::chrono::minutes(10);
     quarnel::standin::StandinClient client(settings, clock);
-    // A keyword box that opens nothing: the first wait runs to its limit.
-    client.closeWindow(client.mainWindow());
     quarnel::automation::ClientAutomation automation(
-        client, pump, clock, {std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
+        client, pump, clock,
+        {std::chrono::milliseconds(1000), std::chrono::milliseconds(1000),
+         std::chrono::milliseconds(1000)});
     MeasureWait(state, [&] { automation.SendInstantMessage(u"Nobody", u"waiting"); });
 }
 BENCHMARK(BM_InstantMessageWaitGivingUp)
