@@ -144,6 +144,7 @@ class Schedule {
         int form;          // which IM fader it came from
         SendState state = SendState::Queued;
         HostWindow window = 0;
+        bool linkOpen = false;
     };
     struct Running {
         Clock start;
@@ -194,6 +195,7 @@ class Schedule {
     std::set<std::string> stoppedTexts_;
     std::set<HostWindow> userWindows_;
     std::set<HostWindow> endedWindows_;
+    std::multiset<Clock> windowsDue_;  // when the client opens the windows links asked for
 };
 
 std::intptr_t CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
@@ -229,10 +231,12 @@ Clock Schedule::DrawDelay(StandinClient::Delay d) {
     };
     const int band = std::uniform_int_distribution<int>(0, 99)(random_);
     if (d == StandinClient::Delay::OpeningWindow) {
-        return band < 25   ? draw(0ms, 100ms)
-               : band < 60 ? draw(100ms, 3s)
-               : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
-                           : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
+        const Clock delay = band < 25   ? draw(0ms, 100ms)
+                            : band < 60 ? draw(100ms, 3s)
+                            : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
+                                        : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
+        windowsDue_.insert(clock_.now() + delay);
+        return delay;
     }
     return band < 30   ? draw(0ms, 100ms)
            : band < 70 ? draw(100ms, 5s)
@@ -250,6 +254,7 @@ void Schedule::Observe(const automation::SendReport& r) {
     }
     s.state = r.state;
     s.window = r.window;
+    s.linkOpen = r.linkOpen;
     if (automation::Ended(r.state) && r.window != 0) {
         endedWindows_.insert(r.window);
     }
@@ -411,11 +416,19 @@ void Schedule::Do(const Action& a) {
         case ActionKind::UserOpensIm: {
             const std::string name =
                 kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+            // An empty window looks like the one a link opens: the user opens one only
+            // while no link of the program's waits for its window.
+            const bool linkWaits = std::any_of(sends_.begin(), sends_.end(),
+                                               [](const SendRecord& r) { return r.linkOpen; }) ||
+                                   windowsDue_.lower_bound(clock_.now()) != windowsDue_.end();
+            const bool draft = a.arg % 2 == 1 || linkWaits;
             const HostWindow im = client_.openImWindow(name);
             userWindows_.insert(im);
-            client_.sendText(client_.window(im).children.at(0), msg::kSetText, 0,
-                             "a draft to " + name);
-            Note("the user's window is " + Hex(im));
+            if (draft) {
+                client_.sendText(client_.window(im).children.at(0), msg::kSetText, 0,
+                                 "a draft to " + name);
+            }
+            Note("the user's window is " + Hex(im) + (draft ? ", with a draft" : ", empty"));
             return;
         }
         case ActionKind::UserClosesIm: {
@@ -621,7 +634,8 @@ std::string What(const Action& a) {
             what = "send a chat line";
             break;
         case ActionKind::UserOpensIm:
-            what = "the user opens an IM to " + name + " and types a draft";
+            what = "the user opens an IM to " + name +
+                   (a.arg % 2 == 1 ? " and types a draft" : " (empty, if no link waits)");
             break;
         case ActionKind::UserClosesIm:
             what = "the user closes IM window number " + std::to_string(a.arg);
