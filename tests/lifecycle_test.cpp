@@ -305,67 +305,48 @@ TEST(Lifecycle, ASendStartedInsideAnotherKeepsItsOwnNameAndText) {
     EXPECT_TRUE(p.client.imWindows().empty());
 }
 
-TEST(Lifecycle, ASendWaitingForAClosedImFaderGivesUp) {
-    standin::StandinSettings settings;
-    settings.latency = std::chrono::milliseconds(2000);
-    Program p(settings);
-    p.lifecycle.start();
-    p.form2()->click(ControlRole::OpenImFader);
-    FaderForm* form1 = p.form1();
-    form1->setScreenName(u"Pal");
-    bool closed = false;
-    p.pump.onEvents = [&] {
-        if (!closed && !p.client.imWindows().empty()) {
-            closed = true;
-            form1->click(ControlRole::Close);
-        }
-    };
-    const auto start = p.clock.now();
-    form1->click(ControlRole::SendIm);
-    p.pump.onEvents = {};
-    EXPECT_TRUE(closed);
-    EXPECT_LT(p.clock.now() - start, std::chrono::seconds(10)) << "no wait ran into its limit";
-    p.clock.advance(std::chrono::minutes(1));
-    p.client.processPending();
-    EXPECT_TRUE(p.client.imWindows().empty());
-    for (const auto& e : p.client.transcript().entries()) {
-        EXPECT_EQ(e.kind, "chat") << "nothing was delivered";
-    }
-}
-
-// "×" on the IM fader while its send waits for a 2 s window; the window comes while the
-// closing lines are being announced. The send must not fill or click it afterwards.
+// "×" on the IM fader while its send waits for a 2 s window: after the window came, or
+// before, so that it comes while the closing lines are announced. Either way the send
+// neither fills nor clicks it afterwards, closes it, and ends without running into a limit.
 TEST(Lifecycle, ASendStopsWhenItsImFaderBeginsToClose) {
-    standin::StandinSettings settings;
-    settings.latency = std::chrono::milliseconds(2000);
-    Program p(settings);
-    p.lifecycle.start();
-    p.form2()->click(ControlRole::OpenImFader);
-    FaderForm* form1 = p.form1();
-    form1->setScreenName(u"Pal");
-    form1->setMessage(u"private");
-    form1->click(ControlRole::FadePlain);
-    const std::string markup = fade::EncodeUtf8(form1->markup());
-    const std::size_t before = p.ops.sent.size();
-    const auto start = p.clock.now();
-    bool closed = false;
-    p.pump.onEvents = [&] {
-        if (!closed && p.clock.now() - start >= std::chrono::seconds(1)) {
-            closed = true;
-            form1->click(ControlRole::Close);
+    for (const bool windowCame : {true, false}) {
+        SCOPED_TRACE(windowCame ? "closed after the window came" : "closed before it came");
+        standin::StandinSettings settings;
+        settings.latency = std::chrono::milliseconds(2000);
+        Program p(settings);
+        p.lifecycle.start();
+        p.form2()->click(ControlRole::OpenImFader);
+        FaderForm* form1 = p.form1();
+        form1->setScreenName(u"Pal");
+        form1->setMessage(u"private");
+        form1->click(ControlRole::FadePlain);
+        const std::string markup = fade::EncodeUtf8(form1->markup());
+        const auto start = p.clock.now();
+        std::size_t atClose = 0;
+        p.pump.onEvents = [&] {
+            const bool now = windowCame ? !p.client.imWindows().empty()
+                                        : p.clock.now() - start >= std::chrono::seconds(1);
+            if (atClose == 0 && now) {
+                atClose = p.ops.sent.size();
+                form1->click(ControlRole::Close);
+            }
+        };
+        form1->click(ControlRole::SendIm);
+        p.pump.onEvents = {};
+        ASSERT_NE(atClose, 0u);
+        EXPECT_LT(p.clock.now() - start, std::chrono::seconds(10)) << "no wait ran into its limit";
+        p.clock.advance(std::chrono::minutes(2));
+        p.client.processPending();
+        for (std::size_t i = atClose; i < p.ops.sent.size(); ++i) {
+            const testing::Sent& s = p.ops.sent[i];
+            EXPECT_NE(s.msg, automation::message::kLButtonDown) << "no click after the close";
+            EXPECT_NE(s.text, markup) << "no text after the close";
         }
-    };
-    form1->click(ControlRole::SendIm);
-    p.pump.onEvents = {};
-    ASSERT_TRUE(closed);
-    p.clock.advance(std::chrono::minutes(2));
-    p.client.processPending();
-    for (std::size_t i = before; i < p.ops.sent.size(); ++i) {
-        const testing::Sent& s = p.ops.sent[i];
-        EXPECT_NE(s.msg, automation::message::kLButtonDown) << "no click after the close";
-        EXPECT_NE(s.text, markup) << "no text after the close";
+        EXPECT_TRUE(p.client.imWindows().empty()) << "its window was closed";
+        for (const auto& e : p.client.transcript().entries()) {
+            EXPECT_EQ(e.kind, "chat") << "nothing was delivered";
+        }
     }
-    EXPECT_TRUE(p.client.imWindows().empty()) << "its window was closed";
 }
 
 }  // namespace

@@ -294,7 +294,8 @@ void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
             const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
             const HostWindow sendIcon = SendIcon(send.window);
             if (textBox != 0 && sendIcon != 0) {
-                assert(foreign_.count(send.window) == 0);
+                // Only a live send puts text into, and clicks, the window its link opened.
+                assert(!send.stopped && foreign_.count(send.window) == 0);
                 windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
                 windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0);
                 windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
