@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 #include "automation_fixture.h"
 #include "fade/utf8.h"
@@ -364,6 +365,33 @@ TEST(SendInstantMessage, TheUsersOwnWindowIsNeverTakenForAnAbandonedSend) {
         EXPECT_NE(f.ops.sent[i].window, own);
         EXPECT_NE(f.ops.sent[i].window, ownText);
     }
+}
+
+// A send clicked inside the wait of one whose window never comes waits for that link's
+// minute, then goes out: it never waits for ever on the send it runs inside.
+TEST(SendInstantMessage, ASendInsideAnotherNeverWaitsOnItForEver) {
+    AutomationFixture f;
+    int windows = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::OpeningWindow && ++windows == 1) {
+            return std::chrono::hours(1);
+        }
+        return std::chrono::milliseconds(300);
+    });
+    bool nested = false;
+    f.pump.onEvents = [&] {
+        if (f.pump.polls > 100000) {
+            throw std::runtime_error("the sends never end");
+        }
+        if (!nested) {
+            nested = true;
+            f.automation.SendInstantMessage(u"Inner", u"inner text");
+        }
+    };
+    f.automation.SendInstantMessage(u"Outer", u"outer text");
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Inner", "inner text"}}));
+    EXPECT_GE(f.client.elapsed(), ClientAutomation::kLinkTimeout);
+    EXPECT_LT(f.client.elapsed(), ClientAutomation::kLinkTimeout + std::chrono::seconds(2));
 }
 
 // The client shows its notice dialog a moment before the dialog's button exists.

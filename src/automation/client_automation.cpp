@@ -141,14 +141,21 @@ void ClientAutomation::Enter(ImSend& send, SendState state) {
 }
 
 std::vector<HostWindow> ClientAutomation::Poll(HostWindow mdi) {
-    // The callers first: a send whose caller has gone does nothing more from here on,
-    // whichever send's wait this poll belongs to.
+    const std::vector<HostWindow> open = ImWindows(mdi);
+    // Whichever send's wait this poll belongs to, it decides for every send what needs no
+    // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
-        if (!Ended(s.state) && (ending_ || (s.cancelled && s.cancelled()))) {
-            s.stopped = true;
+        if (Ended(s.state)) {
+            continue;
+        }
+        if (ending_ || (s.cancelled && s.cancelled())) {
+            // The caller has gone: nothing more from here on but closing its own window.
+            CloseOwnWindow(s, open);
+            Enter(s, SendState::Cancelled);
+        } else if (s.state == SendState::LinkTyped && Elapsed(s.linkTyped, limits_.window)) {
+            Enter(s, SendState::GaveUp);
         }
     }
-    const std::vector<HostWindow> open = ImWindows(mdi);
     ClaimNewWindows(open);
     for (auto it = sends_.begin(); it != sends_.end();) {
         ImSend& s = *it;
@@ -213,9 +220,9 @@ void ClientAutomation::AnswerNotice(const std::vector<HostWindow>& open) {
         return;
     }
     // The client answers clicks in the order they came: the notice belongs to the earliest
-    // click whose window is still open. A send that was stopped answers nothing.
+    // click whose window is still open.
     const auto owner = std::find_if(sends_.begin(), sends_.end(), [&open](const ImSend& s) {
-        return s.state == SendState::Clicked && !s.stopped &&
+        return s.state == SendState::Clicked &&
                std::find(open.begin(), open.end(), s.window) != open.end();
     });
     if (owner == sends_.end()) {
@@ -268,22 +275,12 @@ void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
     if (Ended(send.state)) {
         return;
     }
-    if (send.stopped) {
-        CloseOwnWindow(send, open);
-        Enter(send, SendState::Cancelled);
-        return;
-    }
     const bool windowOpen =
         send.window != 0 && std::find(open.begin(), open.end(), send.window) != open.end();
     switch (send.state) {
         case SendState::Queued:
             if (OpenLink() == sends_.end()) {
                 TypeLink(send, open);
-            }
-            return;
-        case SendState::LinkTyped:
-            if (Elapsed(send.linkTyped, limits_.window)) {
-                Enter(send, SendState::GaveUp);
             }
             return;
         case SendState::Claimed: {
@@ -294,8 +291,8 @@ void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
             const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
             const HostWindow sendIcon = SendIcon(send.window);
             if (textBox != 0 && sendIcon != 0) {
-                // Only a live send puts text into, and clicks, the window its link opened.
-                assert(!send.stopped && foreign_.count(send.window) == 0);
+                // Only the window its own link opened.
+                assert(foreign_.count(send.window) == 0);
                 windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
                 windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0);
                 windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);

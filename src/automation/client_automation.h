@@ -71,7 +71,6 @@ class ClientAutomation {
         std::u16string text;
         CancelCheck cancelled;  // empty once the send has ended
         SendState state = SendState::Queued;
-        bool stopped = false;   // its caller has cancelled it
         bool linkOpen = false;  // the client may still open a window for its link
         bool framed = true;     // its call has not returned yet
         std::chrono::nanoseconds linkTyped{};
