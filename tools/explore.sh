@@ -11,20 +11,20 @@ first="${2:-1}"
 source tools/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build/explore -DCMAKE_BUILD_TYPE=Release -DQUARNEL_GUI=OFF -DQUARNEL_BENCH=OFF >/dev/null
-cmake --build build/explore -j"$(nproc)" --target send-explore >/dev/null
+cmake -S . -B build/explore-long -DCMAKE_BUILD_TYPE=Release -DQUARNEL_GUI=OFF -DQUARNEL_BENCH=OFF >/dev/null
+cmake --build build/explore-long -j"$(nproc)" --target send-explore >/dev/null
 
 parts="$(nproc)"
 share=$(((schedules + parts - 1) / parts))
-rm -rf build/explore/runs && mkdir -p build/explore/runs
+rm -rf build/explore-long/runs && mkdir -p build/explore-long/runs
 started="$(date +%s%N)"
 pids=()
 for ((part = 0; part < parts; part++)); do
     from=$((first + part * share))
     count=$((share < first + schedules - from ? share : first + schedules - from))
     [ "$count" -gt 0 ] || continue
-    build/explore/bin/send-explore --schedules "$count" --first "$from" \
-        >"build/explore/runs/$part.txt" 2>&1 &
+    build/explore-long/bin/send-explore --schedules "$count" --first "$from" \
+        >"build/explore-long/runs/$part.txt" 2>&1 &
     pids+=("$!")
 done
 status=0
@@ -33,7 +33,7 @@ for pid in "${pids[@]}"; do
 done
 milliseconds=$((($(date +%s%N) - started) / 1000000))
 if [ "$status" -ne 0 ]; then
-    grep -l "broke an invariant" build/explore/runs/*.txt | xargs cat
+    grep -l "broke an invariant" build/explore-long/runs/*.txt | xargs cat
     exit 1
 fi
 # Each part ends with "N sends: delivered N (..%), notice N (..%), ...".
@@ -56,4 +56,4 @@ awk -v seconds="$((milliseconds / 1000)).$(printf '%03d' $((milliseconds % 1000)
             printf " %s %d (%.1f%%)%s", name, total[key], 100 * total[key] / sends, k < 5 ? "," : "\n"
         }
         printf "%d rounds of the program'"'"'s events\n", rounds
-    }' build/explore/runs/*.txt
+    }' build/explore-long/runs/*.txt
