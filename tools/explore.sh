@@ -48,12 +48,12 @@ awk -v seconds="$((milliseconds / 1000)).$(printf '%03d' $((milliseconds % 1000)
     / rounds of/ { rounds += $1 }
     END {
         printf "%d schedules, no invariant broken, %.0f s on %s cores, %.0f schedules/s\n", schedules, seconds, parts, schedules / seconds
-        printf "%d sends:", sends
+        printf "%.0f sends:", sends
         split("delivered notice up cancelled lost", order, " ")
         for (k = 1; k <= 5; k++) {
             key = order[k]
             name = key == "up" ? "given up" : key
             printf " %s %d (%.1f%%)%s", name, total[key], 100 * total[key] / sends, k < 5 ? "," : "\n"
         }
-        printf "%d rounds of the program'"'"'s events\n", rounds
+        printf "%.0f rounds of the program'"'"'s events\n", rounds
     }' build/explore-long/runs/*.txt
