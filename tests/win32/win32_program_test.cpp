@@ -221,5 +221,61 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     EXPECT_EQ(standin.events(), expected);
 }
 
+// "×" on the IM fader while its send waits for a slow client: the program stays live, its
+// late window is closed as it comes, and the next send, from a fresh IM fader, reaches its
+// own name only, after that window.
+TEST(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
+    StandinProcess standin(Environment{{"QUARNEL_STANDIN_LATENCY_MS", "3000"}});
+    ASSERT_TRUE(standin.running());
+    FaderProcess program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
+    const Remote form2{Shown(L"Quarnel Fader"), fader::Form2Layout()};
+
+    form2.click("Command4");
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
+    const Remote first{Shown(L"Quarnel IM Fader"), fader::Form1Layout()};
+    first.type("Text1", L"Pal One");
+    first.type("Text2", L"never sent");
+    first.click("Command1");
+    first.click("Command3");
+    first.click("Label2", STN_CLICKED);
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }))
+        << "the chat fader comes back while the abandoned send waits";
+
+    form2.click("Command4");
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
+    const Remote second{Shown(L"Quarnel IM Fader"), fader::Form1Layout()};
+    second.type("Text1", L"Pal Two");
+    second.type("Text2", L"for two");
+    second.click("Command1");
+    second.click("Command3");
+    const std::string delivered =
+        "im\tPal Two\t" + fade::EncodeUtf8(fade::FadeThreeColors(0, 0, 0, u"for two", false));
+    const auto hasDelivered = [&] {
+        for (const auto& e : standin.events()) {
+            if (e == delivered) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(hasDelivered, 40000)) << Dump(standin.events());
+    for (const auto& e : standin.events()) {
+        EXPECT_TRUE(e.rfind("chat\t", 0) == 0 || e == delivered) << e;
+    }
+    // The client notes a delivery just before it closes the window.
+    EXPECT_TRUE(WaitFor([] {
+        HWND mdi =
+            FindWindowExA(FindWindowA("AOL Frame25", nullptr), nullptr, "MDIClient", nullptr);
+        return FindWindowExA(mdi, nullptr, "AOL Child", "Send Instant Message") == nullptr;
+    })) << "no Instant Message window is left";
+
+    second.click("Label2", STN_CLICKED);
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }));
+    form2.click("Label6", STN_CLICKED);
+    EXPECT_EQ(program.exitCode(20000), 0);
+}
+
 }  // namespace
 }  // namespace quarnel::win32
