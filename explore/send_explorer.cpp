@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -160,6 +161,8 @@ class Schedule {
     Clock DrawDelay(StandinClient::Delay d);
     void Observe(const automation::SendReport& r);
     void Perform(const Action& a);
+    // Runs an action and checks that its own time, less what ran inside it, is in bounds.
+    void Timed(const std::string& what, Clock bound, const std::function<void()>& action);
     void Do(const Action& a);
     void ClickSend(fader::FaderForm& form, const std::string& name, const std::string& text);
     void Note(std::string line) {
@@ -314,18 +317,9 @@ void Schedule::onEvents() {
     if (secondClick_) {
         secondClick_ = false;
         if (fader::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
-            Note("send IM to " + secondName_ + " again (a double click)");
-            running_.push_back({now()});
-            ClickSend(*form, secondName_, secondText_);
-            const Running done = running_.back();
-            running_.pop_back();
-            const Clock took = now() - done.start;
-            if (took - done.nested > SendBound()) {
-                Break("a send took " + Seconds(took - done.nested) + " of its own");
-            }
-            if (!running_.empty()) {
-                running_.back().nested += took;
-            }
+            const std::string what = "send IM to " + secondName_ + " again (a double click)";
+            Note(what);
+            Timed(what, SendBound(), [&] { ClickSend(*form, secondName_, secondText_); });
         }
         return;
     }
@@ -339,16 +333,19 @@ void Schedule::Perform(const Action& a) {
         return;
     }
     Note(What(a));
+    const bool send = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm;
+    Timed(What(a), send ? SendBound() : kAnnouncingBound, [&] { Do(a); });
+}
+
+void Schedule::Timed(const std::string& what, Clock bound, const std::function<void()>& action) {
     running_.push_back({now()});
-    Do(a);
+    action();
     const Running done = running_.back();
     running_.pop_back();
     const Clock took = now() - done.start;
-    const Clock bound = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm
-                            ? SendBound()
-                            : kAnnouncingBound;
     if (took - done.nested > bound) {
-        Break("\"" + What(a) + "\" took " + Seconds(took - done.nested) + " of its own");
+        Break("an action took longer than its bound (\"" + what + "\", " +
+              Seconds(took - done.nested) + " of its own)");
     }
     if (!running_.empty()) {
         running_.back().nested += took;
