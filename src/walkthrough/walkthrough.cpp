@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <ostream>
 
 #include "app/standin_host.h"
@@ -123,10 +124,20 @@ class Script {
         standinWindow.refresh();
         shoot(&standinWindow, "standin.png");
 
-        step("close the IM fader: it announces its going and the chat fader returns");
-        click(form1, "Label2");
+        step(
+            "close the IM fader while a send waits for its window: it announces its going, "
+            "the chat fader returns, nothing is sent and the window is closed as it comes");
+        type(form1->screenNameBox(), QString::fromLatin1(kOnline));
+        // The close comes inside the send's wait, as a person's click would.
+        QTimer::singleShot(0, form1, [form1] { click(form1, "Label2"); });
+        click(form1, "Command3");
         check(lifecycle.imFader() == nullptr && form2->isVisible(), "the chat fader is back");
         expectChat(kImFaderClosing);
+        for (int i = 0; i < 100 && !client_->imWindows().empty(); ++i) {
+            host.pump().processEvents();
+            host.pump().idle(std::chrono::milliseconds(10));
+        }
+        check(client_->imWindows().empty(), "the abandoned send's window was closed");
 
         step("close the chat fader: the program ends");
         click(form2, "Label6");
