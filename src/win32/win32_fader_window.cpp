@@ -57,58 +57,6 @@ LRESULT CALLBACK LineEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     return CallWindowProcW(editProc, window, msg, wParam, lParam);
 }
 
-WNDPROC scrollBarProc = nullptr;
-
-// Draws what the system leaves out of a slider this small: a thumb, where the track is
-// shorter than the system's thumb (which is then not drawn at all), and the dotted focus
-// rectangle, as the system's own sign (a blinking thumb) is easily missed.
-void DrawSliderExtras(HWND window) {
-    RECT inside{};
-    GetClientRect(window, &inside);
-    HDC dc = GetDC(window);
-    SCROLLBARINFO bar{};
-    bar.cbSize = sizeof bar;
-    if (GetScrollBarInfo(window, OBJID_CLIENT, &bar) && bar.xyThumbBottom <= bar.xyThumbTop) {
-        // The arrows are square, as tall as the bar.
-        const int arrow =
-            std::min(static_cast<int>(inside.bottom), static_cast<int>(inside.right) / 2);
-        const int width = std::max(3, static_cast<int>(inside.bottom) * 2 / 5);
-        const int travel = std::max(0, static_cast<int>(inside.right) - 2 * arrow - width);
-        const int left = arrow + travel * GetScrollPos(window, SB_CTL) / 255;
-        HBRUSH thumb = CreateSolidBrush(RGB(88, 88, 88));
-        HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
-        HGDIOBJ oldBrush = SelectObject(dc, thumb);
-        HGDIOBJ oldPen = SelectObject(dc, edge);
-        Rectangle(dc, left, 1, left + width, inside.bottom - 1);
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        DeleteObject(edge);
-        DeleteObject(thumb);
-    }
-    if (GetFocus() == window) {
-        HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-        Rectangle(dc, inside.left, inside.top, inside.right, inside.bottom);
-        SelectObject(dc, oldBrush);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
-    }
-    ReleaseDC(window, dc);
-}
-
-LRESULT CALLBACK SliderProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = CallWindowProcW(scrollBarProc, window, msg, wParam, lParam);
-    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == SBM_SETPOS) {
-        InvalidateRect(window, nullptr, TRUE);
-    } else if (msg == WM_PAINT || msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE ||
-               msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_TIMER) {
-        // Also after the system's own drawing outside WM_PAINT (hot arrows, pressed track).
-        DrawSliderExtras(window);
-    }
-    return result;
-}
-
 std::u16string TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -184,7 +132,6 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<fader::FaderForm>& form
     // Focus rectangles always, not only once the keyboard has been used: the buttons' and
     // the boxes' own, drawn by the native controls.
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    addTips();
 }
 
 void Win32FaderWindow::addTips() {
@@ -315,8 +262,7 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
         case ControlKind::Slider:
             SetScrollRange(control, SB_CTL, 0, 255, FALSE);
             SetScrollPos(control, SB_CTL, 0, FALSE);
-            scrollBarProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SliderProc)));
+            sliders_.push_back(std::make_unique<Win32Slider>(control));
             break;
         case ControlKind::LineEdit:
             // 0 is the most the box can hold: messages of any length the engine takes.
@@ -382,6 +328,11 @@ void Win32FaderWindow::toForm(Action action) const {
 void Win32FaderWindow::showWindow() {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
+    // Made topmost while hidden, the window must not yet own the (topmost) tooltip: under
+    // Wine a hidden owner of a topmost window often stays where it was in the z-order.
+    if (tips_ == nullptr) {
+        addTips();
+    }
 }
 
 void Win32FaderWindow::hideWindow() {
@@ -397,8 +348,26 @@ bool Win32FaderWindow::shown() const {
 }
 
 void Win32FaderWindow::focusFirstControl() {
+    lastFocus_ = firstInTab_;
     if (firstInTab_ != nullptr) {
         SetFocus(firstInTab_);
+    }
+}
+
+void Win32FaderWindow::rememberFocus() {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window_, focus)) {
+        lastFocus_ = focus;
+    }
+}
+
+void Win32FaderWindow::restoreFocus() {
+    HWND to = lastFocus_;
+    if (to == nullptr || !IsChild(window_, to) || !IsWindowVisible(to) || !IsWindowEnabled(to)) {
+        to = firstInTab_;
+    }
+    if (to != nullptr && GetFocus() != to) {
+        SetFocus(to);
     }
 }
 
@@ -498,7 +467,8 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
             return;
     }
     next = std::clamp(next, 0, 255);
-    SetScrollPos(bar, SB_CTL, next, TRUE);
+    SetScrollPos(bar, SB_CTL, next, FALSE);
+    InvalidateRect(bar, nullptr, FALSE);
     if (next != value) {
         const int group = c->group;
         const int channel = c->channel;
@@ -548,6 +518,19 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             SetTextColor(dc, c->look.whiteOnTransparent ? RGB(255, 255, 255) : RGB(0, 0, 0));
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         }
+        case WM_ACTIVATE:
+            // Focus goes back to the control that had it when the window was left,
+            // minimised or hidden, as in a dialog; the system would leave it on the window.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                rememberFocus();
+            } else if (HIWORD(wParam) == 0) {
+                restoreFocus();
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            restoreFocus();
+            return 0;
         case WM_COMMAND:
             command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;

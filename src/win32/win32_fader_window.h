@@ -11,6 +11,7 @@
 #include "win32/win32_headers.h"
 #include "win32/win32_markup_box.h"
 #include "win32/win32_own_window.h"
+#include "win32/win32_slider.h"
 
 namespace quarnel::win32 {
 
@@ -68,6 +69,8 @@ class Win32FaderWindow final : public fader::FaderView {
     void scrolled(HWND bar, int code, int thumb);
     void pressed(fader::MouseButton button, UINT release);
     void addTips();
+    void rememberFocus();
+    void restoreFocus();
     std::u16string tipOf(HWND control) const;
     void showDragTip(HWND bar, int position);
     void hideDragTip();
@@ -83,6 +86,7 @@ class Win32FaderWindow final : public fader::FaderView {
     std::unique_ptr<GdiSurface> preview_;
     std::unique_ptr<Win32MarkupBox> markupBox_;
     std::vector<HWND> controls_;  // in table order
+    std::vector<std::unique_ptr<Win32Slider>> sliders_;
     std::vector<HFONT> fonts_;
     std::array<HBRUSH, 3> swatchBrushes_{};
     std::array<fade::PackedColor, 3> swatchColors_{};
@@ -90,6 +94,7 @@ class Win32FaderWindow final : public fader::FaderView {
     std::wstring tipText_;
     HBITMAP background_ = nullptr;
     HWND firstInTab_ = nullptr;
+    HWND lastFocus_ = nullptr;
     HWND previewWindow_ = nullptr;
     bool following_ = false;
     UINT followRelease_ = 0;

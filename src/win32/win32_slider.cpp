@@ -1,0 +1,287 @@
+#include "win32/win32_slider.h"
+
+#include <algorithm>
+
+namespace quarnel::win32 {
+
+namespace {
+
+using fader::SliderPart;
+
+// A held arrow or track repeats its step, first after a pause, as the system's do.
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeatMs = 400;
+constexpr UINT kRepeatMs = 50;
+
+const wchar_t* const kSelf = L"QuarnelSlider";
+
+}  // namespace
+
+Win32Slider::Win32Slider(HWND bar)
+    : bar_(bar),
+      systemProc_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(bar, GWLP_WNDPROC))) {
+    SetPropW(bar_, kSelf, this);
+    SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+}
+
+Win32Slider::~Win32Slider() {
+    if (IsWindow(bar_) && GetPropW(bar_, kSelf) == this) {
+        SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+        RemovePropW(bar_, kSelf);
+    }
+}
+
+fader::SliderGeometry Win32Slider::geometry() const {
+    RECT inside{};
+    GetClientRect(bar_, &inside);
+    return fader::SliderGeometry(inside.right, inside.bottom);
+}
+
+int Win32Slider::value() const {
+    return GetScrollPos(bar_, SB_CTL);
+}
+
+int Win32Slider::thumbLeft() const {
+    return dragging_ ? dragLeft_ : geometry().thumbLeft(value());
+}
+
+void Win32Slider::notify(int code, int position) {
+    SendMessageW(GetParent(bar_), WM_HSCROLL, MAKEWPARAM(code, position),
+                 reinterpret_cast<LPARAM>(bar_));
+}
+
+void Win32Slider::press(int x, int y) {
+    if (GetFocus() != bar_) {
+        SetFocus(bar_);
+    }
+    const fader::SliderGeometry g = geometry();
+    held_ = g.partAt(x, y, value());
+    if (held_ == SliderPart::Outside) {
+        return;
+    }
+    SetCapture(bar_);
+    if (held_ == SliderPart::Thumb) {
+        dragging_ = true;
+        grabX_ = x;
+        dragLeft_ = g.thumbLeft(value());
+    } else {
+        repeat();
+        SetTimer(bar_, kRepeatTimer, kFirstRepeatMs, nullptr);
+    }
+    InvalidateRect(bar_, nullptr, FALSE);
+}
+
+void Win32Slider::repeat() {
+    POINT at{};
+    GetCursorPos(&at);
+    ScreenToClient(bar_, &at);
+    // A held track stops once the thumb reaches the pointer, as the system's does.
+    if (geometry().partAt(at.x, at.y, value()) != held_) {
+        return;
+    }
+    switch (held_) {
+        case SliderPart::LeftArrow:
+            notify(SB_LINELEFT);
+            break;
+        case SliderPart::RightArrow:
+            notify(SB_LINERIGHT);
+            break;
+        case SliderPart::TrackLeft:
+            notify(SB_PAGELEFT);
+            break;
+        case SliderPart::TrackRight:
+            notify(SB_PAGERIGHT);
+            break;
+        default:
+            return;
+    }
+    notify(SB_ENDSCROLL);
+}
+
+void Win32Slider::drag(int x) {
+    const fader::SliderGeometry g = geometry();
+    const int left = g.draggedThumbLeft(value(), grabX_, x);
+    if (left == dragLeft_) {
+        return;
+    }
+    dragLeft_ = left;
+    InvalidateRect(bar_, nullptr, FALSE);
+    notify(SB_THUMBTRACK, g.valueAt(left));
+}
+
+void Win32Slider::release() {
+    KillTimer(bar_, kRepeatTimer);
+    held_ = SliderPart::Outside;
+    if (dragging_) {
+        dragging_ = false;
+        notify(SB_THUMBPOSITION, geometry().valueAt(dragLeft_));
+        notify(SB_ENDSCROLL);
+    }
+    InvalidateRect(bar_, nullptr, FALSE);
+}
+
+void Win32Slider::key(WPARAM key) {
+    int code = -1;
+    switch (key) {
+        case VK_LEFT:
+        case VK_UP:
+            code = SB_LINELEFT;
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            code = SB_LINERIGHT;
+            break;
+        case VK_PRIOR:
+            code = SB_PAGELEFT;
+            break;
+        case VK_NEXT:
+            code = SB_PAGERIGHT;
+            break;
+        case VK_HOME:
+            code = SB_LEFT;
+            break;
+        case VK_END:
+            code = SB_RIGHT;
+            break;
+        default:
+            return;
+    }
+    notify(code);
+    notify(SB_ENDSCROLL);
+}
+
+void Win32Slider::paint(HDC dc) const {
+    RECT inside{};
+    GetClientRect(bar_, &inside);
+    const fader::SliderGeometry g(inside.right, inside.bottom);
+    const int arrow = g.arrowWidth();
+    const bool enabled = IsWindowEnabled(bar_) != FALSE;
+
+    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
+    FillRect(dc, &inside, track);
+    DeleteObject(track);
+    const RECT leftArrow{0, 0, arrow, inside.bottom};
+    const RECT rightArrow{inside.right - arrow, 0, inside.right, inside.bottom};
+    const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+    DrawFrameControl(dc, const_cast<RECT*>(&leftArrow), DFC_SCROLL,
+                     DFCS_SCROLLLEFT | inactive |
+                         (held_ == SliderPart::LeftArrow ? DFCS_PUSHED | DFCS_FLAT : 0));
+    DrawFrameControl(dc, const_cast<RECT*>(&rightArrow), DFC_SCROLL,
+                     DFCS_SCROLLRIGHT | inactive |
+                         (held_ == SliderPart::RightArrow ? DFCS_PUSHED | DFCS_FLAT : 0));
+
+    // Dark on the light track, so that the thumb shows at a glance at every size.
+    const int left = thumbLeft();
+    HBRUSH thumb = CreateSolidBrush(enabled ? RGB(88, 88, 88) : RGB(160, 160, 160));
+    HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
+    HGDIOBJ oldBrush = SelectObject(dc, thumb);
+    HGDIOBJ oldPen = SelectObject(dc, edge);
+    Rectangle(dc, left, 1, left + g.thumbWidth(), inside.bottom - 1);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(edge);
+    DeleteObject(thumb);
+
+    if (GetFocus() == bar_) {
+        HPEN dots = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+        oldPen = SelectObject(dc, dots);
+        oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, arrow, 0, inside.right - arrow, inside.bottom);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(dots);
+    }
+}
+
+LRESULT Win32Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(bar_, &ps);
+            paint(dc);
+            EndPaint(bar_, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_MOUSEMOVE:
+            if (dragging_) {
+                drag(static_cast<short>(LOWORD(lParam)));
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == bar_) {
+                ReleaseCapture();  // WM_CAPTURECHANGED ends the press
+            } else {
+                release();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            // The press ends however the capture goes: a dragged thumb stays where it is.
+            if (held_ != SliderPart::Outside) {
+                release();
+            }
+            return 0;
+        case WM_TIMER:
+            if (wParam == kRepeatTimer) {
+                SetTimer(bar_, kRepeatTimer, kRepeatMs, nullptr);
+                repeat();
+            }
+            return 0;
+        case WM_KEYDOWN:
+            key(wParam);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+            InvalidateRect(bar_, nullptr, FALSE);
+            return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_CONTEXTMENU:
+        case WM_MOUSELEAVE:
+            return 0;
+        case SBM_SETPOS:
+        case SBM_SETRANGE:
+        case SBM_SETRANGEREDRAW:
+        case SBM_SETSCROLLINFO: {
+            // The system keeps the value but never draws: each redraw flag is cleared, and
+            // this class paints.
+            LRESULT result = 0;
+            if (msg == SBM_SETPOS) {
+                result = CallWindowProcW(systemProc_, bar_, msg, wParam, FALSE);
+            } else if (msg == SBM_SETSCROLLINFO) {
+                result = CallWindowProcW(systemProc_, bar_, msg, FALSE, lParam);
+            } else {
+                result = CallWindowProcW(systemProc_, bar_, SBM_SETRANGE, wParam, lParam);
+            }
+            InvalidateRect(bar_, nullptr, FALSE);
+            return result;
+        }
+        case WM_NCDESTROY: {
+            const WNDPROC system = systemProc_;
+            RemovePropW(bar_, kSelf);
+            SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+            return CallWindowProcW(system, bar_, msg, wParam, lParam);
+        }
+        default:
+            break;
+    }
+    return CallWindowProcW(systemProc_, bar_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Slider::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<Win32Slider*>(GetPropW(window, kSelf));
+    if (self == nullptr) {
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    return self->handle(msg, wParam, lParam);
+}
+
+}  // namespace quarnel::win32

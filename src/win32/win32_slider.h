@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fader/slider_geometry.h"
+#include "win32/win32_headers.h"
+
+namespace quarnel::win32 {
+
+/// A colour slider: a system scroll bar (which holds the value, so GetScrollPos and
+/// WM_HSCROLL work as with any scroll bar) whose drawing, mouse and keys this class takes
+/// over. At the fader's size the system draws no thumb and hit-tests its track wrongly,
+/// and it draws over its own thumb after a key; here every pixel and every press follows
+/// the slider's geometry. It tells its parent what happens as a scroll bar does, with
+/// WM_HSCROLL: SB_LINELEFT/RIGHT for arrows and arrow keys, SB_PAGELEFT/RIGHT for the
+/// track and page keys, SB_LEFT/RIGHT for Home and End, SB_THUMBTRACK while the thumb is
+/// dragged and SB_THUMBPOSITION once when it is let go, and SB_ENDSCROLL after each.
+class Win32Slider {
+  public:
+    /// Takes over `bar`, a SBS_HORZ scroll bar; the object lives as long as the window.
+    explicit Win32Slider(HWND bar);
+    ~Win32Slider();
+    Win32Slider(const Win32Slider&) = delete;
+    Win32Slider& operator=(const Win32Slider&) = delete;
+
+    /// The scroll bar.
+    HWND handle() const { return bar_; }
+    /// The left edge of the thumb as drawn now, in the bar's pixels.
+    int thumbLeft() const;
+
+  private:
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    fader::SliderGeometry geometry() const;
+    int value() const;
+    void notify(int code, int position = 0);
+    void press(int x, int y);
+    void repeat();
+    void drag(int x);
+    void release();
+    void key(WPARAM key);
+    void paint(HDC dc) const;
+
+    HWND bar_;
+    WNDPROC systemProc_;
+    fader::SliderPart held_ = fader::SliderPart::Outside;
+    bool dragging_ = false;
+    int grabX_ = 0;
+    int dragLeft_ = 0;
+};
+
+}  // namespace quarnel::win32
