@@ -5,6 +5,10 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
+#include "fade/text.h"
+
 namespace quarnel::automation {
 
 namespace {
@@ -77,8 +81,17 @@ std::string Win32WindowOperations::toAnsi(std::u16string_view text) {
     if (text.empty()) {
         return {};
     }
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int length = static_cast<int>(text.size());
+    // One "?" for each character the code page lacks: the system's conversion would turn a
+    // surrogate pair (an emoji) into two.
+    std::wstring units;
+    units.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = fade::CharacterUnits(text, i);
+        units.push_back(n == 2 ? L'?' : static_cast<wchar_t>(text[i]));
+        i += n;
+    }
+    const wchar_t* wide = units.c_str();
+    const int length = static_cast<int>(units.size());
     const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), size, nullptr, nullptr);

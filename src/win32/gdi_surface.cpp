@@ -1,6 +1,9 @@
 #include "win32/gdi_surface.h"
 
 #include <cmath>
+#include <string>
+
+#include "fade/text.h"
 
 namespace quarnel::win32 {
 
@@ -9,6 +12,21 @@ namespace {
 const wchar_t* Wide(std::u16string_view text) {
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
     return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+// GDI draws each half of a surrogate pair as a glyph of its own (two boxes for an emoji
+// the font lacks); a character beyond 16 bits shows as one box instead.
+constexpr wchar_t kBox = L'\x25A1';
+
+std::wstring Drawn(std::u16string_view text) {
+    std::wstring drawn;
+    drawn.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t units = fade::CharacterUnits(text, i);
+        drawn.push_back(units == 2 ? kBox : static_cast<wchar_t>(text[i]));
+        i += units;
+    }
+    return drawn;
 }
 
 }  // namespace
@@ -100,13 +118,15 @@ void GdiSurface::drawText(int x, int y, std::u16string_view text) {
     selectFont();
     // A packed colour is a COLORREF: red in the lowest byte.
     SetTextColor(dc_, static_cast<COLORREF>(color_) & 0xFFFFFF);
-    TextOutW(dc_, x, y, Wide(text), static_cast<int>(text.size()));
+    const std::wstring drawn = Drawn(text);
+    TextOutW(dc_, x, y, drawn.c_str(), static_cast<int>(drawn.size()));
 }
 
 int GdiSurface::textWidth(std::u16string_view text) {
     selectFont();
     SIZE extent{};
-    GetTextExtentPoint32W(dc_, Wide(text), static_cast<int>(text.size()), &extent);
+    const std::wstring drawn = Drawn(text);
+    GetTextExtentPoint32W(dc_, drawn.c_str(), static_cast<int>(drawn.size()), &extent);
     return static_cast<int>(extent.cx);
 }
 

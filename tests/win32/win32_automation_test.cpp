@@ -98,6 +98,16 @@ TEST(Win32Automation, AnnouncementArrivesIntact) {
     EXPECT_EQ(standin.events(), expected);
 }
 
+TEST(Win32Automation, ACharacterTheClientCannotTakeArrivesAsOneQuestionMark) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    // An emoji (a surrogate pair), a lone half of one, and a character beyond the code page.
+    d.automation.SendChatLine(u"a\U0001F600b\xD800" u"c\u4E2D\u00E9");
+    const std::vector<std::string> expected = {"chat\ta?b?c?\u00E9"};
+    EXPECT_EQ(standin.events(), expected);
+}
+
 TEST(Win32Automation, EveryLineArrivesInOrder) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());

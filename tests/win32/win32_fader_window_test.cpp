@@ -221,6 +221,19 @@ COLORREF TagColour(const std::u16string& markup, std::size_t index) {
     return RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
 }
 
+TEST(GdiSurface, ACharacterBeyondSixteenBitsIsOneBoxWide) {
+    GdiSurface s(200, 40, 96);
+    s.setFontName(u"Arial");
+    s.setFontSize(12);
+    const int box = s.textWidth(u"\u25A1");
+    EXPECT_GT(box, 0);
+    EXPECT_EQ(s.textWidth(u"\U0001F600"), box);
+    EXPECT_EQ(s.textWidth(u"a\U0001F600b"), s.textWidth(u"a\u25A1b"));
+    s.drawText(0, 0, u"\U0001F600");
+    EXPECT_FALSE(Ink(s, 0, box).empty());
+    EXPECT_TRUE(Ink(s, box, 200).empty()) << "one box, not two";
+}
+
 TEST(Win32FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
     Opened w(Form2Layout());
     w.slide("red1", SB_THUMBPOSITION, 255);
