@@ -27,6 +27,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base
     fonts-liberation)
 # What the sanitizer, fuzzing and Windows (32-bit mingw-w64 + 32-bit Wine) runs need on top.
 # Where the kernel runs no 32-bit programs, the tests run a 64-bit build under wine64.
-# g++-multilib and qemu-user-static build and run the 32-bit Linux tests.
+# g++-multilib and qemu-user-static build and run the 32-bit Linux tests; openbox, xdotool,
+# x11-utils and imagemagick let the real-input test use the Windows program as a person does.
 CHECK_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine32:i386
-    wine64 xvfb xauth g++-multilib qemu-user-static)
+    wine64 xvfb xauth g++-multilib qemu-user-static openbox xdotool x11-utils imagemagick)

@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# A person at the Windows program: the fader and the Windows stand-in client run under Wine
+# on a display of their own with a window manager (openbox), driven with the mouse and the
+# keyboard through xdotool. What the person sees is read back from the screen (the swatch
+# colours, the sliders' thumbs, which window is on top) and what reached the client from
+# the stand-in's transcript.
+#
+# Usage: real_input_test.sh WINE FADER.exe STANDIN.exe DPI
+set -uo pipefail
+wine=$1 fader=$2 standin=$3 dpi=$4
+
+work="$(mktemp -d)"
+failures=0
+pids=()
+
+finish() {
+    # The prefix is shared with the other Windows tests, which run at 96 dpi.
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+        >/dev/null 2>&1
+    [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+pass() {
+    echo "ok: $*"
+}
+
+# The display and the window manager, both the test's own.
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+wineserver="$(dirname "$wine")/wineserver"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1
+
+# A length in twips, as the program places its controls, in pixels at this DPI.
+px() { echo $(((($1) * dpi + 720) / 1440)); }
+
+# Waits for a visible window whose title is exactly $1; prints its id.
+find_window() {
+    local w
+    for _ in $(seq 1 120); do
+        w="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
+        if [ -n "$w" ]; then
+            echo "$w"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The colour of one screen pixel, as RRGGBB.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'
+}
+
+# Waits until the pixel at $1,$2 is $3 (the program repaints on its own time); prints the
+# last colour seen.
+await_pixel() {
+    local seen=""
+    for _ in $(seq 1 40); do
+        seen="$(pixel "$1" "$2")"
+        [ "$seen" = "$3" ] && break
+        sleep 0.05
+    done
+    echo "$seen"
+}
+
+# A rectangle of the screen as a picture.
+grab() { import -window root -crop "$3x$4+$1+$2" +repage "$5" 2>/dev/null; }
+
+# The screen x of the middle of the dark thumb on the row $3 between $1 and $2, or
+# nothing where no thumb shows.
+thumb_at() {
+    import -window root -crop "$(($2 - $1))x1+$1+$3" -depth 8 txt:- 2>/dev/null |
+        awk -F'[,:]' -v left="$1" '/#585858/ { x[n++] = $1 } END {
+            if (n > 0) print left + int((x[0] + x[n - 1]) / 2) }'
+}
+
+transcript="$work/transcript.txt"
+QUARNEL_STANDIN_TRANSCRIPT="$transcript" "$wine" "$standin" >/dev/null 2>&1 &
+pids+=($!)
+client="$(find_window 'America  Online')" || { echo "FAILED: the stand-in never showed"; exit 1; }
+"$wine" "$fader" >/dev/null 2>&1 &
+pids+=($!)
+w="$(find_window 'Quarnel Fader')" || { echo "FAILED: the fader never showed"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$w")"
+fx=$X fy=$Y fw=$WIDTH
+echo "dpi $dpi: the chat fader at $fx,$fy, $WIDTH x $HEIGHT"
+
+# Screen points of the chat fader's controls, from their twips: the middle of a control.
+middle() { echo "$((fx + $(px "$1") + $(px "$3") / 2)) $((fy + $(px "$2") + $(px "$4") / 2))"; }
+click() { xdotool mousemove $1 $2 click 1; }
+key() { xdotool key "$@"; }
+
+# The middle colour's green slider, and a point $1 percent along it.
+s_left=$((fx + $(px 1560))) s_right=$((fx + $(px 1560) + $(px 735))) s_y=$((fy + $(px 720) + $(px 255) / 2))
+along() { echo "$((s_left + (s_right - s_left) * $1 / 100)) $s_y"; }
+# The middle swatch; the program repaints on its own time.
+swatch2="$(middle 2280 480 495 735)"
+color2() { await_pixel $swatch2 "$1"; }
+hex() { printf '%02X' "$1"; }
+expect_color2() {
+    local seen
+    seen="$(color2 "$1")"
+    if [ "$seen" = "$1" ]; then pass "$2: the middle swatch shows #$1"; else fail "$2: the middle swatch shows #$seen, not #$1"; fi
+}
+thumb() { thumb_at "$s_left" "$s_right" "$s_y"; }
+expect_thumb() {
+    for _ in $(seq 1 40); do
+        [ -n "$(thumb)" ] && break
+        sleep 0.05
+    done
+    if [ -n "$(thumb)" ]; then pass "$1: the thumb shows"; else fail "$1: no thumb shows"; fi
+}
+
+expect_thumb "a fresh window"
+
+# Sliders under the mouse: a click in the track moves the value by one towards the click.
+click $(along 70)
+expect_color2 000100 "a click right of the thumb"
+click $(along 70)
+expect_color2 000200 "another"
+
+# A drag of the thumb to the middle: the value changes once, when it is let go.
+start="$(thumb)"
+if [ -z "$start" ]; then
+    fail "no thumb to drag"
+    start=$((s_left + (s_right - s_left) / 4))
+fi
+read -r mx my <<<"$(along 50)"
+xdotool mousemove "$start" "$s_y" mousedown 1
+for x in $(seq "$start" 2 "$mx") "$mx"; do xdotool mousemove "$x" "$s_y"; done
+sleep 0.3
+expect_color2 000200 "during the drag"
+held="$(thumb)"
+if [ -n "$held" ] && [ $((held - mx)) -le 2 ] && [ $((mx - held)) -le 2 ]; then
+    pass "the thumb follows the drag ($held under the pointer at $mx)"
+else
+    fail "the thumb is at '${held}' while the pointer holding it is at $mx"
+fi
+xdotool mouseup 1
+sleep 0.3
+g="$(color2 none | cut -c3-4)"
+g=$((16#${g:-0}))
+if [ "$g" -ge 90 ] && [ "$g" -le 165 ]; then
+    pass "the thumb let go in the middle: green $g"
+else
+    fail "the thumb let go in the middle gave green $g"
+fi
+click $(along 30)
+expect_color2 "00$(hex $((g - 1)))00" "a click left of the thumb"
+click $(along 70)
+expect_color2 "00$(hex "$g")00" "a click right of the thumb"
+
+# Keys on the focused slider (the one clicked): the value moves and the thumb stays.
+key Right
+expect_color2 "00$(hex $((g + 1)))00" "Right"
+expect_thumb "after Right"
+key End
+expect_color2 00FF00 "End"
+expect_thumb "after End"
+key Home
+expect_color2 000000 "Home"
+expect_thumb "after Home"
+key Tab Right
+expect_color2 000001 "Tab to the blue slider, then Right"
+
+# Minimised and restored, the window gives the focus back to the blue slider.
+click $(middle 3720 120 255 255)
+for _ in $(seq 1 40); do
+    xprop -id "$w" WM_STATE 2>/dev/null | grep -q Iconic && break
+    sleep 0.05
+done
+xprop -id "$w" WM_STATE | grep -q Iconic && pass "minimised" || fail "the minimise mark did not minimise"
+xdotool windowactivate --sync "$w" 2>/dev/null
+sleep 0.3
+key Right
+expect_color2 000002 "restored, Right"
+
+# On top: the client activated and spread over the whole screen does not cover the fader.
+if xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+    pass "the chat fader is kept above"
+else
+    fail "the chat fader is not kept above"
+fi
+top_strip="$fx $fy $fw $(px 480)"
+grab $top_strip "$work/before.png"
+xdotool windowmove "$client" 0 0 windowsize "$client" 1024 740
+xdotool windowactivate --sync "$client" 2>/dev/null
+click 40 300
+sleep 0.5
+grab $top_strip "$work/after.png"
+differ="$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)"
+if [ "$differ" = 0 ]; then
+    pass "the client activated over the fader leaves it on top"
+else
+    fail "the client activated over the fader covers $differ of its pixels"
+fi
+expect_color2 000002 "the swatch over the client"
+
+# Back to the fader, whatever the last step left on top.
+xdotool windowactivate --sync "$w" 2>/dev/null
+sleep 0.3
+
+# Closes the IM fader with its close mark; the chat fader comes back.
+close_im() {
+    local im
+    im="$(find_window 'Quarnel IM Fader')" || return 1
+    eval "$(xdotool getwindowgeometry --shell "$im")"
+    click $((X + $(px 3960) + $(px 255) / 2)) $((Y + $(px 120) + $(px 255) / 2))
+    find_window 'Quarnel Fader' >/dev/null
+}
+
+# To the IM fader and back: the button that opened it has the focus again.
+click $(middle 3120 1800 975 255)
+if close_im; then
+    sleep 0.3
+    key space
+    if find_window 'Quarnel IM Fader' >/dev/null; then
+        pass "back from the IM fader, Space presses the IM Fader button again"
+        close_im || fail "the IM fader did not close"
+    else
+        fail "back from the IM fader, Space finds no control with the focus"
+    fi
+else
+    fail "the IM fader did not open and close"
+fi
+xdotool windowactivate --sync "$w" 2>/dev/null
+
+# A message typed, faded with Enter and sent to the room.
+click $(middle 240 1320 3855 330)
+key ctrl+a
+xdotool type --delay 20 "Hi there"
+key Return
+click $(middle 2040 1800 1095 255)
+sent=""
+for _ in $(seq 1 100); do
+    sent="$(grep -P '\tchat\t.*Color=' "$transcript" 2>/dev/null | tail -n 1 | cut -f3-)"
+    [ -n "$sent" ] && break
+    sleep 0.1
+done
+if [ "$(sed 's/<[^>]*>//g' <<<"$sent")" = "Hi there" ]; then
+    pass "the room got the faded message"
+else
+    fail "the room got '$sent'"
+    tail -n 3 "$transcript"
+fi
+
+echo "$failures failed"
+exit $((failures > 0))
