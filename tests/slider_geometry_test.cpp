@@ -92,5 +92,18 @@ TEST(SliderGeometry, ADraggedThumbFollowsThePointerAndSetsTheValueWhereItStands)
     }
 }
 
+TEST(SliderGeometry, AScrollBarsThumbShowsTheShareInView) {
+    // The markup box's bar at 96 dpi: 29 pixels long, 16 thick.
+    const SliderGeometry small(29, 16, 100, 0.01);
+    EXPECT_EQ(small.thumbWidth(), 6) << "never smaller than a slider's";
+    EXPECT_GT(small.travel(), 0);
+    const SliderGeometry half(100, 16, 10, 0.5);
+    EXPECT_EQ(half.thumbWidth(), (100 - 2 * half.arrowWidth()) / 2);
+    const SliderGeometry all(100, 16, 1, 1.0);
+    EXPECT_EQ(all.thumbWidth() + 2 * all.arrowWidth(), 100);
+    EXPECT_EQ(all.travel(), 0);
+    EXPECT_EQ(all.valueAt(all.thumbLeft(1)), 0) << "nowhere to go";
+}
+
 }  // namespace
 }  // namespace quarnel::fader

@@ -1,16 +1,22 @@
 #include "fader/slider_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarnel::fader {
 
-SliderGeometry::SliderGeometry(int width, int height, int maximum)
+SliderGeometry::SliderGeometry(int width, int height, int maximum, double thumbShare)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), maximum_(std::max(maximum, 1)) {
     // Arrows narrower than the bar is tall leave the thumb room to travel on a slider only
     // three times as wide as it is tall.
     arrow_ = std::min(height_ * 3 / 4, width_ / 4);
     thumb_ = std::max(3, height_ * 2 / 5);
-    travel_ = std::max(0, width_ - 2 * arrow_ - thumb_);
+    const int track = std::max(0, width_ - 2 * arrow_);
+    if (thumbShare > 0) {
+        thumb_ = std::max(thumb_, static_cast<int>(std::lround(track * std::min(thumbShare, 1.0))));
+    }
+    thumb_ = std::min(thumb_, std::max(track, 1));
+    travel_ = std::max(0, track - thumb_);
 }
 
 int SliderGeometry::thumbLeft(int value) const {

@@ -5,13 +5,15 @@ namespace quarnel::fader {
 /// The part of a horizontal slider under a point.
 enum class SliderPart { LeftArrow, TrackLeft, Thumb, TrackRight, RightArrow, Outside };
 
-/// Where the arrows, the track and the thumb of a horizontal slider lie, in pixels across
-/// a slider `width` × `height`, and what a press or a drag there does to its value
-/// (0 to `maximum`). A front end whose system cannot place a thumb on a slider this small
-/// draws and hit-tests it from here.
+/// Where the arrows, the track and the thumb of a slider or scroll bar lie, in pixels along
+/// a bar `width` long and `height` thick, and what a press or a drag there does to its
+/// value (0 to `maximum`). A front end whose system cannot place a thumb on a bar this small
+/// draws and hit-tests it from here; a vertical bar passes its height as `width`, and y as x.
 class SliderGeometry {
   public:
-    SliderGeometry(int width, int height, int maximum = 255);
+    /// A thumb of a fixed size, or, with `thumbShare` above 0, one that takes that share of
+    /// the track (the part of a text in view), never smaller than the fixed one.
+    SliderGeometry(int width, int height, int maximum = 255, double thumbShare = 0);
 
     /// The width of each arrow button, at either end.
     int arrowWidth() const { return arrow_; }

@@ -7,8 +7,14 @@ namespace quarnel::win32 {
 namespace {
 
 constexpr int kMargin = 2;
+// Above the first line; none below the last, whose cell ends in its descent.
+constexpr int kTopMargin = 1;
 constexpr UINT kCopy = 1;
 constexpr UINT kSelectAll = 2;
+// A held arrow or track repeats, first after a pause, as the system's scroll bars do.
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeatMs = 400;
+constexpr UINT kRepeatMs = 50;
 
 const wchar_t* Wide(const char16_t* text) {
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -34,7 +40,7 @@ Win32MarkupBox::Win32MarkupBox(HWND parent, int id, RECT place) {
     }();
     (void)registered;
     window_ = CreateWindowExW(
-        WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
+        WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
         place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
     measureFont();
@@ -62,6 +68,16 @@ void Win32MarkupBox::measureFont() {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
+    // The box is two lines high by its table, but a pixel or two short of two full cells
+    // at some sizes: then the lines close up into their internal leading (the room for
+    // accents over capitals), rather than show one line or a half one.
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    const int room = static_cast<int>(inside.bottom) - kTopMargin;
+    const int tightest = std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
+    if (room < 2 * lineHeight_ && room >= 2 * tightest) {
+        lineHeight_ = room / 2;
+    }
     INT ascii[128] = {};
     if (GetCharWidth32W(dc, 0, 127, ascii)) {
         std::copy(std::begin(ascii), std::end(ascii), widths_.begin());
@@ -93,7 +109,7 @@ double Win32MarkupBox::advance(std::size_t i, int& units) {
 void Win32MarkupBox::relayout() {
     RECT inside{};
     GetClientRect(window_, &inside);
-    const double width = std::max(1L, inside.right - 2 * kMargin);
+    const double width = std::max(1L, barRect().left - 2 * kMargin);
     lines_ = fader::WrapText(text_, width,
                              [this](std::size_t i, int& units) { return advance(i, units); });
     scrollTo(top_);
@@ -102,26 +118,118 @@ void Win32MarkupBox::relayout() {
 int Win32MarkupBox::visibleLines() const {
     RECT inside{};
     GetClientRect(window_, &inside);
-    return std::max(1, static_cast<int>(inside.bottom - kMargin) / lineHeight_);
+    return std::max(1, static_cast<int>(inside.bottom - kTopMargin) / lineHeight_);
+}
+
+int Win32MarkupBox::lastTop() const {
+    return std::max(0, static_cast<int>(lines_.size()) - visibleLines());
+}
+
+RECT Win32MarkupBox::barRect() const {
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    const int width = std::min(static_cast<int>(GetSystemMetrics(SM_CXVSCROLL)),
+                               static_cast<int>(inside.right) / 3);
+    return RECT{inside.right - width, 0, inside.right, inside.bottom};
+}
+
+fader::SliderGeometry Win32MarkupBox::bar() const {
+    const RECT r = barRect();
+    const double share =
+        lines_.empty() ? 1.0 : std::min(1.0, static_cast<double>(visibleLines()) / lines_.size());
+    return fader::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(lastTop(), 1),
+                                 share);
 }
 
 void Win32MarkupBox::scrollTo(int line) {
-    const int last = std::max(0, static_cast<int>(lines_.size()) - visibleLines());
-    top_ = std::clamp(line, 0, last);
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    info.nMin = 0;
-    info.nMax = static_cast<int>(lines_.size()) - 1;
-    info.nPage = static_cast<UINT>(visibleLines());
-    info.nPos = top_;
-    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    top_ = std::clamp(line, 0, lastTop());
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32MarkupBox::pressBar(int x, int y) {
+    const RECT r = barRect();
+    if (lastTop() == 0) {
+        return;  // nothing to scroll: the bar is shown disabled
+    }
+    const fader::SliderGeometry g = bar();
+    switch (g.partAt(y - r.top, x - r.left, top_)) {
+        case fader::SliderPart::LeftArrow:
+            barAction_ = SB_LINEUP;
+            break;
+        case fader::SliderPart::RightArrow:
+            barAction_ = SB_LINEDOWN;
+            break;
+        case fader::SliderPart::TrackLeft:
+            barAction_ = SB_PAGEUP;
+            break;
+        case fader::SliderPart::TrackRight:
+            barAction_ = SB_PAGEDOWN;
+            break;
+        case fader::SliderPart::Thumb:
+            draggingThumb_ = true;
+            grabY_ = y;
+            grabTop_ = top_;
+            SetCapture(window_);
+            return;
+        default:
+            return;
+    }
+    SetCapture(window_);
+    scroll(barAction_);
+    SetTimer(window_, kRepeatTimer, kFirstRepeatMs, nullptr);
+}
+
+void Win32MarkupBox::repeatBar() {
+    POINT at{};
+    GetCursorPos(&at);
+    ScreenToClient(window_, &at);
+    const RECT r = barRect();
+    const fader::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, top_);
+    // A held track stops once the thumb reaches the pointer.
+    const bool stillThere =
+        (barAction_ == SB_LINEUP && part == fader::SliderPart::LeftArrow) ||
+        (barAction_ == SB_LINEDOWN && part == fader::SliderPart::RightArrow) ||
+        (barAction_ == SB_PAGEUP && part == fader::SliderPart::TrackLeft) ||
+        (barAction_ == SB_PAGEDOWN && part == fader::SliderPart::TrackRight);
+    if (stillThere) {
+        scroll(barAction_);
+    }
+}
+
+void Win32MarkupBox::paintBar(HDC dc) const {
+    const RECT r = barRect();
+    const fader::SliderGeometry g = bar();
+    const bool active = lastTop() > 0;
+    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
+    FillRect(dc, &r, track);
+    DeleteObject(track);
+    const UINT inactive = active ? 0 : DFCS_INACTIVE;
+    RECT up{r.left, r.top, r.right, r.top + g.arrowWidth()};
+    RECT down{r.left, r.bottom - g.arrowWidth(), r.right, r.bottom};
+    DrawFrameControl(dc, &up, DFC_SCROLL,
+                     DFCS_SCROLLUP | inactive | (barAction_ == SB_LINEUP ? DFCS_PUSHED : 0));
+    DrawFrameControl(dc, &down, DFC_SCROLL,
+                     DFCS_SCROLLDOWN | inactive | (barAction_ == SB_LINEDOWN ? DFCS_PUSHED : 0));
+    if (!active) {
+        return;
+    }
+    const int top = r.top + g.thumbLeft(top_);
+    HBRUSH thumb = CreateSolidBrush(RGB(88, 88, 88));
+    HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
+    HGDIOBJ oldBrush = SelectObject(dc, thumb);
+    HGDIOBJ oldPen = SelectObject(dc, edge);
+    Rectangle(dc, r.left + 1, top, r.right - 1, top + g.thumbWidth());
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(edge);
+    DeleteObject(thumb);
 }
 
 void Win32MarkupBox::paint(HDC dc) {
     RECT inside{};
     GetClientRect(window_, &inside);
+    inside.right = barRect().left;
+    FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
     HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     const bool focused = GetFocus() == window_;
     if (allSelected_) {
@@ -132,16 +240,17 @@ void Win32MarkupBox::paint(HDC dc) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkMode(dc, TRANSPARENT);
     }
-    const int end = std::min(static_cast<int>(lines_.size()), top_ + visibleLines() + 1);
+    const int end = std::min(static_cast<int>(lines_.size()), top_ + visibleLines());
     for (int i = top_; i < end; ++i) {
         const fader::WrappedLine& line = lines_[static_cast<std::size_t>(i)];
-        TextOutW(dc, kMargin, kMargin + (i - top_) * lineHeight_, Wide(text_.data() + line.start),
+        TextOutW(dc, kMargin, kTopMargin + (i - top_) * lineHeight_, Wide(text_.data() + line.start),
                  static_cast<int>(line.end - line.start));
     }
     if (focused) {
         DrawFocusRect(dc, &inside);
     }
     SelectObject(dc, old);
+    paintBar(dc);
 }
 
 void Win32MarkupBox::copy() const {
@@ -178,15 +287,6 @@ void Win32MarkupBox::scroll(int action) {
         case SB_PAGEDOWN:
             scrollTo(top_ + visibleLines());
             break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info{};
-            info.cbSize = sizeof info;
-            info.fMask = SIF_TRACKPOS;
-            GetScrollInfo(window_, SB_VERT, &info);
-            scrollTo(info.nTrackPos);
-            break;
-        }
         case SB_TOP:
             scrollTo(0);
             break;
@@ -263,6 +363,7 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);
         case WM_SIZE:
+            measureFont();  // the line height fits the box's height
             relayout();
             return 0;
         case WM_PAINT: {
@@ -272,16 +373,47 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             EndPaint(window_, &ps);
             return 0;
         }
-        case WM_VSCROLL:
-            scroll(LOWORD(wParam));
-            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // painted whole, the bar included
         case WM_MOUSEWHEEL:
             scrollTo(top_ - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
             return 0;
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
             SetFocus(window_);
-            allSelected_ = false;
+            const int x = static_cast<short>(LOWORD(lParam));
+            const int y = static_cast<short>(HIWORD(lParam));
+            if (x >= barRect().left) {
+                pressBar(x, y);
+            } else {
+                allSelected_ = false;
+            }
             InvalidateRect(window_, nullptr, TRUE);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (draggingThumb_) {
+                const fader::SliderGeometry g = bar();
+                const int y = static_cast<short>(HIWORD(lParam));
+                scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == window_) {
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            KillTimer(window_, kRepeatTimer);
+            barAction_ = -1;
+            draggingThumb_ = false;
+            InvalidateRect(window_, nullptr, TRUE);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kRepeatTimer && barAction_ >= 0) {
+                SetTimer(window_, kRepeatTimer, kRepeatMs, nullptr);
+                repeatBar();
+            }
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:

@@ -65,7 +65,7 @@ void Win32Slider::press(int x, int y) {
         grabX_ = x;
         dragLeft_ = g.thumbLeft(value());
     } else {
-        repeat();
+        step();
         SetTimer(bar_, kRepeatTimer, kFirstRepeatMs, nullptr);
     }
     InvalidateRect(bar_, nullptr, FALSE);
@@ -76,9 +76,12 @@ void Win32Slider::repeat() {
     GetCursorPos(&at);
     ScreenToClient(bar_, &at);
     // A held track stops once the thumb reaches the pointer, as the system's does.
-    if (geometry().partAt(at.x, at.y, value()) != held_) {
-        return;
+    if (geometry().partAt(at.x, at.y, value()) == held_) {
+        step();
     }
+}
+
+void Win32Slider::step() {
     switch (held_) {
         case SliderPart::LeftArrow:
             notify(SB_LINELEFT);

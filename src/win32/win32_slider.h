@@ -34,6 +34,7 @@ class Win32Slider {
     void notify(int code, int position = 0);
     void press(int x, int y);
     void repeat();
+    void step();
     void drag(int x);
     void release();
     void key(WPARAM key);

@@ -268,6 +268,70 @@ TEST(Win32FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
     EXPECT_NE(std::count(ink.begin(), ink.end(), TagColour(markup, 0)), 0);
 }
 
+// The colours of a window's own pixels in a rectangle of its client area, as drawn now.
+std::vector<COLORREF> WindowInk(HWND window, RECT r) {
+    UpdateWindow(window);
+    std::vector<COLORREF> found;
+    HDC dc = GetDC(window);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            found.push_back(GetPixel(dc, x, y));
+        }
+    }
+    ReleaseDC(window, dc);
+    return found;
+}
+
+TEST(Win32FaderWindow, TheMarkupBoxShowsWholeLinesAndAScrollBarWithAThumb) {
+    for (const int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(::testing::Message() << dpi << " dpi");
+        Opened w(Form2Layout(), dpi);
+        SetWindowTextW(w("Text1"), L"A message long enough to wrap into many lines of markup");
+        w.click("Command1");
+        const Win32MarkupBox& box = w.window->markupBox();
+        HWND window = box.handle();
+        EXPECT_EQ(box.visibleLines(), 2) << "as high as the table makes it";
+        ASSERT_GT(static_cast<int>(box.lineCount()), box.visibleLines() + 2);
+        RECT inside{};
+        GetClientRect(window, &inside);
+        const RECT bar = box.barRect();
+        const RECT text{2, 2, bar.left - 2, inside.bottom - 2};
+        const std::vector<COLORREF> shown = WindowInk(window, text);
+        const COLORREF paper = GetSysColor(COLOR_WINDOW);
+        EXPECT_NE(std::count_if(shown.begin(), shown.end(), [&](COLORREF c) { return c != paper; }),
+                  0);
+        // A line cut in half leaves ink on the box's last row; a whole line of tags, none
+        // (the row is in its descent).
+        const std::vector<COLORREF> bottom =
+            WindowInk(window, RECT{text.left, inside.bottom - 1, text.right, inside.bottom});
+        EXPECT_EQ(std::count(bottom.begin(), bottom.end(), paper),
+                  static_cast<std::ptrdiff_t>(bottom.size()))
+            << "no half line at the bottom";
+        const std::vector<COLORREF> barInk = WindowInk(window, bar);
+        EXPECT_NE(std::count(barInk.begin(), barInk.end(), RGB(88, 88, 88)), 0) << "a thumb";
+
+        // A press on the track below the thumb pages down; on the down arrow, one line.
+        const fader::SliderGeometry g = box.bar();
+        const int x = (bar.left + bar.right) / 2;
+        const auto press = [&](int y) {
+            SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        };
+        press(bar.top + g.thumbLeft(0) + g.thumbWidth() + 1);
+        EXPECT_EQ(box.topLine(), box.visibleLines());
+        press(bar.bottom - 1);
+        EXPECT_EQ(box.topLine(), box.visibleLines() + 1);
+        press(bar.top);
+        EXPECT_EQ(box.topLine(), box.visibleLines());
+        // The thumb dragged to the bottom shows the last lines.
+        const int grab = bar.top + g.thumbLeft(box.topLine()) + 1;
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, grab));
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, bar.bottom + 50));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, bar.bottom + 50));
+        EXPECT_EQ(box.topLine(), static_cast<int>(box.lineCount()) - box.visibleLines());
+    }
+}
+
 // The text a tooltip shows for a control, as it asks the window for it.
 std::wstring TipOf(const Opened& w, HWND control) {
     wchar_t text[128] = {};
