@@ -108,6 +108,46 @@ TEST(Win32Automation, ACharacterTheClientCannotTakeArrivesAsOneQuestionMark) {
     EXPECT_EQ(standin.events(), expected);
 }
 
+TEST(Win32Automation, LongLinesReachTheRoomAndOneTooLongIsRefusedWithoutACrash) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    // As long as the longest wavy markup, twice; then one longer than the room takes.
+    const auto line = [](std::size_t length) {
+        std::u16string text;
+        while (text.size() < length) {
+            text += u"<Font Color=#1234AB>x";
+        }
+        return text.substr(0, length);
+    };
+    d.automation.SendChatLine(line(870'000));
+    d.automation.SendChatLine(line(870'000));
+    d.automation.SendChatLine(line(1'040'000));
+    d.automation.SendChatLine(u"after");
+    EXPECT_TRUE(standin.running());
+    const std::vector<std::string> events = standin.events();
+    const std::string longest = "chat\t" + fade::EncodeUtf8(line(870'000));
+    const std::vector<std::string> expected = {longest, longest, "refused\t1040000",
+                                               "chat\tafter"};
+    EXPECT_TRUE(events == expected) << events.size() << " events";
+}
+
+TEST(Win32Automation, ARoomClosedWithItsCloseBoxOpensAgainFromTheMenu) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Driver d;
+    const HostWindow room = d.automation.FindChatRoom();
+    ASSERT_NE(room, 0u);
+    SendMessageA(reinterpret_cast<HWND>(room), WM_CLOSE, 0, 0);
+    EXPECT_EQ(d.automation.FindChatRoom(), 0u);
+    // Rooms > Open a chat room (its command 100; menus are the stand-in's own).
+    SendMessageA(FindWindowA("AOL Frame25", nullptr), WM_COMMAND, 100, 0);
+    EXPECT_NE(d.automation.FindChatRoom(), 0u);
+    d.automation.SendChatLine(u"back again");
+    const std::vector<std::string> expected = {"chat\tback again"};
+    EXPECT_EQ(standin.events(), expected);
+}
+
 TEST(Win32Automation, EveryLineArrivesInOrder) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
