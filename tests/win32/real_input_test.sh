@@ -66,6 +66,17 @@ find_window() {
     return 1
 }
 
+# Waits until the window $1 has the keyboard, as a person waits to see it active before
+# typing; fails when it never comes.
+await_active() {
+    for _ in $(seq 1 60); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "$2: the window never became active"
+    return 1
+}
+
 # The colour of one screen pixel, as RRGGBB.
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
@@ -192,7 +203,7 @@ for _ in $(seq 1 40); do
 done
 xprop -id "$w" WM_STATE | grep -q Iconic && pass "minimised" || fail "the minimise mark did not minimise"
 xdotool windowactivate --sync "$w" 2>/dev/null
-sleep 0.3
+await_active "$w" "restored"
 key Right
 expect_color2 000002 "restored, Right"
 
@@ -219,7 +230,7 @@ expect_color2 000002 "the swatch over the client"
 
 # Back to the fader, whatever the last step left on top.
 xdotool windowactivate --sync "$w" 2>/dev/null
-sleep 0.3
+await_active "$w" "activated again"
 
 # Closes the IM fader with its close mark; the chat fader comes back.
 close_im() {
@@ -233,7 +244,7 @@ close_im() {
 # To the IM fader and back: the button that opened it has the focus again.
 click $(middle 3120 1800 975 255)
 if close_im; then
-    sleep 0.3
+    await_active "$w" "back from the IM fader"
     key space
     if find_window 'Quarnel IM Fader' >/dev/null; then
         pass "back from the IM fader, Space presses the IM Fader button again"
