@@ -57,6 +57,14 @@ LRESULT CALLBACK LineEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     return CallWindowProcW(editProc, window, msg, wParam, lParam);
 }
 
+// Hides a window without handing the activation to another program's window: the other
+// fader window is shown next, and a program that has lost the foreground may not take it
+// back (the window manager then leaves the client active, under the keyboard).
+void HideKeepingActivation(HWND window) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
 std::u16string TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -336,7 +344,7 @@ void Win32FaderWindow::showWindow() {
 }
 
 void Win32FaderWindow::hideWindow() {
-    ShowWindow(window_, SW_HIDE);
+    HideKeepingActivation(window_);
 }
 
 void Win32FaderWindow::minimiseWindow() {
@@ -406,7 +414,9 @@ void Win32FaderWindow::followMouseUntilRelease() {
 void Win32FaderWindow::destroyWindow() {
     form_.reset();
     if (window_ != nullptr) {
-        ShowWindow(window_, SW_HIDE);
+        // Not hidden before it goes: by then it has slid off the screen, and hiding the
+        // active window would let the window manager give the keyboard to another program
+        // just before the other fader window is shown (which may then not get it back).
         PostMessageW(window_, kDestroyLater, 0, 0);
     }
 }

@@ -1,5 +1,6 @@
 #include "win32/win32_own_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarnel::win32 {
@@ -58,6 +59,13 @@ void Win32OwnWindow::move(double left, double top) {
     left_ = left;
     top_ = top;
     placed_ = {TwipsToPixels(left, dpi_), TwipsToPixels(top, dpi_)};
+    // A window slid off the screen keeps its last column of pixels on it: under Wine a
+    // window wholly off the screen is unmapped, and the window manager then gives the
+    // keyboard to another program, which the fader window shown next may not get back.
+    const RECT r = rect();
+    const LONG width = r.right - r.left;
+    const LONG screen = GetSystemMetrics(SM_CXVIRTUALSCREEN) + GetSystemMetrics(SM_XVIRTUALSCREEN);
+    placed_.x = std::clamp(placed_.x, GetSystemMetrics(SM_XVIRTUALSCREEN) - width + 1, screen - 1);
     SetWindowPos(window_, nullptr, placed_.x, placed_.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

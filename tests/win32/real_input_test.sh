@@ -238,11 +238,23 @@ close_im() {
     im="$(find_window 'Quarnel IM Fader')" || return 1
     eval "$(xdotool getwindowgeometry --shell "$im")"
     click $((X + $(px 3960) + $(px 255) / 2)) $((Y + $(px 120) + $(px 255) / 2))
-    find_window 'Quarnel Fader' >/dev/null
+    find_window 'Quarnel Fader' >/dev/null || return 1
+    # The closed window goes a moment after the chat fader is back.
+    for _ in $(seq 1 100); do
+        xdotool getwindowname "$im" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 # To the IM fader and back: the button that opened it has the focus again.
 click $(middle 3120 1800 975 255)
+if im="$(find_window 'Quarnel IM Fader')" &&
+    xprop -id "$im" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+    pass "the IM fader is kept above"
+else
+    fail "the IM fader is not kept above"
+fi
 if close_im; then
     await_active "$w" "back from the IM fader"
     key space
@@ -275,6 +287,21 @@ else
     fail "the room got '$sent'"
     tail -n 3 "$transcript"
 fi
+
+# Alt+F4, the window manager's close: the chat fader's close sequence ends the program.
+await_active "$w" "before Alt+F4"
+unloaded="$(grep -c 'U</b>nloaded' "$transcript")"
+key alt+F4
+closed=""
+for _ in $(seq 1 150); do
+    if [ "$(grep -c 'U</b>nloaded' "$transcript")" -gt "$unloaded" ] &&
+        ! xdotool search --name '^Quarnel Fader$' >/dev/null 2>&1; then
+        closed=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$closed" ] && pass "Alt+F4 closed the fader with its closing lines" || fail "Alt+F4 did not close the fader"
 
 echo "$failures failed"
 exit $((failures > 0))

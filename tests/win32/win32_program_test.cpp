@@ -242,6 +242,8 @@ TEST(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
     first.click("Label2", STN_CLICKED);
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }))
         << "the chat fader comes back while the abandoned send waits";
+    // The closed window goes a moment after the chat fader is back.
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.window); }));
 
     form2.click("Command4");
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
