@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32/bar_painter.h"
+
 namespace quarnel::win32 {
 
 namespace {
@@ -40,8 +42,8 @@ Win32MarkupBox::Win32MarkupBox(HWND parent, int id, RECT place) {
     }();
     (void)registered;
     window_ = CreateWindowExW(
-        WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
     measureFont();
     relayout();
@@ -74,7 +76,8 @@ void Win32MarkupBox::measureFont() {
     RECT inside{};
     GetClientRect(window_, &inside);
     const int room = static_cast<int>(inside.bottom) - kTopMargin;
-    const int tightest = std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
+    const int tightest =
+        std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
     if (room < 2 * lineHeight_ && room >= 2 * tightest) {
         lineHeight_ = room / 2;
     }
@@ -137,8 +140,7 @@ fader::SliderGeometry Win32MarkupBox::bar() const {
     const RECT r = barRect();
     const double share =
         lines_.empty() ? 1.0 : std::min(1.0, static_cast<double>(visibleLines()) / lines_.size());
-    return fader::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(lastTop(), 1),
-                                 share);
+    return fader::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(lastTop(), 1), share);
 }
 
 void Win32MarkupBox::scrollTo(int line) {
@@ -186,43 +188,22 @@ void Win32MarkupBox::repeatBar() {
     const RECT r = barRect();
     const fader::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, top_);
     // A held track stops once the thumb reaches the pointer.
-    const bool stillThere =
-        (barAction_ == SB_LINEUP && part == fader::SliderPart::LeftArrow) ||
-        (barAction_ == SB_LINEDOWN && part == fader::SliderPart::RightArrow) ||
-        (barAction_ == SB_PAGEUP && part == fader::SliderPart::TrackLeft) ||
-        (barAction_ == SB_PAGEDOWN && part == fader::SliderPart::TrackRight);
+    const bool stillThere = (barAction_ == SB_LINEUP && part == fader::SliderPart::LeftArrow) ||
+                            (barAction_ == SB_LINEDOWN && part == fader::SliderPart::RightArrow) ||
+                            (barAction_ == SB_PAGEUP && part == fader::SliderPart::TrackLeft) ||
+                            (barAction_ == SB_PAGEDOWN && part == fader::SliderPart::TrackRight);
     if (stillThere) {
         scroll(barAction_);
     }
 }
 
 void Win32MarkupBox::paintBar(HDC dc) const {
-    const RECT r = barRect();
-    const fader::SliderGeometry g = bar();
-    const bool active = lastTop() > 0;
-    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
-    FillRect(dc, &r, track);
-    DeleteObject(track);
-    const UINT inactive = active ? 0 : DFCS_INACTIVE;
-    RECT up{r.left, r.top, r.right, r.top + g.arrowWidth()};
-    RECT down{r.left, r.bottom - g.arrowWidth(), r.right, r.bottom};
-    DrawFrameControl(dc, &up, DFC_SCROLL,
-                     DFCS_SCROLLUP | inactive | (barAction_ == SB_LINEUP ? DFCS_PUSHED : 0));
-    DrawFrameControl(dc, &down, DFC_SCROLL,
-                     DFCS_SCROLLDOWN | inactive | (barAction_ == SB_LINEDOWN ? DFCS_PUSHED : 0));
-    if (!active) {
-        return;
-    }
-    const int top = r.top + g.thumbLeft(top_);
-    HBRUSH thumb = CreateSolidBrush(RGB(88, 88, 88));
-    HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
-    HGDIOBJ oldBrush = SelectObject(dc, thumb);
-    HGDIOBJ oldPen = SelectObject(dc, edge);
-    Rectangle(dc, r.left + 1, top, r.right - 1, top + g.thumbWidth());
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(edge);
-    DeleteObject(thumb);
+    BarLook look;
+    look.vertical = true;
+    look.enabled = lastTop() > 0;
+    look.heldArrow = barAction_ == SB_LINEUP ? 0 : barAction_ == SB_LINEDOWN ? 1 : -1;
+    look.thumbStart = look.enabled ? bar().thumbLeft(top_) : -1;
+    PaintBar(dc, barRect(), bar(), look);
 }
 
 void Win32MarkupBox::paint(HDC dc) {
@@ -243,8 +224,8 @@ void Win32MarkupBox::paint(HDC dc) {
     const int end = std::min(static_cast<int>(lines_.size()), top_ + visibleLines());
     for (int i = top_; i < end; ++i) {
         const fader::WrappedLine& line = lines_[static_cast<std::size_t>(i)];
-        TextOutW(dc, kMargin, kTopMargin + (i - top_) * lineHeight_, Wide(text_.data() + line.start),
-                 static_cast<int>(line.end - line.start));
+        TextOutW(dc, kMargin, kTopMargin + (i - top_) * lineHeight_,
+                 Wide(text_.data() + line.start), static_cast<int>(line.end - line.start));
     }
     if (focused) {
         DrawFocusRect(dc, &inside);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32/bar_painter.h"
+
 namespace quarnel::win32 {
 
 namespace {
@@ -18,8 +20,7 @@ const wchar_t* const kSelf = L"QuarnelSlider";
 }  // namespace
 
 Win32Slider::Win32Slider(HWND bar)
-    : bar_(bar),
-      systemProc_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(bar, GWLP_WNDPROC))) {
+    : bar_(bar), systemProc_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(bar, GWLP_WNDPROC))) {
     SetPropW(bar_, kSelf, this);
     SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
 }
@@ -158,37 +159,16 @@ void Win32Slider::paint(HDC dc) const {
     GetClientRect(bar_, &inside);
     const fader::SliderGeometry g(inside.right, inside.bottom);
     const int arrow = g.arrowWidth();
-    const bool enabled = IsWindowEnabled(bar_) != FALSE;
-
-    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
-    FillRect(dc, &inside, track);
-    DeleteObject(track);
-    const RECT leftArrow{0, 0, arrow, inside.bottom};
-    const RECT rightArrow{inside.right - arrow, 0, inside.right, inside.bottom};
-    const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
-    DrawFrameControl(dc, const_cast<RECT*>(&leftArrow), DFC_SCROLL,
-                     DFCS_SCROLLLEFT | inactive |
-                         (held_ == SliderPart::LeftArrow ? DFCS_PUSHED | DFCS_FLAT : 0));
-    DrawFrameControl(dc, const_cast<RECT*>(&rightArrow), DFC_SCROLL,
-                     DFCS_SCROLLRIGHT | inactive |
-                         (held_ == SliderPart::RightArrow ? DFCS_PUSHED | DFCS_FLAT : 0));
-
-    // Dark on the light track, so that the thumb shows at a glance at every size.
-    const int left = thumbLeft();
-    HBRUSH thumb = CreateSolidBrush(enabled ? RGB(88, 88, 88) : RGB(160, 160, 160));
-    HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
-    HGDIOBJ oldBrush = SelectObject(dc, thumb);
-    HGDIOBJ oldPen = SelectObject(dc, edge);
-    Rectangle(dc, left, 1, left + g.thumbWidth(), inside.bottom - 1);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(edge);
-    DeleteObject(thumb);
+    BarLook look;
+    look.enabled = IsWindowEnabled(bar_) != FALSE;
+    look.heldArrow = held_ == SliderPart::LeftArrow ? 0 : held_ == SliderPart::RightArrow ? 1 : -1;
+    look.thumbStart = thumbLeft();
+    PaintBar(dc, inside, g, look);
 
     if (GetFocus() == bar_) {
         HPEN dots = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        oldPen = SelectObject(dc, dots);
-        oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        HGDIOBJ oldPen = SelectObject(dc, dots);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, arrow, 0, inside.right - arrow, inside.bottom);
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);

@@ -103,7 +103,9 @@ TEST(Win32Automation, ACharacterTheClientCannotTakeArrivesAsOneQuestionMark) {
     ASSERT_TRUE(standin.running());
     Driver d;
     // An emoji (a surrogate pair), a lone half of one, and a character beyond the code page.
-    d.automation.SendChatLine(u"a\U0001F600b\xD800" u"c\u4E2D\u00E9");
+    d.automation.SendChatLine(
+        u"a\U0001F600b\xD800"
+        u"c\u4E2D\u00E9");
     const std::vector<std::string> expected = {"chat\ta?b?c?\u00E9"};
     EXPECT_EQ(standin.events(), expected);
 }
@@ -127,8 +129,7 @@ TEST(Win32Automation, LongLinesReachTheRoomAndOneTooLongIsRefusedWithoutACrash) 
     EXPECT_TRUE(standin.running());
     const std::vector<std::string> events = standin.events();
     const std::string longest = "chat\t" + fade::EncodeUtf8(line(870'000));
-    const std::vector<std::string> expected = {longest, longest, "refused\t1040000",
-                                               "chat\tafter"};
+    const std::vector<std::string> expected = {longest, longest, "refused\t1040000", "chat\tafter"};
     EXPECT_TRUE(events == expected) << events.size() << " events";
 }
 

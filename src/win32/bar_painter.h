@@ -1,0 +1,22 @@
+#pragma once
+
+#include "fader/slider_geometry.h"
+#include "win32/win32_headers.h"
+
+namespace quarnel::win32 {
+
+/// How a slider or scroll bar drawn by the program looks now.
+struct BarLook {
+    bool vertical = false;
+    bool enabled = true;
+    /// Which arrow is held down: 0 the first (left or up), 1 the second, -1 neither.
+    int heldArrow = -1;
+    /// Where the thumb starts along the bar; below 0 draws none.
+    int thumbStart = 0;
+};
+
+/// Draws a bar laid out by `geometry` into `place`: a light track, the system's arrow
+/// buttons and a dark thumb, which shows at a glance at every size.
+void PaintBar(HDC dc, RECT place, const fader::SliderGeometry& geometry, const BarLook& look);
+
+}  // namespace quarnel::win32
