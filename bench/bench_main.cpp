@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/freed_memory.h"
+#include "qt/freed_memory.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // As the program does, so that the widget benchmarks measure what it does.
-    quarnel::app::KeepFreedMemory();
+    quarnel::qt::KeepFreedMemory();
     int appArgc = 1;
     char name[] = "quarnel-bench";
     char* appArgv[] = {name, nullptr};

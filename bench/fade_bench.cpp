@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "fade/gradient.h"
-#include "fade/preview.h"
+#include "engine/gradient.h"
+#include "engine/preview.h"
 
 namespace {
 
-using quarnel::fade::FadeThreeColors;
+using quarnel::engine::FadeThreeColors;
 
-constexpr quarnel::fade::PackedColor kStart = 0x0000FF;
-constexpr quarnel::fade::PackedColor kMiddle = 0x00FF00;
-constexpr quarnel::fade::PackedColor kEnd = 0xFF0000;
+constexpr quarnel::engine::PackedColor kStart = 0x0000FF;
+constexpr quarnel::engine::PackedColor kMiddle = 0x00FF00;
+constexpr quarnel::engine::PackedColor kEnd = 0xFF0000;
 
 std::u16string Message(std::size_t n) {
     static constexpr char16_t kWords[] = u"the quick brown fox jumps over the lazy dog ";
@@ -126,23 +126,23 @@ void BM_FadeOverFloor(benchmark::State& state) {
 BENCHMARK(BM_FadeOverFloor)->ArgName("wavy")->Arg(0)->Arg(1);
 
 // A surface that measures each character as 7 pixels and draws nothing.
-class NullSurface : public quarnel::fade::DrawingSurface {
+class NullSurface : public quarnel::engine::DrawingSurface {
   public:
-    quarnel::fade::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(quarnel::fade::ScaleMode mode) override { mode_ = mode; }
+    quarnel::engine::ScaleMode scaleMode() const override { return mode_; }
+    void setScaleMode(quarnel::engine::ScaleMode mode) override { mode_ = mode; }
     void setFontName(std::u16string_view) override {}
     void setFontSize(double) override {}
     void setBold(bool) override {}
     void setItalic(bool) override {}
     void setUnderline(bool) override {}
     void setStrikeThrough(bool) override {}
-    void setColor(quarnel::fade::PackedColor color) override { benchmark::DoNotOptimize(color); }
+    void setColor(quarnel::engine::PackedColor color) override { benchmark::DoNotOptimize(color); }
     void clear() override {}
     void drawText(int x, int, std::u16string_view) override { benchmark::DoNotOptimize(x); }
     int textWidth(std::u16string_view) override { return 7; }
 
   private:
-    quarnel::fade::ScaleMode mode_ = quarnel::fade::ScaleMode::Twips;
+    quarnel::engine::ScaleMode mode_ = quarnel::engine::ScaleMode::Twips;
 };
 
 void BM_PreviewWalk(benchmark::State& state) {
@@ -150,7 +150,7 @@ void BM_PreviewWalk(benchmark::State& state) {
         FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0);
     NullSurface surface;
     for (auto _ : state) {
-        quarnel::fade::DrawMarkupPreview(surface, markup);
+        quarnel::engine::DrawMarkupPreview(surface, markup);
     }
 }
 BENCHMARK(BM_PreviewWalk)->ArgName("wavy")->Arg(0)->Arg(1);

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/program.h"
-#include "fader/lifecycle.h"
+#include "qt/program.h"
+#include "core/lifecycle.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
         label.show();
         return QApplication::exec();
     }
-    FirstPaint probe("quarnel::ui::FaderWindow", 2 * quarnel::fader::Lifecycle::kAnnouncementPause);
+    FirstPaint probe("quarnel::qt::FaderWindow", 2 * quarnel::core::Lifecycle::kAnnouncementPause);
     app.installEventFilter(&probe);
-    quarnel::app::Program program(quarnel::standin::StandinSettings{});
+    quarnel::qt::Program program(quarnel::standin::StandinSettings{});
     program.start();
     return QApplication::exec();
 }

@@ -6,18 +6,18 @@
 #include <QTest>
 #include <memory>
 
-#include "app/qt_event_pump.h"
+#include "qt/qt_event_pump.h"
 #include "bench_app.h"
-#include "fader/form_layouts.h"
-#include "ui/fader_window.h"
+#include "core/form_layouts.h"
+#include "qt/fader_window.h"
 
 namespace {
 
-struct NoActions : quarnel::fader::FormActions {
+struct NoActions : quarnel::core::FormActions {
     void sendChat(std::u16string_view) override {}
-    void sendIm(quarnel::fader::FaderForm&, std::u16string_view, std::u16string_view) override {}
+    void sendIm(quarnel::core::FaderForm&, std::u16string_view, std::u16string_view) override {}
     void openImFader() override {}
-    void close(quarnel::fader::FaderForm&) override {}
+    void close(quarnel::core::FaderForm&) override {}
 };
 
 long MinorFaults() {
@@ -29,10 +29,10 @@ long MinorFaults() {
 void BM_FadeItClick(benchmark::State& state) {
     quarnel::bench::BenchApp();
     NoActions actions;
-    quarnel::app::QtEventPump pump;
+    quarnel::qt::QtEventPump pump;
     auto form =
-        std::make_shared<quarnel::fader::FaderForm>(quarnel::fader::Form2Layout(), actions, pump);
-    quarnel::ui::FaderWindow window(form);
+        std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(), actions, pump);
+    quarnel::qt::FaderWindow window(form);
     form->attach(&window);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);

@@ -11,7 +11,7 @@
 
 #include "automation/client_automation.h"
 #include "automation_fixture.h"
-#include "fader/lifecycle.h"
+#include "core/lifecycle.h"
 #include "fake_view.h"
 #include "standin/standin_client.h"
 
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using automation::ClientAutomation;
 using automation::HostWindow;
 using automation::SendState;
-using fader::ControlRole;
+using core::ControlRole;
 using standin::StandinClient;
 using Clock = std::chrono::nanoseconds;
 namespace msg = automation::message;
@@ -61,7 +61,7 @@ std::string Hex(HostWindow w) {
 }
 
 // A person clicks only what is on the screen.
-bool Shown(const fader::FaderForm* form) {
+bool Shown(const core::FaderForm* form) {
     return form != nullptr && form->view() != nullptr && form->view()->shown();
 }
 
@@ -122,9 +122,9 @@ class Schedule {
           automation_(ops_, pump_, clock_),
           lifecycle_(
               automation_, pump_, clock_,
-              [this](const std::shared_ptr<fader::FaderForm>& form) { return views_.make(form); },
+              [this](const std::shared_ptr<core::FaderForm>& form) { return views_.make(form); },
               [] {
-                  return fader::ScreenTwips{15360, 11520};
+                  return core::ScreenTwips{15360, 11520};
               }) {
         start_ = clock_.now();
         client_.setDelays([this](StandinClient::Delay d) { return DrawDelay(d); });
@@ -164,7 +164,7 @@ class Schedule {
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
     void Timed(const std::string& what, Clock bound, const std::function<void()>& action);
     void Do(const Action& a);
-    void ClickSend(fader::FaderForm& form, const std::string& name, const std::string& text);
+    void ClickSend(core::FaderForm& form, const std::string& name, const std::string& text);
     void Note(std::string line) {
         result_.trace.push_back(Seconds(now()) + "  " + std::move(line));
     }
@@ -181,13 +181,13 @@ class Schedule {
     ExplorerPump pump_;
     ClientAutomation automation_;
     testing::FakeViews views_;
-    fader::Lifecycle lifecycle_;
+    core::Lifecycle lifecycle_;
     Result result_;
 
     std::size_t next_ = 0;
     int formCount_ = 0;
     int messages_ = 0;
-    fader::FaderForm* lastImFader_ = nullptr;
+    core::FaderForm* lastImFader_ = nullptr;
     bool secondClick_ = false;
     std::string secondName_;
     std::string secondText_;
@@ -316,7 +316,7 @@ void Schedule::onEvents() {
     }
     if (secondClick_) {
         secondClick_ = false;
-        if (fader::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
+        if (core::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
             const std::string what = "send IM to " + secondName_ + " again (a double click)";
             Note(what);
             Timed(what, SendBound(), [&] { ClickSend(*form, secondName_, secondText_); });
@@ -352,7 +352,7 @@ void Schedule::Timed(const std::string& what, Clock bound, const std::function<v
     }
 }
 
-void Schedule::ClickSend(fader::FaderForm& form, const std::string& name, const std::string& text) {
+void Schedule::ClickSend(core::FaderForm& form, const std::string& name, const std::string& text) {
     nameOfText_[text] = name;
     sends_.push_back({name, text, formCount_});
     Note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
@@ -362,7 +362,7 @@ void Schedule::ClickSend(fader::FaderForm& form, const std::string& name, const 
 void Schedule::Do(const Action& a) {
     switch (a.kind) {
         case ActionKind::OpenImFader:
-            if (fader::FaderForm* chat = lifecycle_.chatFader();
+            if (core::FaderForm* chat = lifecycle_.chatFader();
                 Shown(chat) && !lifecycle_.imFader()) {
                 ++formCount_;
                 chat->click(ControlRole::OpenImFader);
@@ -375,7 +375,7 @@ void Schedule::Do(const Action& a) {
             if (!lifecycle_.imFader()) {
                 Do({a.at, ActionKind::OpenImFader, 0});
             }
-            fader::FaderForm* form = lifecycle_.imFader();
+            core::FaderForm* form = lifecycle_.imFader();
             if (!Shown(form) || ended_) {
                 return;
             }
@@ -395,7 +395,7 @@ void Schedule::Do(const Action& a) {
             return;
         }
         case ActionKind::CloseImFader:
-            if (fader::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
+            if (core::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
                 for (const SendRecord& s : sends_) {
                     if (s.form == formCount_) {
                         stoppedTexts_.insert(s.text);
@@ -405,7 +405,7 @@ void Schedule::Do(const Action& a) {
             }
             return;
         case ActionKind::SendChat:
-            if (fader::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+            if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
                 chat->click(ControlRole::FadeWavy);
                 chat->click(ControlRole::SendChat);
             }
@@ -446,7 +446,7 @@ void Schedule::Do(const Action& a) {
             client_.dismissNotice();
             return;
         case ActionKind::EndProgram:
-            if (fader::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+            if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
                 for (const SendRecord& s : sends_) {
                     stoppedTexts_.insert(s.text);
                 }

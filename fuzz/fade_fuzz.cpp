@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "fade/color.h"
-#include "fade/gradient.h"
-#include "fade/text.h"
-#include "fade/wave.h"
+#include "engine/color.h"
+#include "engine/gradient.h"
+#include "engine/text.h"
+#include "engine/wave.h"
 #include "fuzz_check.h"
 
 namespace {
 
-using quarnel::fade::Components;
+using quarnel::engine::Components;
 
 int HexDigit(char16_t c) {
     if (c >= u'0' && c <= u'9') {
@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(message.data(), data, message.size() * sizeof(char16_t));
 
     const std::u16string markup =
-        quarnel::fade::FadeThreeColors(colors[0], colors[1], colors[2], message, wavy);
+        quarnel::engine::FadeThreeColors(colors[0], colors[1], colors[2], message, wavy);
 
-    const Components start = quarnel::fade::SplitColor(colors[0]);
-    const Components middle = quarnel::fade::SplitColor(colors[1]);
-    const Components end = quarnel::fade::SplitColor(colors[2]);
-    const std::size_t n = quarnel::fade::CharacterCount(message);
-    const std::size_t h = quarnel::fade::FirstPartLength(n);
+    const Components start = quarnel::engine::SplitColor(colors[0]);
+    const Components middle = quarnel::engine::SplitColor(colors[1]);
+    const Components end = quarnel::engine::SplitColor(colors[2]);
+    const std::size_t n = quarnel::engine::CharacterCount(message);
+    const std::size_t h = quarnel::engine::FirstPartLength(n);
 
     std::size_t i = 0;
     std::size_t position = 0;
@@ -104,11 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (wavy) {
             const std::u16string_view tag =
-                quarnel::fade::WaveTag(static_cast<std::int16_t>(k % 4 + 1));
+                quarnel::engine::WaveTag(static_cast<std::int16_t>(k % 4 + 1));
             FUZZ_CHECK(markup.compare(i, tag.size(), tag) == 0);
             i += tag.size();
         }
-        const std::size_t units = quarnel::fade::CharacterUnits(message, position);
+        const std::size_t units = quarnel::engine::CharacterUnits(message, position);
         FUZZ_CHECK(markup.compare(i, units, message, position, units) == 0);
         i += units;
         position += units;

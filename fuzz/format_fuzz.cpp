@@ -10,14 +10,14 @@
 
 #include "cli/format_writer.h"
 #include "cli/output_format.h"
-#include "fade/byte_sink.h"
-#include "fade/utf8.h"
-#include "fade/utf8_markup.h"
+#include "engine/byte_sink.h"
+#include "engine/utf8.h"
+#include "engine/utf8_markup.h"
 #include "fuzz_check.h"
 
 namespace {
 
-class StringSink : public quarnel::fade::ByteSink {
+class StringSink : public quarnel::engine::ByteSink {
   public:
     void write(std::string_view bytes) override { text += bytes; }
     std::string text;
@@ -69,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // long ones in pieces is the unit tests' business.
     const std::string_view message(reinterpret_cast<const char*>(data + 9),
                                    std::min<std::size_t>(size - 9, 256));
-    const quarnel::fade::Utf8Check check = quarnel::fade::CheckUtf8(message);
+    const quarnel::engine::Utf8Check check = quarnel::engine::CheckUtf8(message);
     if (check.errorOffset) {
         return 0;
     }
 
     StringSink markup;
-    quarnel::fade::FadeUtf8(colors[0], colors[0] ^ colors[1], colors[1], message, check.characters,
+    quarnel::engine::FadeUtf8(colors[0], colors[0] ^ colors[1], colors[1], message, check.characters,
                             wavy, markup);
     markup.write("\n");
     FUZZ_CHECK(Write("markup", colors[0], colors[1], message, check.characters, wavy) ==

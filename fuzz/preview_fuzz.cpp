@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "fade/preview.h"
-#include "fade/text.h"
+#include "engine/preview.h"
+#include "engine/text.h"
 #include "fuzz_check.h"
 
 namespace {
 
-using quarnel::fade::DrawingSurface;
-using quarnel::fade::ScaleMode;
-using quarnel::fade::SurfaceSize;
+using quarnel::engine::DrawingSurface;
+using quarnel::engine::ScaleMode;
+using quarnel::engine::SurfaceSize;
 
 constexpr int kMargin = 2;
 
@@ -32,16 +32,16 @@ class CheckingSurface : public DrawingSurface {
     void setItalic(bool) override {}
     void setUnderline(bool) override {}
     void setStrikeThrough(bool) override {}
-    void setColor(quarnel::fade::PackedColor color) override {
+    void setColor(quarnel::engine::PackedColor color) override {
         FUZZ_CHECK(color >= 0 && color <= 0xFFFFFF);
     }
     void clear() override {}
     void drawText(int x, int y, std::u16string_view text) override {
         FUZZ_CHECK(mode_ == ScaleMode::Pixels);
         FUZZ_CHECK(!text.empty() && text.size() <= 2);
-        FUZZ_CHECK(text.size() == quarnel::fade::CharacterUnits(text, 0));
-        const int line = quarnel::fade::PreviewLine(y);
-        const int offset = y - line * quarnel::fade::kPreviewLineHeight;
+        FUZZ_CHECK(text.size() == quarnel::engine::CharacterUnits(text, 0));
+        const int line = quarnel::engine::PreviewLine(y);
+        const int offset = y - line * quarnel::engine::kPreviewLineHeight;
         FUZZ_CHECK(offset >= -1 && offset <= 1);
         if (line != line_) {
             FUZZ_CHECK(line > line_);
@@ -81,7 +81,7 @@ std::u16string Untagged(std::u16string_view text) {
     std::u16string s;
     for (const char16_t c : text) {
         if (c == u'\r') {
-            s += quarnel::fade::kLineBreakMarker;
+            s += quarnel::engine::kLineBreakMarker;
         } else {
             s += c;
         }
@@ -91,9 +91,9 @@ std::u16string Untagged(std::u16string_view text) {
     while (i < s.size()) {
         if (s[i] == u'<' && s.find(u'>', i + 1) != std::u16string::npos) {
             i = s.find(u'>', i + 1) + 1;
-        } else if (s.compare(i, quarnel::fade::kLineBreakMarker.size(),
-                             quarnel::fade::kLineBreakMarker) == 0) {
-            i += quarnel::fade::kLineBreakMarker.size();
+        } else if (s.compare(i, quarnel::engine::kLineBreakMarker.size(),
+                             quarnel::engine::kLineBreakMarker) == 0) {
+            i += quarnel::engine::kLineBreakMarker.size();
         } else {
             out += s[i++];
         }
@@ -115,17 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
 
     CheckingSurface whole(std::nullopt);
-    quarnel::fade::DrawMarkupPreview(whole, text);
+    quarnel::engine::DrawMarkupPreview(whole, text);
     FUZZ_CHECK(whole.scaleMode() == ScaleMode::Twips);
     FUZZ_CHECK(whole.drawn == Untagged(text));
     if (clipped) {
         CheckingSurface seen(visible);
-        quarnel::fade::DrawMarkupPreview(seen, text);
+        quarnel::engine::DrawMarkupPreview(seen, text);
         // A character can be seen if it begins left of the edge on a line whose raised
         // characters reach above the bottom.
         std::vector<CheckingSurface::Call> expected;
         for (const auto& call : whole.calls) {
-            const int top = quarnel::fade::PreviewLine(call.y) * quarnel::fade::kPreviewLineHeight;
+            const int top = quarnel::engine::PreviewLine(call.y) * quarnel::engine::kPreviewLineHeight;
             if (call.x < visible.width && top - 1 < visible.height) {
                 expected.push_back(call);
             }

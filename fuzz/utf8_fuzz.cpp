@@ -5,19 +5,19 @@
 #include <cstring>
 #include <string>
 
-#include "fade/byte_sink.h"
-#include "fade/gradient.h"
-#include "fade/text.h"
-#include "fade/utf8.h"
-#include "fade/utf8_markup.h"
+#include "engine/byte_sink.h"
+#include "engine/gradient.h"
+#include "engine/text.h"
+#include "engine/utf8.h"
+#include "engine/utf8_markup.h"
 #include "fuzz_check.h"
 
 namespace {
 
-class StringSink : public quarnel::fade::ByteSink {
+class StringSink : public quarnel::engine::ByteSink {
   public:
     void write(std::string_view bytes) override {
-        FUZZ_CHECK(!bytes.empty() && bytes.size() <= quarnel::fade::kUtf8MarkupPiece);
+        FUZZ_CHECK(!bytes.empty() && bytes.size() <= quarnel::engine::kUtf8MarkupPiece);
         text += bytes;
     }
     std::string text;
@@ -40,21 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.append(reinterpret_cast<const char*>(data + 10), size - 10);
     }
 
-    const quarnel::fade::Utf8Check check = quarnel::fade::CheckUtf8(bytes);
-    const quarnel::fade::Utf8Decoded decoded = quarnel::fade::DecodeUtf8(bytes);
+    const quarnel::engine::Utf8Check check = quarnel::engine::CheckUtf8(bytes);
+    const quarnel::engine::Utf8Decoded decoded = quarnel::engine::DecodeUtf8(bytes);
     FUZZ_CHECK(check.errorOffset == decoded.errorOffset);
     if (check.errorOffset) {
         FUZZ_CHECK(*check.errorOffset < bytes.size());
         return 0;
     }
-    FUZZ_CHECK(check.characters == quarnel::fade::CharacterCount(decoded.text));
-    FUZZ_CHECK(quarnel::fade::EncodeUtf8(decoded.text) == bytes);
+    FUZZ_CHECK(check.characters == quarnel::engine::CharacterCount(decoded.text));
+    FUZZ_CHECK(quarnel::engine::EncodeUtf8(decoded.text) == bytes);
 
     StringSink streamed;
-    quarnel::fade::FadeUtf8(colors[0], colors[1], colors[0] ^ colors[1], bytes, check.characters,
+    quarnel::engine::FadeUtf8(colors[0], colors[1], colors[0] ^ colors[1], bytes, check.characters,
                             wavy, streamed);
-    const std::u16string markup = quarnel::fade::FadeThreeColors(
+    const std::u16string markup = quarnel::engine::FadeThreeColors(
         colors[0], colors[1], colors[0] ^ colors[1], decoded.text, wavy);
-    FUZZ_CHECK(streamed.text == quarnel::fade::EncodeUtf8(markup));
+    FUZZ_CHECK(streamed.text == quarnel::engine::EncodeUtf8(markup));
     return 0;
 }

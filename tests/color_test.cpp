@@ -1,10 +1,10 @@
-#include "fade/color.h"
+#include "engine/color.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 TEST(ColorToHex, PadsToSixAndNeverCuts) {
@@ -93,4 +93,4 @@ TEST(HexDigitValue, IsCaseSensitive) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

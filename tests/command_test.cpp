@@ -11,9 +11,9 @@
 #include "cli/color_argument.h"
 #include "cli/io_error.h"
 #include "cli/terminal_surface.h"
-#include "fade/gradient.h"
-#include "fade/preview.h"
-#include "fade/utf8.h"
+#include "engine/gradient.h"
+#include "engine/preview.h"
+#include "engine/utf8.h"
 
 namespace quarnel::cli {
 namespace {
@@ -47,7 +47,7 @@ class StringSource : public ByteSource {
 };
 
 // Output kept in a string; holds at most `room` bytes, as a full disk does.
-class StringSink : public fade::ByteSink {
+class StringSink : public engine::ByteSink {
   public:
     explicit StringSink(std::size_t room = std::string::npos) : room_(room) {}
 
@@ -75,7 +75,7 @@ Outcome Fade(const std::vector<std::string>& args, const std::string& input = ""
 TEST(ParseColorArgument, AcceptsTheThreeForms) {
     const struct {
         std::string_view text;
-        fade::PackedColor packed;
+        engine::PackedColor packed;
     } cases[] = {
         {"FF8000", 0x0080FF},
         {"#ff8000", 0x0080FF},
@@ -95,8 +95,8 @@ TEST(ParseColorArgument, AcceptsTheThreeForms) {
     };
     for (const auto& c : cases) {
         const auto parsed = ParseColorArgument(c.text);
-        ASSERT_TRUE(std::holds_alternative<fade::PackedColor>(parsed)) << c.text;
-        EXPECT_EQ(std::get<fade::PackedColor>(parsed), c.packed) << c.text;
+        ASSERT_TRUE(std::holds_alternative<engine::PackedColor>(parsed)) << c.text;
+        EXPECT_EQ(std::get<engine::PackedColor>(parsed), c.packed) << c.text;
     }
 }
 
@@ -301,10 +301,10 @@ TEST(RunCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
                 continue;
             }
             ASSERT_EQ(run.code, 0) << run.err;
-            const auto start = std::get<fade::PackedColor>(ParseColorArgument(args[1]));
+            const auto start = std::get<engine::PackedColor>(ParseColorArgument(args[1]));
             const std::string expected =
-                fade::EncodeUtf8(fade::FadeThreeColors(start, 0x00FF00, 0x563412,
-                                                       fade::DecodeUtf8(input).text, wavy)) +
+                engine::EncodeUtf8(engine::FadeThreeColors(start, 0x00FF00, 0x563412,
+                                                       engine::DecodeUtf8(input).text, wavy)) +
                 "\n";
             EXPECT_TRUE(run.out == expected)
                 << "streamed markup differs: " << length << " characters, wavy " << wavy;
@@ -342,7 +342,7 @@ TEST(RunCommand, KeepsControlCharactersOffTheTerminal) {
 
 TEST(TerminalSurface, WritesStylesAsEscapes) {
     TerminalSurface terminal;
-    fade::DrawMarkupPreview(terminal, u"<b><i><u><s><font color=#102030>x</b></i></u></s>y");
+    engine::DrawMarkupPreview(terminal, u"<b><i><u><s><font color=#102030>x</b></i></u></s>y");
     EXPECT_EQ(terminal.finish(),
               "\x1b[0;1;3;4;9;48;2;255;255;255;38;2;16;32;48mx"
               "\x1b[0;48;2;255;255;255;38;2;16;32;48my\x1b[0m\n");

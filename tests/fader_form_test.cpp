@@ -1,13 +1,13 @@
-#include "fader/fader_form.h"
+#include "core/fader_form.h"
 
 #include <gtest/gtest.h>
 
-#include "fade/gradient.h"
-#include "fader/form_layouts.h"
+#include "engine/gradient.h"
+#include "core/form_layouts.h"
 #include "fake_view.h"
 #include "recording_actions.h"
 
-namespace quarnel::fader {
+namespace quarnel::core {
 namespace {
 
 using testing::FakeView;
@@ -50,7 +50,7 @@ TEST(FaderForm, StartsAsTabled) {
 TEST(FaderForm, SlidersPackTheirGroupsSwatchAsTheWindowSystemDoes) {
     const struct {
         int red, green, blue;
-        fade::PackedColor packed;
+        engine::PackedColor packed;
     } cases[] = {
         {255, 0, 0, 255},
         {0, 255, 0, 65280},
@@ -87,7 +87,7 @@ TEST(FaderForm, FadeButtonsFillTheMarkupBoxAndDrawThePreview) {
     // Twice gives the same, not twice as much; an empty message empties box and strip.
     w.form->click(ControlRole::FadePlain);
     w.form->click(ControlRole::FadePlain);
-    EXPECT_EQ(w.form->markup(), fade::FadeThreeColors(0, 0, 16711680, u"ab", false));
+    EXPECT_EQ(w.form->markup(), engine::FadeThreeColors(0, 0, 16711680, u"ab", false));
     w.form->setMessage(u"");
     w.form->click(ControlRole::FadePlain);
     EXPECT_EQ(w.view.markup, u"");
@@ -102,7 +102,7 @@ TEST(FaderForm, ButtonsAskTheProgramWithTheMarkup) {
     chat.form->click(ControlRole::SendChat);
     chat.form->click(ControlRole::OpenImFader);
     EXPECT_EQ(chat.actions.chat,
-              (std::vector<std::u16string>{u"", fade::FadeThreeColors(0, 0, 0, u"Message", false)}))
+              (std::vector<std::u16string>{u"", engine::FadeThreeColors(0, 0, 0, u"Message", false)}))
         << "an empty box sends an empty line";
     EXPECT_EQ(chat.actions.imFaders, 1);
 
@@ -150,4 +150,4 @@ TEST(FaderForm, ABackgroundPressDragsWithTheButtonItCameFrom) {
 }
 
 }  // namespace
-}  // namespace quarnel::fader
+}  // namespace quarnel::core

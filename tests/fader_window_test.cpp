@@ -1,4 +1,4 @@
-#include "ui/fader_window.h"
+#include "qt/fader_window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,15 @@
 #include <QWindow>
 
 #include "automation/window_utilities.h"
-#include "fader/form_layouts.h"
+#include "core/form_layouts.h"
 #include "recording_actions.h"
 
-namespace quarnel::ui {
+namespace quarnel::qt {
 namespace {
 
-using fader::Form1Layout;
-using fader::Form2Layout;
-using fader::FormLayout;
+using core::Form1Layout;
+using core::Form2Layout;
+using core::FormLayout;
 
 using testing::RecordingActions;
 
@@ -38,10 +38,10 @@ struct Opened {
     RecordingActions actions;
     QtPump pump;
     std::unique_ptr<FaderWindow> window;
-    std::shared_ptr<fader::FaderForm> form;
+    std::shared_ptr<core::FaderForm> form;
 
     explicit Opened(const FormLayout& layout)
-        : form(std::make_shared<fader::FaderForm>(layout, actions, pump)) {
+        : form(std::make_shared<core::FaderForm>(layout, actions, pump)) {
         window = std::make_unique<FaderWindow>(form);
         form->attach(window.get());
         window->showWindow();
@@ -149,7 +149,7 @@ TEST(ColourPickers, ADraggedThumbChangesNothingUntilReleased) {
     Opened w(Form2Layout());
     QScrollBar* green2 = w->slider(1, 1);
     w->slider(1, 0)->setValue(10);
-    const fade::PackedColor before = w->swatch(1)->packedColor();
+    const engine::PackedColor before = w->swatch(1)->packedColor();
     const QPoint end = DragThumbNearTheEnd(green2);
     EXPECT_GT(green2->sliderPosition(), 150) << "the thumb follows the mouse";
     EXPECT_EQ(green2->value(), 0);
@@ -308,9 +308,9 @@ QImage Drawn(QWidget* control) {
 }
 
 TEST(FaderWindow, EveryControlThatTakesFocusShowsIt) {
-    for (const FormLayout* layout : {&Form2Layout(), &fader::Form1Layout()}) {
+    for (const FormLayout* layout : {&Form2Layout(), &core::Form1Layout()}) {
         Opened w(*layout);
-        for (const fader::ControlLayout& c : layout->controls) {
+        for (const core::ControlLayout& c : layout->controls) {
             QWidget* control = w->control(c.name);
             if (control->focusPolicy() == Qt::NoFocus) {
                 continue;
@@ -325,10 +325,10 @@ TEST(FaderWindow, EveryControlThatTakesFocusShowsIt) {
 }
 
 TEST(FaderWindow, CaptionsAndAScreenNameFitTheirBoxes) {
-    for (const FormLayout* layout : {&Form2Layout(), &fader::Form1Layout()}) {
+    for (const FormLayout* layout : {&Form2Layout(), &core::Form1Layout()}) {
         Opened w(*layout);
-        for (const fader::ControlLayout& c : layout->controls) {
-            if (c.kind != fader::ControlKind::PushButton) {
+        for (const core::ControlLayout& c : layout->controls) {
+            if (c.kind != core::ControlKind::PushButton) {
                 continue;
             }
             auto* button = static_cast<QPushButton*>(w->control(c.name));
@@ -359,7 +359,7 @@ TEST(FaderWindow, CaptionsAndAScreenNameFitTheirBoxes) {
 }
 
 TEST(FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
-    for (const FormLayout* layout : {&Form2Layout(), &fader::Form1Layout()}) {
+    for (const FormLayout* layout : {&Form2Layout(), &core::Form1Layout()}) {
         Opened w(*layout);
         w->messageBox()->setText("abc");
         w->messageBox()->setFocus();
@@ -376,7 +376,7 @@ TEST(FaderWindow, AMessageIsNotCutAtTheLineEditsDefault) {
     w->messageBox()->insert(pasted);
     EXPECT_EQ(w->messageBox()->text().size(), 40000);
     EXPECT_EQ(w->screenNameBox(), nullptr);
-    Opened im(fader::Form1Layout());
+    Opened im(core::Form1Layout());
     im->screenNameBox()->clear();
     im->screenNameBox()->insert(pasted);
     EXPECT_EQ(im->screenNameBox()->text().size(), 16) << "the screen name keeps its limit";
@@ -433,4 +433,4 @@ TEST(QtOwnWindow, KeepsAHalfTwipBetweenMoves) {
 }
 
 }  // namespace
-}  // namespace quarnel::ui
+}  // namespace quarnel::qt

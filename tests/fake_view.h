@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fader/fader_form.h"
-#include "fader/fader_view.h"
+#include "core/fader_form.h"
+#include "core/fader_view.h"
 #include "recording_surface.h"
 
 namespace quarnel::testing {
@@ -38,9 +38,9 @@ class FakeOwnWindow : public automation::OwnWindow {
 };
 
 /// A fader window that only notes what the core tells it.
-class FakeView : public fader::FaderView {
+class FakeView : public core::FaderView {
   public:
-    explicit FakeView(const fader::FormLayout& layout) : own(layout.width, layout.height) {}
+    explicit FakeView(const core::FormLayout& layout) : own(layout.width, layout.height) {}
 
     automation::OwnWindow& ownWindow() override { return own; }
     void showWindow() override {
@@ -52,11 +52,11 @@ class FakeView : public fader::FaderView {
     void minimiseWindow() override { minimised = true; }
     bool shown() const override { return visible; }
     void focusFirstControl() override { ++focused; }
-    void showSwatch(int group, fade::PackedColor color) override {
+    void showSwatch(int group, engine::PackedColor color) override {
         swatches.at(static_cast<std::size_t>(group)) = color;
     }
     void showMarkup(std::u16string_view text) override { markup = text; }
-    fade::DrawingSurface& previewSurface() override { return preview; }
+    engine::DrawingSurface& previewSurface() override { return preview; }
     void previewDrawn() override { ++previews; }
     void followMouseUntilRelease() override { ++follows; }
     void destroyWindow() override {
@@ -76,7 +76,7 @@ class FakeView : public fader::FaderView {
     int focused = 0;
     int previews = 0;
     int follows = 0;
-    std::array<fade::PackedColor, 3> swatches{};
+    std::array<engine::PackedColor, 3> swatches{};
     std::u16string markup;
     std::function<void()> onDestroy;
 };
@@ -85,12 +85,12 @@ class FakeView : public fader::FaderView {
 struct FakeViews {
     std::vector<std::unique_ptr<FakeView>> made;
 
-    fader::FaderView* make(const std::shared_ptr<fader::FaderForm>& form) {
+    core::FaderView* make(const std::shared_ptr<core::FaderForm>& form) {
         made.push_back(std::make_unique<FakeView>(form->layout()));
         return made.back().get();
     }
     /// The view of a form, or null.
-    static FakeView* of(const fader::FaderForm* form) {
+    static FakeView* of(const core::FaderForm* form) {
         return form == nullptr ? nullptr : static_cast<FakeView*>(form->view());
     }
 };

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "cli/output_format.h"
-#include "fade/utf8.h"
-#include "fade/utf8_markup.h"
+#include "engine/utf8.h"
+#include "engine/utf8_markup.h"
 
 namespace quarnel::cli {
 namespace {
 
-class PieceSink : public fade::ByteSink {
+class PieceSink : public engine::ByteSink {
   public:
     void write(std::string_view bytes) override {
         text += bytes;
@@ -27,12 +27,12 @@ class PieceSink : public fade::ByteSink {
 };
 
 std::string Write(std::string_view format, std::string_view message, bool wavy,
-                  fade::PackedColor start = 0x0000FF, fade::PackedColor middle = 0x00FF00,
-                  fade::PackedColor end = 0xFF0000) {
+                  engine::PackedColor start = 0x0000FF, engine::PackedColor middle = 0x00FF00,
+                  engine::PackedColor end = 0xFF0000) {
     const OutputFormat* f = FindFormat(format);
     EXPECT_NE(f, nullptr) << format;
     PieceSink sink;
-    WriteFormatted(*f, start, middle, end, message, fade::CheckUtf8(message).characters, wavy,
+    WriteFormatted(*f, start, middle, end, message, engine::CheckUtf8(message).characters, wavy,
                    sink);
     return sink.text;
 }
@@ -247,7 +247,7 @@ std::string TerminalText(std::string_view message) {
         const auto c = static_cast<unsigned char>(message[i]);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
             shown +=
-                fade::EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
+                engine::EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
             ++i;
         } else if (c == 0xC2 && static_cast<unsigned char>(message[i + 1]) < 0xA0) {
             shown += "\xEF\xBF\xBD";
@@ -292,12 +292,12 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
             for (std::size_t i = 0; i < length; ++i) {
                 message += kCharacters[random() % std::size(kCharacters)];
             }
-            const auto start = static_cast<fade::PackedColor>(random() & 0xFFFFFF);
-            const auto middle = static_cast<fade::PackedColor>(random() & 0xFFFFFF);
-            const auto end = static_cast<fade::PackedColor>(random() & 0xFFFFFF);
-            const std::size_t characters = fade::CheckUtf8(message).characters;
+            const auto start = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+            const auto middle = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+            const auto end = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+            const std::size_t characters = engine::CheckUtf8(message).characters;
             PieceSink markup;
-            fade::FadeUtf8(start, middle, end, message, characters, wavy, markup);
+            engine::FadeUtf8(start, middle, end, message, characters, wavy, markup);
             markup.write("\n");
             const auto reference = Read(kShapes[0], markup.text, wavy);
             ASSERT_TRUE(reference.has_value());

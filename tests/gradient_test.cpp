@@ -1,4 +1,4 @@
-#include "fade/gradient.h"
+#include "engine/gradient.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fade/color.h"
-#include "fade/wave.h"
+#include "engine/color.h"
+#include "engine/wave.h"
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 constexpr PackedColor kRed = 255;
@@ -198,4 +198,4 @@ TEST(FadeComponents, HandlesMessagesPastSixteenBits) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

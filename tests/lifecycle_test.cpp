@@ -1,20 +1,20 @@
-#include "fader/lifecycle.h"
+#include "core/lifecycle.h"
 
 #include <gtest/gtest.h>
 
 #include "automation_fixture.h"
-#include "fade/utf8.h"
-#include "fader/announcements.h"
+#include "engine/utf8.h"
+#include "core/announcements.h"
 #include "fake_view.h"
 
-namespace quarnel::fader {
+namespace quarnel::core {
 namespace {
 
 using testing::FakeView;
 using testing::FakeViews;
 
 std::vector<std::string> Lines(const Announcement& a) {
-    return {fade::EncodeUtf8(a[0]), fade::EncodeUtf8(a[1]), fade::EncodeUtf8(a[2])};
+    return {engine::EncodeUtf8(a[0]), engine::EncodeUtf8(a[1]), engine::EncodeUtf8(a[2])};
 }
 
 std::vector<std::string> Join(std::initializer_list<Announcement> parts) {
@@ -257,7 +257,7 @@ TEST(Lifecycle, SendsReachTheirTargetsAndMinimiseMinimises) {
     FaderForm* form2 = p.form2();
     form2->click(ControlRole::FadePlain);
     form2->click(ControlRole::SendChat);
-    EXPECT_EQ(p.chatTexts().back(), fade::EncodeUtf8(form2->markup()));
+    EXPECT_EQ(p.chatTexts().back(), engine::EncodeUtf8(form2->markup()));
     form2->click(ControlRole::Minimize);
     EXPECT_TRUE(Program::view(form2)->minimised);
     form2->click(ControlRole::OpenImFader);
@@ -268,7 +268,7 @@ TEST(Lifecycle, SendsReachTheirTargetsAndMinimiseMinimises) {
     const auto& entries = p.client.transcript().entries();
     ASSERT_EQ(entries.back().kind, "im");
     EXPECT_EQ(entries.back().fields.at(0), "Pal");
-    EXPECT_EQ(entries.back().fields.at(1), fade::EncodeUtf8(form1->markup()));
+    EXPECT_EQ(entries.back().fields.at(1), engine::EncodeUtf8(form1->markup()));
 }
 
 // A second "Send 2 IM" while the first waits, after the screen name and markup changed:
@@ -281,7 +281,7 @@ TEST(Lifecycle, ASendStartedInsideAnotherKeepsItsOwnNameAndText) {
     form1->setScreenName(u"Pal One");
     form1->setMessage(u"for one");
     form1->click(ControlRole::FadePlain);
-    const std::string first = fade::EncodeUtf8(form1->markup());
+    const std::string first = engine::EncodeUtf8(form1->markup());
     bool nested = false;
     p.pump.onEvents = [&] {
         if (!nested) {
@@ -301,7 +301,7 @@ TEST(Lifecycle, ASendStartedInsideAnotherKeepsItsOwnNameAndText) {
         }
     }
     EXPECT_EQ(ims, (std::vector<std::vector<std::string>>{
-                       {"Pal Three", fade::EncodeUtf8(form1->markup())}, {"Pal One", first}}));
+                       {"Pal Three", engine::EncodeUtf8(form1->markup())}, {"Pal One", first}}));
     EXPECT_TRUE(p.client.imWindows().empty());
 }
 
@@ -320,7 +320,7 @@ TEST(Lifecycle, ASendStopsWhenItsImFaderBeginsToClose) {
         form1->setScreenName(u"Pal");
         form1->setMessage(u"private");
         form1->click(ControlRole::FadePlain);
-        const std::string markup = fade::EncodeUtf8(form1->markup());
+        const std::string markup = engine::EncodeUtf8(form1->markup());
         const auto start = p.clock.now();
         std::size_t atClose = 0;
         p.pump.onEvents = [&] {
@@ -350,4 +350,4 @@ TEST(Lifecycle, ASendStopsWhenItsImFaderBeginsToClose) {
 }
 
 }  // namespace
-}  // namespace quarnel::fader
+}  // namespace quarnel::core

@@ -1,4 +1,4 @@
-#include "ui/markup_box.h"
+#include "qt/markup_box.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-namespace quarnel::ui {
+namespace quarnel::qt {
 namespace {
 
 struct Box {
@@ -89,4 +89,4 @@ TEST(MarkupBox, TakesTheLongestMarkupWhole) {
 }
 
 }  // namespace
-}  // namespace quarnel::ui
+}  // namespace quarnel::qt

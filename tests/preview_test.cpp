@@ -1,11 +1,11 @@
-#include "fade/preview.h"
+#include "engine/preview.h"
 
 #include <gtest/gtest.h>
 
-#include "fade/gradient.h"
+#include "engine/gradient.h"
 #include "recording_surface.h"
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 using testing::RecordingSurface;
@@ -207,4 +207,4 @@ TEST(DrawMarkupPreview, PlacesCharactersByTheirWidthsUpToTheVisibleEdge) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

@@ -4,23 +4,23 @@
 #include <utility>
 #include <vector>
 
-#include "fader/fader_form.h"
+#include "core/fader_form.h"
 
 namespace quarnel::testing {
 
 /// Notes what a fader window asked of the program.
-struct RecordingActions : fader::FormActions {
+struct RecordingActions : core::FormActions {
     std::vector<std::u16string> chat;
     std::vector<std::pair<std::u16string, std::u16string>> ims;
     int imFaders = 0;
     int closes = 0;
 
     void sendChat(std::u16string_view text) override { chat.emplace_back(text); }
-    void sendIm(fader::FaderForm&, std::u16string_view name, std::u16string_view text) override {
+    void sendIm(core::FaderForm&, std::u16string_view name, std::u16string_view text) override {
         ims.emplace_back(name, text);
     }
     void openImFader() override { ++imFaders; }
-    void close(fader::FaderForm&) override { ++closes; }
+    void close(core::FaderForm&) override { ++closes; }
 };
 
 }  // namespace quarnel::testing

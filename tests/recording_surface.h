@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "fade/drawing_surface.h"
+#include "engine/drawing_surface.h"
 
 namespace quarnel::testing {
 
 /// A drawing surface that records every character drawn, with its place and style.
-class RecordingSurface : public fade::DrawingSurface {
+class RecordingSurface : public engine::DrawingSurface {
   public:
     struct Drawn {
         int x;
         int y;
         std::u16string text;
-        fade::PackedColor color;
+        engine::PackedColor color;
         bool bold;
         bool italic;
         bool underline;
@@ -26,27 +26,27 @@ class RecordingSurface : public fade::DrawingSurface {
     /// Every character is this many pixels wide, unless listed in wideChars.
     int charWidth = 6;
     std::u16string wideChars = u"mw";
-    std::optional<fade::SurfaceSize> size;
+    std::optional<engine::SurfaceSize> size;
 
-    fade::ScaleMode mode = fade::ScaleMode::Twips;
+    engine::ScaleMode mode = engine::ScaleMode::Twips;
     std::u16string font = u"MS Sans Serif";
     double points = 8.25;
     bool bold = false, italic = false, underline = false, strike = false;
-    fade::PackedColor color = 0x123456;
+    engine::PackedColor color = 0x123456;
     int clears = 0;
     int measured = 0;
-    fade::ScaleMode modeWhileDrawing = fade::ScaleMode::Twips;
+    engine::ScaleMode modeWhileDrawing = engine::ScaleMode::Twips;
     std::vector<Drawn> drawn;
 
-    fade::ScaleMode scaleMode() const override { return mode; }
-    void setScaleMode(fade::ScaleMode m) override { mode = m; }
+    engine::ScaleMode scaleMode() const override { return mode; }
+    void setScaleMode(engine::ScaleMode m) override { mode = m; }
     void setFontName(std::u16string_view name) override { font = name; }
     void setFontSize(double p) override { points = p; }
     void setBold(bool on) override { bold = on; }
     void setItalic(bool on) override { italic = on; }
     void setUnderline(bool on) override { underline = on; }
     void setStrikeThrough(bool on) override { strike = on; }
-    void setColor(fade::PackedColor c) override { color = c; }
+    void setColor(engine::PackedColor c) override { color = c; }
     void clear() override {
         ++clears;
         drawn.clear();
@@ -60,7 +60,7 @@ class RecordingSurface : public fade::DrawingSurface {
         return text.size() == 1 && wideChars.find(text[0]) != std::u16string::npos ? 2 * charWidth
                                                                                    : charWidth;
     }
-    std::optional<fade::SurfaceSize> visibleSize() const override { return size; }
+    std::optional<engine::SurfaceSize> visibleSize() const override { return size; }
 
     /// The drawn characters joined.
     std::u16string text() const {

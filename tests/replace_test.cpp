@@ -1,8 +1,8 @@
-#include "fade/replace.h"
+#include "engine/replace.h"
 
 #include <gtest/gtest.h>
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 TEST(ReplaceAll, ReplacesEveryOccurrence) {
@@ -49,4 +49,4 @@ TEST(ReplaceAll, LetsANestedCallRunToItsEnd) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

@@ -1,8 +1,8 @@
-#include "fade/shown_text.h"
+#include "engine/shown_text.h"
 
 #include <gtest/gtest.h>
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 TEST(ShownText, EscapesControlsAndBytesThatAreNotUtf8) {
@@ -24,4 +24,4 @@ TEST(ShownText, EscapesControlsAndBytesThatAreNotUtf8) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

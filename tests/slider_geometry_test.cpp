@@ -1,10 +1,10 @@
-#include "fader/slider_geometry.h"
+#include "core/slider_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace quarnel::fader {
+namespace quarnel::core {
 namespace {
 
 struct Size {
@@ -106,4 +106,4 @@ TEST(SliderGeometry, AScrollBarsThumbShowsTheShareInView) {
 }
 
 }  // namespace
-}  // namespace quarnel::fader
+}  // namespace quarnel::core

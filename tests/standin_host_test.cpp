@@ -1,10 +1,10 @@
-#include "app/standin_host.h"
+#include "qt/standin_host.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-namespace quarnel::app {
+namespace quarnel::qt {
 namespace {
 
 TEST(StandinHost, WakesOnlyWhenAnEventFallsDue) {
@@ -26,4 +26,4 @@ TEST(StandinHost, WakesOnlyWhenAnEventFallsDue) {
 }
 
 }  // namespace
-}  // namespace quarnel::app
+}  // namespace quarnel::qt

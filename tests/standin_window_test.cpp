@@ -1,4 +1,4 @@
-#include "app/standin_window.h"
+#include "qt/standin_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "automation_fixture.h"
 
-namespace quarnel::app {
+namespace quarnel::qt {
 namespace {
 
 using testing::FakeClock;
@@ -87,4 +87,4 @@ TEST(StandinWindow, ListsOpenAndDeliveredInstantMessages) {
 }
 
 }  // namespace
-}  // namespace quarnel::app
+}  // namespace quarnel::qt

@@ -1,10 +1,10 @@
-#include "fade/text.h"
+#include "engine/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 constexpr char16_t kHigh = 0xD83C;
@@ -50,4 +50,4 @@ TEST(CharacterCount, FindsAPairWhereverItStandsInALongText) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

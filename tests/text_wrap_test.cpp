@@ -1,10 +1,10 @@
-#include "fader/text_wrap.h"
+#include "core/text_wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quarnel::fader {
+namespace quarnel::core {
 namespace {
 
 // The lines' texts when every character is one unit wide, a surrogate pair too.
@@ -45,4 +45,4 @@ TEST(WrapText, BreaksAsATextBoxWithWordWrap) {
 }
 
 }  // namespace
-}  // namespace quarnel::fader
+}  // namespace quarnel::core

@@ -1,8 +1,8 @@
-#include "fader/tips.h"
+#include "core/tips.h"
 
 #include <gtest/gtest.h>
 
-namespace quarnel::fader {
+namespace quarnel::core {
 namespace {
 
 TEST(Tips, NameTheSliderAndTheSwatchColour) {
@@ -15,4 +15,4 @@ TEST(Tips, NameTheSliderAndTheSwatchColour) {
 }
 
 }  // namespace
-}  // namespace quarnel::fader
+}  // namespace quarnel::core

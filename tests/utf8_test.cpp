@@ -1,8 +1,8 @@
-#include "fade/utf8.h"
+#include "engine/utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace quarnel::fade {
+namespace quarnel::engine {
 namespace {
 
 TEST(DecodeUtf8, DecodesToSixteenBitCharacters) {
@@ -50,4 +50,4 @@ TEST(EncodeUtf8, ReplacesLoneSurrogates) {
 }
 
 }  // namespace
-}  // namespace quarnel::fade
+}  // namespace quarnel::engine

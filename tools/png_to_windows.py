@@ -2,7 +2,7 @@
 """Writes the Windows resources from the program's pictures: a 24-bit BMP of the
 background and a 16-colour ICO of the icon. Standard library only.
 
-    python3 tools/png_to_windows.py src/ui/resources src/win32/resources
+    python3 tools/png_to_windows.py src/qt/resources src/win32/resources
 """
 import struct
 import sys

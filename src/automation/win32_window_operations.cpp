@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "fade/text.h"
+#include "engine/text.h"
 
 namespace quarnel::automation {
 
@@ -86,7 +86,7 @@ std::string Win32WindowOperations::toAnsi(std::u16string_view text) {
     std::wstring units;
     units.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = fade::CharacterUnits(text, i);
+        const std::size_t n = engine::CharacterUnits(text, i);
         units.push_back(n == 2 ? L'?' : static_cast<wchar_t>(text[i]));
         i += n;
     }

@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include "fade/shown_text.h"
-#include "fade/text.h"
+#include "engine/shown_text.h"
+#include "engine/text.h"
 
 namespace quarnel::cli {
 
@@ -24,10 +24,10 @@ int HexValue(char c) {
 }
 
 std::string Malformed(std::string_view text) {
-    return "malformed colour '" + fade::ShownText(text) + "': use RRGGBB, #RRGGBB or R,G,B";
+    return "malformed colour '" + engine::ShownText(text) + "': use RRGGBB, #RRGGBB or R,G,B";
 }
 
-std::variant<fade::PackedColor, std::string> ParseHex(std::string_view text,
+std::variant<engine::PackedColor, std::string> ParseHex(std::string_view text,
                                                       std::string_view digits) {
     if (digits.size() != 6) {
         return Malformed(text);
@@ -41,7 +41,7 @@ std::variant<fade::PackedColor, std::string> ParseHex(std::string_view text,
         }
         c[i] = high * 16 + low;
     }
-    return fade::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+    return engine::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
                            static_cast<std::int16_t>(c[2]));
 }
 
@@ -58,13 +58,13 @@ std::variant<int, std::string> ParseComponent(std::string_view text, std::string
         std::from_chars(significant.data(), significant.data() + significant.size(), value);
     }
     if (significant.size() > 3 || value > 255) {
-        return "colour component " + std::string(number) + " in '" + fade::ShownText(text) +
+        return "colour component " + std::string(number) + " in '" + engine::ShownText(text) +
                "' is above 255";
     }
     return value;
 }
 
-std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text) {
+std::variant<engine::PackedColor, std::string> ParseDecimal(std::string_view text) {
     std::array<int, 3> c{};
     std::string_view rest = text;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -72,22 +72,22 @@ std::variant<fade::PackedColor, std::string> ParseDecimal(std::string_view text)
         if ((i < 2) != (comma != std::string_view::npos)) {
             return Malformed(text);
         }
-        auto component = ParseComponent(text, fade::TrimSpaces(rest.substr(0, comma)));
+        auto component = ParseComponent(text, engine::TrimSpaces(rest.substr(0, comma)));
         if (auto* problem = std::get_if<std::string>(&component)) {
             return std::move(*problem);
         }
         c[i] = std::get<int>(component);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
-    return fade::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+    return engine::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
                            static_cast<std::int16_t>(c[2]));
 }
 
 }  // namespace
 
-std::variant<fade::PackedColor, std::string> ParseColorArgument(std::string_view text) {
+std::variant<engine::PackedColor, std::string> ParseColorArgument(std::string_view text) {
     // Spaces are allowed around the whole argument and around each decimal component.
-    const std::string_view trimmed = fade::TrimSpaces(text);
+    const std::string_view trimmed = engine::TrimSpaces(text);
     if (trimmed.find(',') != std::string_view::npos) {
         return ParseDecimal(text);
     }

@@ -11,11 +11,11 @@
 #include "cli/io_error.h"
 #include "cli/output_format.h"
 #include "cli/terminal_surface.h"
-#include "fade/gradient.h"
-#include "fade/preview.h"
-#include "fade/shown_text.h"
-#include "fade/utf8.h"
-#include "fade/utf8_markup.h"
+#include "engine/gradient.h"
+#include "engine/preview.h"
+#include "engine/shown_text.h"
+#include "engine/utf8.h"
+#include "engine/utf8_markup.h"
 
 namespace quarnel::cli {
 
@@ -51,9 +51,9 @@ constexpr std::string_view kHelp =
     "Input and output are UTF-8. Bad input exits with status 2; a failed read or write, 1.\n";
 
 struct Options {
-    fade::PackedColor start = 0;
-    fade::PackedColor middle = 0;
-    fade::PackedColor end = 0;
+    engine::PackedColor start = 0;
+    engine::PackedColor middle = 0;
+    engine::PackedColor end = 0;
     bool wavy = false;
     bool ansi = false;
     bool help = false;
@@ -68,16 +68,16 @@ struct UsageError {
 };
 
 std::optional<UsageError> ParseColorOption(std::string_view name, std::string_view value,
-                                           fade::PackedColor& target) {
+                                           engine::PackedColor& target) {
     auto parsed = ParseColorArgument(value);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
         return UsageError{"--" + std::string(name) + ": " + *problem};
     }
-    target = std::get<fade::PackedColor>(parsed);
+    target = std::get<engine::PackedColor>(parsed);
     return std::nullopt;
 }
 
-fade::PackedColor* ColorTarget(std::string_view name, Options& options) {
+engine::PackedColor* ColorTarget(std::string_view name, Options& options) {
     return name == "--start"    ? &options.start
            : name == "--middle" ? &options.middle
            : name == "--end"    ? &options.end
@@ -102,7 +102,7 @@ std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std:
         name = name.substr(0, eq);
         inlineValue = std::string_view(arg).substr(eq + 1);
     }
-    if (fade::PackedColor* target = ColorTarget(name, options)) {
+    if (engine::PackedColor* target = ColorTarget(name, options)) {
         if (!inlineValue && i + 1 == args.size()) {
             return UsageError{"option " + std::string(name) + " needs a colour"};
         }
@@ -116,14 +116,14 @@ std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std:
         const std::string_view value = inlineValue ? *inlineValue : args[++i];
         options.format = FindFormat(value);
         if (options.format == nullptr) {
-            return UsageError{"unknown format '" + fade::ShownText(std::string(value)) + "' (" +
+            return UsageError{"unknown format '" + engine::ShownText(std::string(value)) + "' (" +
                               FormatNames() + ")"};
         }
         return std::nullopt;
     }
     bool* flag = FlagTarget(name, options);
     if (flag == nullptr) {
-        return UsageError{"unknown option '" + fade::ShownText(arg) + "' (see --help)"};
+        return UsageError{"unknown option '" + engine::ShownText(arg) + "' (see --help)"};
     }
     if (inlineValue) {
         return UsageError{"option " + std::string(name) + " takes no value"};
@@ -173,7 +173,7 @@ int Fail(std::ostream& err, std::string_view message) {
 }
 
 // The markup of the message, or its preview with --ansi, to `out`.
-int Fade(const Options& options, ByteSource& in, fade::ByteSink& out, std::ostream& err) {
+int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ostream& err) {
     const bool fromInput = !options.message.has_value();
     InputBuffer input;
     if (fromInput) {
@@ -182,23 +182,23 @@ int Fade(const Options& options, ByteSource& in, fade::ByteSink& out, std::ostre
     }
     const std::string_view bytes = fromInput ? input.view() : std::string_view(*options.message);
     // Checked before anything is written, so that bad input leaves standard output empty.
-    const fade::Utf8Check check = fade::CheckUtf8(bytes);
+    const engine::Utf8Check check = engine::CheckUtf8(bytes);
     if (check.errorOffset) {
         return Fail(err, std::string(fromInput ? "standard input" : "the message") +
                              " is not valid UTF-8 at byte " +
                              std::to_string(*check.errorOffset + 1));
     }
     if (options.ansi) {
-        const std::u16string markup = fade::FadeThreeColors(
-            options.start, options.middle, options.end, fade::DecodeUtf8(bytes).text, options.wavy);
+        const std::u16string markup = engine::FadeThreeColors(
+            options.start, options.middle, options.end, engine::DecodeUtf8(bytes).text, options.wavy);
         TerminalSurface terminal;
-        fade::DrawMarkupPreview(terminal, markup);
+        engine::DrawMarkupPreview(terminal, markup);
         out.write(terminal.finish());
     } else if (options.format != nullptr && options.format->name != "markup") {
         WriteFormatted(*options.format, options.start, options.middle, options.end, bytes,
                        check.characters, options.wavy, out);
     } else {
-        fade::FadeUtf8(options.start, options.middle, options.end, bytes, check.characters,
+        engine::FadeUtf8(options.start, options.middle, options.end, bytes, check.characters,
                        options.wavy, out);
         out.write("\n");
     }
@@ -206,7 +206,7 @@ int Fade(const Options& options, ByteSource& in, fade::ByteSink& out, std::ostre
     return 0;
 }
 
-int Run(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+int Run(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& out,
         std::ostream& err) {
     Options options;
     if (auto problem = Parse(args, options)) {
@@ -225,7 +225,7 @@ int Run(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& ou
 
 }  // namespace
 
-int RunCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+int RunCommand(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& out,
                std::ostream& err) {
     try {
         return Run(args, in, out, err);

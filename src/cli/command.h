@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "cli/byte_source.h"
-#include "fade/byte_sink.h"
+#include "engine/byte_sink.h"
 
 namespace quarnel::cli {
 
 /// Runs quarnel-fade on its arguments (program name left out); gives the exit code: 0, 1 when
 /// a read or a write fails or memory runs out, 2 for bad input. Bad input leaves `out` empty.
-int RunCommand(const std::vector<std::string>& args, ByteSource& in, fade::ByteSink& out,
+int RunCommand(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& out,
                std::ostream& err);
 
 }  // namespace quarnel::cli

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "fade/color_blocks.h"
-#include "fade/utf8.h"
+#include "engine/color_blocks.h"
+#include "engine/utf8.h"
 
 namespace quarnel::cli {
 
@@ -45,7 +45,7 @@ char* PutDecimal(char* w, std::int32_t value) {
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     std::array<std::array<char, 2>, 256> pairs{};
     for (std::size_t v = 0; v < 256; ++v) {
-        pairs[v] = {fade::kHexDigits[v >> 4], fade::kHexDigits[v & 0xF]};
+        pairs[v] = {engine::kHexDigits[v >> 4], engine::kHexDigits[v & 0xF]};
     }
     return pairs;
 }();
@@ -128,7 +128,7 @@ struct Plan {
 // `position` past it.
 char* PutWideCharacter(char* w, const Plan& plan, std::string_view text, std::size_t& position) {
     const auto first = static_cast<unsigned char>(text[position]);
-    const std::size_t length = fade::Utf8SequenceLength(first);
+    const std::size_t length = engine::Utf8SequenceLength(first);
     const std::string_view character = text.substr(position, length);
     position += length;
     // U+0080..U+009F are C2 80..C2 9F.
@@ -141,7 +141,7 @@ char* PutWideCharacter(char* w, const Plan& plan, std::string_view text, std::si
 class PieceWriter {
   public:
     // `most`: how many bytes the whole output may take; a short output needs no more room.
-    PieceWriter(fade::ByteSink& sink, std::size_t most)
+    PieceWriter(engine::ByteSink& sink, std::size_t most)
         : sink_(sink),
           size_(std::min(kPiece, most + kRoom)),
           buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
@@ -164,14 +164,14 @@ class PieceWriter {
     }
 
   private:
-    fade::ByteSink& sink_;
+    engine::ByteSink& sink_;
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
 
 template <ColorNotation Notation>
-void WriteCharacters(const Plan& plan, fade::ColorBlocks& colors, std::string_view text,
+void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
     std::size_t position = 0;
     while (const std::size_t n = colors.advance()) {
@@ -209,12 +209,12 @@ void WriteCharacters(const Plan& plan, fade::ColorBlocks& colors, std::string_vi
 
 }  // namespace
 
-void WriteFormatted(const OutputFormat& format, fade::PackedColor start, fade::PackedColor middle,
-                    fade::PackedColor end, std::string_view text, std::size_t characters, bool wavy,
-                    fade::ByteSink& sink) {
+void WriteFormatted(const OutputFormat& format, engine::PackedColor start, engine::PackedColor middle,
+                    engine::PackedColor end, std::string_view text, std::size_t characters, bool wavy,
+                    engine::ByteSink& sink) {
     const Plan plan(format, wavy && format.wave);
-    fade::ColorBlocks colors(fade::SplitColor(start), fade::SplitColor(middle),
-                             fade::SplitColor(end), characters);
+    engine::ColorBlocks colors(engine::SplitColor(start), engine::SplitColor(middle),
+                             engine::SplitColor(end), characters);
     // Each character takes at most its head, middle and tail, and four bytes or an escape.
     constexpr std::size_t kMostPerCharacter = 64 + 32 + 32 + 16;
     PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());

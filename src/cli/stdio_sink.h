@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "fade/byte_sink.h"
+#include "engine/byte_sink.h"
 
 namespace quarnel::cli {
 
 /// Writes to a C stream (standard output), reporting a failed write as an IoError.
-class StdioSink : public fade::ByteSink {
+class StdioSink : public engine::ByteSink {
   public:
     explicit StdioSink(std::FILE* file) : file_(file) {}
 

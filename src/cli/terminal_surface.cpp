@@ -1,9 +1,9 @@
 #include "cli/terminal_surface.h"
 
-#include "fade/color.h"
-#include "fade/preview.h"
-#include "fade/text.h"
-#include "fade/utf8.h"
+#include "engine/color.h"
+#include "engine/preview.h"
+#include "engine/text.h"
+#include "engine/utf8.h"
 
 namespace quarnel::cli {
 
@@ -38,7 +38,7 @@ void TerminalSurface::emitStyle() {
     if (styled_ && emitted_ == wanted_) {
         return;
     }
-    const fade::Components c = fade::SplitColor(wanted_.color);
+    const engine::Components c = engine::SplitColor(wanted_.color);
     // The strip's white background, so that dark colours read on any terminal.
     std::string sgr = "\x1b[0";
     if (wanted_.bold) {
@@ -61,7 +61,7 @@ void TerminalSurface::emitStyle() {
 }
 
 void TerminalSurface::drawText(int, int y, std::u16string_view text) {
-    const int line = fade::PreviewLine(y);
+    const int line = engine::PreviewLine(y);
     while (line_ < line) {
         out_ += kReset;
         out_ += '\n';
@@ -73,7 +73,7 @@ void TerminalSurface::drawText(int, int y, std::u16string_view text) {
     if (shown.size() == 1) {
         shown[0] = Printable(shown[0]);
     }
-    out_ += fade::EncodeUtf8(shown);
+    out_ += engine::EncodeUtf8(shown);
 }
 
 int TerminalSurface::textWidth(std::u16string_view) {

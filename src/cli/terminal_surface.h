@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "fade/drawing_surface.h"
+#include "engine/drawing_surface.h"
 
 namespace quarnel::cli {
 
 /// A drawing surface that writes the preview as text with 24-bit colour escapes.
-class TerminalSurface : public fade::DrawingSurface {
+class TerminalSurface : public engine::DrawingSurface {
   public:
-    fade::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(fade::ScaleMode mode) override { mode_ = mode; }
+    engine::ScaleMode scaleMode() const override { return mode_; }
+    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
     void setFontName(std::u16string_view) override {}
     void setFontSize(double) override {}
     void setBold(bool on) override { wanted_.bold = on; }
     void setItalic(bool on) override { wanted_.italic = on; }
     void setUnderline(bool on) override { wanted_.underline = on; }
     void setStrikeThrough(bool on) override { wanted_.strike = on; }
-    void setColor(fade::PackedColor color) override { wanted_.color = color; }
+    void setColor(engine::PackedColor color) override { wanted_.color = color; }
     void clear() override;
     void drawText(int x, int y, std::u16string_view text) override;
     int textWidth(std::u16string_view text) override;
@@ -27,7 +27,7 @@ class TerminalSurface : public fade::DrawingSurface {
 
   private:
     struct Style {
-        fade::PackedColor color = 0;
+        engine::PackedColor color = 0;
         bool bold = false;
         bool italic = false;
         bool underline = false;
@@ -38,7 +38,7 @@ class TerminalSurface : public fade::DrawingSurface {
 
     void emitStyle();
 
-    fade::ScaleMode mode_ = fade::ScaleMode::Twips;
+    engine::ScaleMode mode_ = engine::ScaleMode::Twips;
     Style wanted_;
     Style emitted_;
     bool styled_ = false;

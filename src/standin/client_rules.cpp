@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "fade/text.h"
+#include "engine/text.h"
 
 namespace quarnel::standin {
 
@@ -34,7 +34,7 @@ bool IsOffline(std::string_view screenName, const std::set<std::string>& offline
 }
 
 std::optional<std::string> ImLinkScreenName(std::string_view typed) {
-    const std::string_view link = fade::TrimSpaces(typed);
+    const std::string_view link = engine::TrimSpaces(typed);
     if (link.size() < kImLinkPrefix.size() ||
         !std::equal(kImLinkPrefix.begin(), kImLinkPrefix.end(), link.begin(),
                     [](char p, char c) { return p == Lower(c); })) {

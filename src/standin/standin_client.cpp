@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "fade/utf8.h"
+#include "engine/utf8.h"
 #include "standin/client_rules.h"
 #include "standin/windows1252.h"
 
@@ -32,7 +32,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Utf8(std::string_view ansi) {
-    return fade::EncodeUtf8(FromWindows1252(ansi));
+    return engine::EncodeUtf8(FromWindows1252(ansi));
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fade/shown_text.h"
-#include "fade/text.h"
+#include "engine/shown_text.h"
+#include "engine/text.h"
 
 namespace quarnel::standin {
 
 namespace {
 
 std::string Problem(const char* name, const std::string& value, const std::string& rule) {
-    return std::string(name) + "=" + fade::ShownText(value) + ": " + rule;
+    return std::string(name) + "=" + engine::ShownText(value) + ": " + rule;
 }
 
 SettingsRead Refused(std::string problem) {
@@ -30,7 +30,7 @@ std::set<std::string> ScreenNames(const std::string& list) {
             comma = list.size();
         }
         const std::string name =
-            std::string(fade::TrimSpaces(std::string_view(list).substr(from, comma - from)));
+            std::string(engine::TrimSpaces(std::string_view(list).substr(from, comma - from)));
         if (!name.empty()) {
             names.insert(name);
         }
@@ -56,7 +56,7 @@ SettingsRead StandinSettings::FromEnvironment(
     const std::function<std::optional<std::string>(const char*)>& lookup) {
     StandinSettings settings;
     if (const auto room = lookup("QUARNEL_STANDIN_ROOM")) {
-        const std::string count = std::string(fade::TrimSpaces(*room));
+        const std::string count = std::string(engine::TrimSpaces(*room));
         if (count.size() != 1 || count[0] < '0' || count[0] > '9') {
             return Refused(
                 Problem("QUARNEL_STANDIN_ROOM", *room, "the number of chat rooms must be 0 to 9"));
@@ -67,7 +67,7 @@ SettingsRead StandinSettings::FromEnvironment(
         settings.offline = ScreenNames(*offline);
     }
     if (const auto latency = lookup("QUARNEL_STANDIN_LATENCY_MS")) {
-        const std::string digits = std::string(fade::TrimSpaces(*latency));
+        const std::string digits = std::string(engine::TrimSpaces(*latency));
         if (digits.empty() || digits.size() > 7 ||
             digits.find_first_not_of("0123456789") != std::string::npos) {
             return Refused(

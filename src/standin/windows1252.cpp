@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "fade/text.h"
+#include "engine/text.h"
 
 namespace quarnel::standin {
 
@@ -32,8 +32,8 @@ char EncodeOne(char16_t c) {
 std::string ToWindows1252(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); i += fade::CharacterUnits(text, i)) {
-        out.push_back(fade::CharacterUnits(text, i) == 2 ? '?' : EncodeOne(text[i]));
+    for (std::size_t i = 0; i < text.size(); i += engine::CharacterUnits(text, i)) {
+        out.push_back(engine::CharacterUnits(text, i) == 2 ? '?' : EncodeOne(text[i]));
     }
     return out;
 }

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/freed_memory.h"
+#include "qt/freed_memory.h"
 #include "walkthrough/walkthrough.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    quarnel::app::KeepFreedMemory();
+    quarnel::qt::KeepFreedMemory();
     QApplication app(argc, argv);
     const QString screens = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     int code = 1;

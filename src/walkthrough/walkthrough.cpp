@@ -6,15 +6,15 @@
 #include <QTimer>
 #include <ostream>
 
-#include "app/standin_host.h"
-#include "app/standin_window.h"
-#include "fade/gradient.h"
-#include "fade/utf8.h"
-#include "fader/announcements.h"
-#include "fader/lifecycle.h"
-#include "ui/qt_fader_views.h"
-#include "ui/qt_own_window.h"
-#include "ui/qt_text.h"
+#include "qt/standin_host.h"
+#include "qt/standin_window.h"
+#include "engine/gradient.h"
+#include "engine/utf8.h"
+#include "core/announcements.h"
+#include "core/lifecycle.h"
+#include "qt/qt_fader_views.h"
+#include "qt/qt_own_window.h"
+#include "qt/qt_text.h"
 
 namespace quarnel::walkthrough {
 
@@ -23,17 +23,17 @@ namespace {
 constexpr const char* kOnline = "Buddy";
 constexpr const char* kOffline = "Away Buddy";
 
-using app::StandinHost;
-using app::StandinWindow;
-using fader::Announcement;
-using fader::kChatFaderClosing;
-using fader::kChatFaderOpening;
-using fader::kImFaderClosing;
-using fader::kImFaderOpening;
+using qt::StandinHost;
+using qt::StandinWindow;
+using core::Announcement;
+using core::kChatFaderClosing;
+using core::kChatFaderOpening;
+using core::kImFaderClosing;
+using core::kImFaderOpening;
 
 // The Qt window that shows a form, if it has one.
-ui::FaderWindow* Window(const fader::FaderForm* form) {
-    return form == nullptr ? nullptr : dynamic_cast<ui::FaderWindow*>(form->view());
+qt::FaderWindow* Window(const core::FaderForm* form) {
+    return form == nullptr ? nullptr : dynamic_cast<qt::FaderWindow*>(form->view());
 }
 
 class Script {
@@ -52,15 +52,15 @@ class Script {
         client_ = &host.client();
         StandinWindow standinWindow(host.client());
         standinWindow.show();
-        ui::QtFaderViews views;
-        fader::Lifecycle lifecycle(host.automation(), host.pump(), host.clock(), views.factory(),
-                                   ui::PrimaryScreen);
+        qt::QtFaderViews views;
+        core::Lifecycle lifecycle(host.automation(), host.pump(), host.clock(), views.factory(),
+                                   qt::PrimaryScreen);
         int exitCode = -1;
         lifecycle.onFinished([&exitCode](int code) { exitCode = code; });
 
         step("start-up: the chat fader announces itself and opens");
         lifecycle.start();
-        ui::FaderWindow* form2 = Window(lifecycle.chatFader());
+        qt::FaderWindow* form2 = Window(lifecycle.chatFader());
         check(form2 && form2->isVisible(), "the chat fader is shown");
         expectChat(kChatFaderOpening);
 
@@ -76,11 +76,11 @@ class Script {
         type(form2->messageBox(), QStringLiteral("Hello from Quarnel Fader!"));
         click(form2, "Command1");
         const std::u16string expected =
-            fade::FadeThreeColors(255, 65280, 16711680, u"Hello from Quarnel Fader!", false);
-        check(form2->markupBox()->text() == ui::ToQString(expected),
+            engine::FadeThreeColors(255, 65280, 16711680, u"Hello from Quarnel Fader!", false);
+        check(form2->markupBox()->text() == qt::ToQString(expected),
               "the markup box holds the exact fade");
         click(form2, "Command3");
-        expect("chat", {fade::EncodeUtf8(expected)});
+        expect("chat", {engine::EncodeUtf8(expected)});
 
         step("Fade Wavy");
         click(form2, "Command2");
@@ -92,7 +92,7 @@ class Script {
 
         step("IM Fader: the chat fader hides, the IM fader announces itself and opens");
         click(form2, "Command4");
-        ui::FaderWindow* form1 = Window(lifecycle.imFader());
+        qt::FaderWindow* form1 = Window(lifecycle.imFader());
         check(form1 && form1->isVisible() && !form2->isVisible(), "the IM fader is in use");
         expectChat(kImFaderOpening);
 
@@ -177,7 +177,7 @@ class Script {
 
     void expectChat(const Announcement& lines) {
         for (const auto line : lines) {
-            expect("chat", {fade::EncodeUtf8(line)});
+            expect("chat", {engine::EncodeUtf8(line)});
         }
     }
 
@@ -188,7 +188,7 @@ class Script {
         QTest::keyClicks(box, text);
     }
 
-    static void click(ui::FaderWindow* window, const char* name) {
+    static void click(qt::FaderWindow* window, const char* name) {
         QWidget* control = window->control(name);
         if (auto* button = qobject_cast<QPushButton*>(control)) {
             QTest::mouseClick(button, Qt::LeftButton);

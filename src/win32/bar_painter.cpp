@@ -2,7 +2,7 @@
 
 namespace quarnel::win32 {
 
-void PaintBar(HDC dc, RECT place, const fader::SliderGeometry& geometry, const BarLook& look) {
+void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const BarLook& look) {
     HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
     FillRect(dc, &place, track);
     DeleteObject(track);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fader/slider_geometry.h"
+#include "core/slider_geometry.h"
 #include "win32/win32_headers.h"
 
 namespace quarnel::win32 {
@@ -17,6 +17,6 @@ struct BarLook {
 
 /// Draws a bar laid out by `geometry` into `place`: a light track, the system's arrow
 /// buttons and a dark thumb, which shows at a glance at every size.
-void PaintBar(HDC dc, RECT place, const fader::SliderGeometry& geometry, const BarLook& look);
+void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const BarLook& look);
 
 }  // namespace quarnel::win32

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "fade/text.h"
+#include "engine/text.h"
 
 namespace quarnel::win32 {
 
@@ -22,7 +22,7 @@ std::wstring Drawn(std::u16string_view text) {
     std::wstring drawn;
     drawn.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t units = fade::CharacterUnits(text, i);
+        const std::size_t units = engine::CharacterUnits(text, i);
         drawn.push_back(units == 2 ? kBox : static_cast<wchar_t>(text[i]));
         i += units;
     }
@@ -130,8 +130,8 @@ int GdiSurface::textWidth(std::u16string_view text) {
     return static_cast<int>(extent.cx);
 }
 
-std::optional<fade::SurfaceSize> GdiSurface::visibleSize() const {
-    return fade::SurfaceSize{static_cast<int>(size_.cx), static_cast<int>(size_.cy)};
+std::optional<engine::SurfaceSize> GdiSurface::visibleSize() const {
+    return engine::SurfaceSize{static_cast<int>(size_.cx), static_cast<int>(size_.cy)};
 }
 
 }  // namespace quarnel::win32

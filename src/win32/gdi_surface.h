@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "fade/drawing_surface.h"
+#include "engine/drawing_surface.h"
 #include "win32/win32_headers.h"
 
 namespace quarnel::win32 {
 
 /// The preview strip's drawing: a picture kept in an off-screen bitmap, so that it
 /// survives being covered, drawn with GDI.
-class GdiSurface final : public fade::DrawingSurface {
+class GdiSurface final : public engine::DrawingSurface {
   public:
     /// A white picture of `width` × `height` pixels; fonts are sized for `dpi`.
     GdiSurface(int width, int height, int dpi);
@@ -22,19 +22,19 @@ class GdiSurface final : public fade::DrawingSurface {
     /// Width and height of the picture in pixels.
     SIZE size() const { return size_; }
 
-    fade::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(fade::ScaleMode mode) override { mode_ = mode; }
+    engine::ScaleMode scaleMode() const override { return mode_; }
+    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
     void setFontName(std::u16string_view name) override;
     void setFontSize(double points) override;
     void setBold(bool on) override;
     void setItalic(bool on) override;
     void setUnderline(bool on) override;
     void setStrikeThrough(bool on) override;
-    void setColor(fade::PackedColor color) override { color_ = color; }
+    void setColor(engine::PackedColor color) override { color_ = color; }
     void clear() override;
     void drawText(int x, int y, std::u16string_view text) override;
     int textWidth(std::u16string_view text) override;
-    std::optional<fade::SurfaceSize> visibleSize() const override;
+    std::optional<engine::SurfaceSize> visibleSize() const override;
 
   private:
     void selectFont();
@@ -46,8 +46,8 @@ class GdiSurface final : public fade::DrawingSurface {
     HGDIOBJ oldFont_ = nullptr;
     SIZE size_{};
     int dpi_;
-    fade::ScaleMode mode_ = fade::ScaleMode::Twips;
-    fade::PackedColor color_ = 0;
+    engine::ScaleMode mode_ = engine::ScaleMode::Twips;
+    engine::PackedColor color_ = 0;
     std::wstring fontName_ = L"Arial";
     double points_ = 9;
     bool bold_ = false;

@@ -3,7 +3,7 @@
 #include "automation/client_automation.h"
 #include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
-#include "fader/lifecycle.h"
+#include "core/lifecycle.h"
 #include "win32/win32_fader_views.h"
 #include "win32/win32_headers.h"
 #include "win32/win32_own_window.h"
@@ -21,11 +21,11 @@ int main() {
     pump.setMessageFilter(
         [&views](void* message) { return views.dialogMessage(*static_cast<MSG*>(message)); });
     const auto screen = [dpi] {
-        return quarnel::fader::ScreenTwips{
+        return quarnel::core::ScreenTwips{
             quarnel::win32::PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi),
             quarnel::win32::PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
     };
-    quarnel::fader::Lifecycle lifecycle(automation, pump, clock, views.factory(), screen);
+    quarnel::core::Lifecycle lifecycle(automation, pump, clock, views.factory(), screen);
     lifecycle.onFinished([](int code) { PostQuitMessage(code); });
     lifecycle.start();
 

@@ -2,13 +2,13 @@
 
 namespace quarnel::win32 {
 
-Win32FaderWindow* Win32FaderViews::create(const std::shared_ptr<fader::FaderForm>& form) {
+Win32FaderWindow* Win32FaderViews::create(const std::shared_ptr<core::FaderForm>& form) {
     windows_.push_back(std::make_unique<Win32FaderWindow>(form, dpi_));
     return windows_.back().get();
 }
 
-fader::ViewFactory Win32FaderViews::factory() {
-    return [this](const std::shared_ptr<fader::FaderForm>& form) { return create(form); };
+core::ViewFactory Win32FaderViews::factory() {
+    return [this](const std::shared_ptr<core::FaderForm>& form) { return create(form); };
 }
 
 void Win32FaderViews::freeDestroyed() {

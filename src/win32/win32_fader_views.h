@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "fader/lifecycle.h"
+#include "core/lifecycle.h"
 #include "win32/win32_fader_window.h"
 
 namespace quarnel::win32 {
@@ -14,9 +14,9 @@ class Win32FaderViews {
     explicit Win32FaderViews(int dpi) : dpi_(dpi) {}
 
     /// A new, hidden window showing `form`.
-    Win32FaderWindow* create(const std::shared_ptr<fader::FaderForm>& form);
+    Win32FaderWindow* create(const std::shared_ptr<core::FaderForm>& form);
     /// What the lifecycle calls to make a window.
-    fader::ViewFactory factory();
+    core::ViewFactory factory();
     /// Frees the windows that have been destroyed. Only from the main loop: a handler or
     /// preview of a destroyed window may still run in a nested wait.
     void freeDestroyed();

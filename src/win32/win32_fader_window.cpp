@@ -5,16 +5,16 @@
 #include <numeric>
 #include <string>
 
-#include "fader/tips.h"
+#include "core/tips.h"
 #include "win32/resources/resource_ids.h"
 
 namespace quarnel::win32 {
 
 namespace {
 
-using fader::ControlKind;
-using fader::ControlLayout;
-using fader::ControlRole;
+using core::ControlKind;
+using core::ControlLayout;
+using core::ControlRole;
 
 constexpr const wchar_t* kPreviewClass = L"QuarnelPreview";
 constexpr int kFirstControlId = 100;
@@ -101,7 +101,7 @@ void Win32FaderWindow::RegisterClasses() {
     RegisterClassExW(&preview);
 }
 
-int Win32FaderWindow::ControlId(const fader::FormLayout& layout, const char* name) {
+int Win32FaderWindow::ControlId(const core::FormLayout& layout, const char* name) {
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         if (std::string_view(layout.controls[i].name) == name) {
             return kFirstControlId + static_cast<int>(i);
@@ -110,7 +110,7 @@ int Win32FaderWindow::ControlId(const fader::FormLayout& layout, const char* nam
     return -1;
 }
 
-Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<fader::FaderForm>& form, int dpi)
+Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi)
     : form_(form), layout_(form->layout()), dpi_(dpi) {
     RegisterClasses();
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -175,14 +175,14 @@ std::u16string Win32FaderWindow::tipOf(HWND control) const {
         return {};
     }
     if (c->role == ControlRole::Swatch) {
-        return fader::SwatchTip(swatchColors_.at(static_cast<std::size_t>(c->group)));
+        return core::SwatchTip(swatchColors_.at(static_cast<std::size_t>(c->group)));
     }
-    return fader::SliderTip(c->group, c->channel, GetScrollPos(control, SB_CTL));
+    return core::SliderTip(c->group, c->channel, GetScrollPos(control, SB_CTL));
 }
 
 void Win32FaderWindow::showDragTip(HWND bar, int position) {
     const ControlLayout* c = layoutOf(bar);
-    const std::u16string text = fader::SliderTip(c->group, c->channel, position);
+    const std::u16string text = core::SliderTip(c->group, c->channel, position);
     tipText_.assign(text.begin(), text.end());
     TTTOOLINFOW drag{};
     drag.cbSize = sizeof drag;
@@ -298,7 +298,7 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
     return control;
 }
 
-HFONT Win32FaderWindow::font(const fader::Look& look) {
+HFONT Win32FaderWindow::font(const core::Look& look) {
     if (look.points <= 0) {
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
@@ -328,7 +328,7 @@ template <typename Action>
 void Win32FaderWindow::toForm(Action action) const {
     // The form may be gone while this window waits to be destroyed; while it runs an
     // action the lock keeps it alive.
-    if (const std::shared_ptr<fader::FaderForm> form = form_.lock()) {
+    if (const std::shared_ptr<core::FaderForm> form = form_.lock()) {
         action(*form);
     }
 }
@@ -379,7 +379,7 @@ void Win32FaderWindow::restoreFocus() {
     }
 }
 
-void Win32FaderWindow::showSwatch(int group, fade::PackedColor color) {
+void Win32FaderWindow::showSwatch(int group, engine::PackedColor color) {
     swatchColors_.at(static_cast<std::size_t>(group)) = color;
     auto& brush = swatchBrushes_.at(static_cast<std::size_t>(group));
     if (brush != nullptr) {
@@ -430,10 +430,10 @@ void Win32FaderWindow::command(int id, int code, HWND from) {
     if ((c->kind == ControlKind::PushButton && code == BN_CLICKED) ||
         (c->kind == ControlKind::Label && code == STN_CLICKED &&
          (role == ControlRole::Minimize || role == ControlRole::Close))) {
-        toForm([role](fader::FaderForm& f) { f.click(role); });
+        toForm([role](core::FaderForm& f) { f.click(role); });
     } else if (c->kind == ControlKind::LineEdit && code == EN_CHANGE) {
         const std::u16string text = TextOf(from);
-        toForm([role, &text](fader::FaderForm& f) {
+        toForm([role, &text](core::FaderForm& f) {
             role == ControlRole::ScreenName ? f.setScreenName(text) : f.setMessage(text);
         });
     }
@@ -482,18 +482,18 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
     if (next != value) {
         const int group = c->group;
         const int channel = c->channel;
-        toForm([=](fader::FaderForm& f) { f.setSlider(group, channel, next); });
+        toForm([=](core::FaderForm& f) { f.setSlider(group, channel, next); });
     }
 }
 
-void Win32FaderWindow::pressed(fader::MouseButton button, UINT release) {
+void Win32FaderWindow::pressed(core::MouseButton button, UINT release) {
     pressRelease_ = release;
     POINT at{};
     GetCursorPos(&at);
     RECT r{};
     GetWindowRect(window_, &r);
     grabOffset_ = {at.x - r.left, at.y - r.top};
-    toForm([button](fader::FaderForm& f) { f.pressBackground(button); });
+    toForm([button](core::FaderForm& f) { f.pressBackground(button); });
 }
 
 LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -548,7 +548,7 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             // Enter in a message box fades it plainly; it never sends.
             const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
             if (c != nullptr && c->role == ControlRole::Message) {
-                toForm([](fader::FaderForm& f) { f.click(ControlRole::FadePlain); });
+                toForm([](core::FaderForm& f) { f.click(ControlRole::FadePlain); });
             }
             return 0;
         }
@@ -568,16 +568,16 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_LBUTTONDOWN:
-            pressed(fader::MouseButton::Left, WM_LBUTTONUP);
+            pressed(core::MouseButton::Left, WM_LBUTTONUP);
             return 0;
         case WM_RBUTTONDOWN:
-            pressed(fader::MouseButton::Right, WM_RBUTTONUP);
+            pressed(core::MouseButton::Right, WM_RBUTTONUP);
             return 0;
         case WM_MBUTTONDOWN:
-            pressed(fader::MouseButton::Middle, WM_MBUTTONUP);
+            pressed(core::MouseButton::Middle, WM_MBUTTONUP);
             return 0;
         case WM_XBUTTONDOWN:
-            pressed(fader::MouseButton::Other, WM_XBUTTONUP);
+            pressed(core::MouseButton::Other, WM_XBUTTONUP);
             return TRUE;
         case WM_MOUSEMOVE:
             if (following_) {
@@ -601,7 +601,7 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             // Alt+F4 or the task bar: the window goes the way its close mark takes it.
-            toForm([](fader::FaderForm& f) { f.requestClose(); });
+            toForm([](core::FaderForm& f) { f.requestClose(); });
             return 0;
         case kDestroyLater:
             DestroyWindow(window_);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fader/fader_form.h"
-#include "fader/fader_view.h"
+#include "core/fader_form.h"
+#include "core/fader_view.h"
 #include "win32/gdi_surface.h"
 #include "win32/win32_headers.h"
 #include "win32/win32_markup_box.h"
@@ -17,7 +17,7 @@ namespace quarnel::win32 {
 
 /// A fader window with the system's own controls, built from its form's table of
 /// controls: it shows what the form tells it and hands every user action to the form.
-class Win32FaderWindow final : public fader::FaderView {
+class Win32FaderWindow final : public core::FaderView {
   public:
     /// The tooltip window of the sliders and swatches.
     HWND tips() const { return tips_; }
@@ -25,13 +25,13 @@ class Win32FaderWindow final : public fader::FaderView {
     static constexpr const wchar_t* kClassName = L"QuarnelFader";
 
     /// Builds the window, hidden, at `dpi` dots per inch.
-    Win32FaderWindow(const std::shared_ptr<fader::FaderForm>& form, int dpi);
+    Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi);
     ~Win32FaderWindow() override;
     Win32FaderWindow(const Win32FaderWindow&) = delete;
     Win32FaderWindow& operator=(const Win32FaderWindow&) = delete;
 
     /// The control identifier of a control of a table (its child window's id).
-    static int ControlId(const fader::FormLayout& layout, const char* name);
+    static int ControlId(const core::FormLayout& layout, const char* name);
 
     /// The top-level window, or null once destroyed.
     HWND handle() const { return window_; }
@@ -44,16 +44,16 @@ class Win32FaderWindow final : public fader::FaderView {
     /// The markup box.
     const Win32MarkupBox& markupBox() const { return *markupBox_; }
 
-    // fader::FaderView
+    // core::FaderView
     automation::OwnWindow& ownWindow() override { return *own_; }
     void showWindow() override;
     void hideWindow() override;
     void minimiseWindow() override;
     bool shown() const override;
     void focusFirstControl() override;
-    void showSwatch(int group, fade::PackedColor color) override;
+    void showSwatch(int group, engine::PackedColor color) override;
     void showMarkup(std::u16string_view markup) override;
-    fade::DrawingSurface& previewSurface() override { return *preview_; }
+    engine::DrawingSurface& previewSurface() override { return *preview_; }
     void previewDrawn() override;
     void followMouseUntilRelease() override;
     void destroyWindow() override;
@@ -63,23 +63,23 @@ class Win32FaderWindow final : public fader::FaderView {
     static LRESULT CALLBACK PreviewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     static void RegisterClasses();
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
-    HWND build(const fader::ControlLayout& c, int id);
-    HFONT font(const fader::Look& look);
+    HWND build(const core::ControlLayout& c, int id);
+    HFONT font(const core::Look& look);
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
-    void pressed(fader::MouseButton button, UINT release);
+    void pressed(core::MouseButton button, UINT release);
     void addTips();
     void rememberFocus();
     void restoreFocus();
     std::u16string tipOf(HWND control) const;
     void showDragTip(HWND bar, int position);
     void hideDragTip();
-    const fader::ControlLayout* layoutOf(HWND control) const;
+    const core::ControlLayout* layoutOf(HWND control) const;
     template <typename Action>
     void toForm(Action action) const;
 
-    std::weak_ptr<fader::FaderForm> form_;
-    const fader::FormLayout& layout_;
+    std::weak_ptr<core::FaderForm> form_;
+    const core::FormLayout& layout_;
     int dpi_;
     HWND window_ = nullptr;
     std::unique_ptr<Win32OwnWindow> own_;
@@ -89,7 +89,7 @@ class Win32FaderWindow final : public fader::FaderView {
     std::vector<std::unique_ptr<Win32Slider>> sliders_;
     std::vector<HFONT> fonts_;
     std::array<HBRUSH, 3> swatchBrushes_{};
-    std::array<fade::PackedColor, 3> swatchColors_{};
+    std::array<engine::PackedColor, 3> swatchColors_{};
     HWND tips_ = nullptr;
     std::wstring tipText_;
     HBITMAP background_ = nullptr;

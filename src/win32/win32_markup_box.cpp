@@ -113,7 +113,7 @@ void Win32MarkupBox::relayout() {
     RECT inside{};
     GetClientRect(window_, &inside);
     const double width = std::max(1L, barRect().left - 2 * kMargin);
-    lines_ = fader::WrapText(text_, width,
+    lines_ = core::WrapText(text_, width,
                              [this](std::size_t i, int& units) { return advance(i, units); });
     scrollTo(top_);
 }
@@ -136,11 +136,11 @@ RECT Win32MarkupBox::barRect() const {
     return RECT{inside.right - width, 0, inside.right, inside.bottom};
 }
 
-fader::SliderGeometry Win32MarkupBox::bar() const {
+core::SliderGeometry Win32MarkupBox::bar() const {
     const RECT r = barRect();
     const double share =
         lines_.empty() ? 1.0 : std::min(1.0, static_cast<double>(visibleLines()) / lines_.size());
-    return fader::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(lastTop(), 1), share);
+    return core::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(lastTop(), 1), share);
 }
 
 void Win32MarkupBox::scrollTo(int line) {
@@ -153,21 +153,21 @@ void Win32MarkupBox::pressBar(int x, int y) {
     if (lastTop() == 0) {
         return;  // nothing to scroll: the bar is shown disabled
     }
-    const fader::SliderGeometry g = bar();
+    const core::SliderGeometry g = bar();
     switch (g.partAt(y - r.top, x - r.left, top_)) {
-        case fader::SliderPart::LeftArrow:
+        case core::SliderPart::LeftArrow:
             barAction_ = SB_LINEUP;
             break;
-        case fader::SliderPart::RightArrow:
+        case core::SliderPart::RightArrow:
             barAction_ = SB_LINEDOWN;
             break;
-        case fader::SliderPart::TrackLeft:
+        case core::SliderPart::TrackLeft:
             barAction_ = SB_PAGEUP;
             break;
-        case fader::SliderPart::TrackRight:
+        case core::SliderPart::TrackRight:
             barAction_ = SB_PAGEDOWN;
             break;
-        case fader::SliderPart::Thumb:
+        case core::SliderPart::Thumb:
             draggingThumb_ = true;
             grabY_ = y;
             grabTop_ = top_;
@@ -186,12 +186,12 @@ void Win32MarkupBox::repeatBar() {
     GetCursorPos(&at);
     ScreenToClient(window_, &at);
     const RECT r = barRect();
-    const fader::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, top_);
+    const core::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, top_);
     // A held track stops once the thumb reaches the pointer.
-    const bool stillThere = (barAction_ == SB_LINEUP && part == fader::SliderPart::LeftArrow) ||
-                            (barAction_ == SB_LINEDOWN && part == fader::SliderPart::RightArrow) ||
-                            (barAction_ == SB_PAGEUP && part == fader::SliderPart::TrackLeft) ||
-                            (barAction_ == SB_PAGEDOWN && part == fader::SliderPart::TrackRight);
+    const bool stillThere = (barAction_ == SB_LINEUP && part == core::SliderPart::LeftArrow) ||
+                            (barAction_ == SB_LINEDOWN && part == core::SliderPart::RightArrow) ||
+                            (barAction_ == SB_PAGEUP && part == core::SliderPart::TrackLeft) ||
+                            (barAction_ == SB_PAGEDOWN && part == core::SliderPart::TrackRight);
     if (stillThere) {
         scroll(barAction_);
     }
@@ -223,7 +223,7 @@ void Win32MarkupBox::paint(HDC dc) {
     }
     const int end = std::min(static_cast<int>(lines_.size()), top_ + visibleLines());
     for (int i = top_; i < end; ++i) {
-        const fader::WrappedLine& line = lines_[static_cast<std::size_t>(i)];
+        const core::WrappedLine& line = lines_[static_cast<std::size_t>(i)];
         TextOutW(dc, kMargin, kTopMargin + (i - top_) * lineHeight_,
                  Wide(text_.data() + line.start), static_cast<int>(line.end - line.start));
     }
@@ -374,7 +374,7 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEMOVE:
             if (draggingThumb_) {
-                const fader::SliderGeometry g = bar();
+                const core::SliderGeometry g = bar();
                 const int y = static_cast<short>(HIWORD(lParam));
                 scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
             }

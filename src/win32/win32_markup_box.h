@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "fader/slider_geometry.h"
-#include "fader/text_wrap.h"
+#include "core/slider_geometry.h"
+#include "core/text_wrap.h"
 #include "win32/win32_headers.h"
 
 namespace quarnel::win32 {
@@ -40,7 +40,7 @@ class Win32MarkupBox {
     /// Where the scroll bar lies in the box's client area.
     RECT barRect() const;
     /// The scroll bar's geometry, along its height.
-    fader::SliderGeometry bar() const;
+    core::SliderGeometry bar() const;
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -62,7 +62,7 @@ class Win32MarkupBox {
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     std::u16string text_;
-    std::vector<fader::WrappedLine> lines_;
+    std::vector<core::WrappedLine> lines_;
     std::vector<int> widths_;  // of each 16-bit character; -1 not yet measured
     int lineHeight_ = 16;
     int top_ = 0;  // the first line in view

@@ -8,7 +8,7 @@ namespace quarnel::win32 {
 
 namespace {
 
-using fader::SliderPart;
+using core::SliderPart;
 
 // A held arrow or track repeats its step, first after a pause, as the system's do.
 constexpr UINT_PTR kRepeatTimer = 1;
@@ -32,10 +32,10 @@ Win32Slider::~Win32Slider() {
     }
 }
 
-fader::SliderGeometry Win32Slider::geometry() const {
+core::SliderGeometry Win32Slider::geometry() const {
     RECT inside{};
     GetClientRect(bar_, &inside);
-    return fader::SliderGeometry(inside.right, inside.bottom);
+    return core::SliderGeometry(inside.right, inside.bottom);
 }
 
 int Win32Slider::value() const {
@@ -55,7 +55,7 @@ void Win32Slider::press(int x, int y) {
     if (GetFocus() != bar_) {
         SetFocus(bar_);
     }
-    const fader::SliderGeometry g = geometry();
+    const core::SliderGeometry g = geometry();
     held_ = g.partAt(x, y, value());
     if (held_ == SliderPart::Outside) {
         return;
@@ -103,7 +103,7 @@ void Win32Slider::step() {
 }
 
 void Win32Slider::drag(int x) {
-    const fader::SliderGeometry g = geometry();
+    const core::SliderGeometry g = geometry();
     const int left = g.draggedThumbLeft(value(), grabX_, x);
     if (left == dragLeft_) {
         return;
@@ -157,7 +157,7 @@ void Win32Slider::key(WPARAM key) {
 void Win32Slider::paint(HDC dc) const {
     RECT inside{};
     GetClientRect(bar_, &inside);
-    const fader::SliderGeometry g(inside.right, inside.bottom);
+    const core::SliderGeometry g(inside.right, inside.bottom);
     const int arrow = g.arrowWidth();
     BarLook look;
     look.enabled = IsWindowEnabled(bar_) != FALSE;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fader/slider_geometry.h"
+#include "core/slider_geometry.h"
 #include "win32/win32_headers.h"
 
 namespace quarnel::win32 {
@@ -29,7 +29,7 @@ class Win32Slider {
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
-    fader::SliderGeometry geometry() const;
+    core::SliderGeometry geometry() const;
     int value() const;
     void notify(int code, int position = 0);
     void press(int x, int y);
@@ -42,7 +42,7 @@ class Win32Slider {
 
     HWND bar_;
     WNDPROC systemProc_;
-    fader::SliderPart held_ = fader::SliderPart::Outside;
+    core::SliderPart held_ = core::SliderPart::Outside;
     bool dragging_ = false;
     int grabX_ = 0;
     int dragLeft_ = 0;

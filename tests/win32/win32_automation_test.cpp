@@ -17,7 +17,7 @@
 #include "automation/tick_count.h"
 #include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
-#include "fade/utf8.h"
+#include "engine/utf8.h"
 #include "standin/client_rules.h"
 #include "standin_process.h"
 
@@ -94,7 +94,7 @@ TEST(Win32Automation, AnnouncementArrivesIntact) {
     const std::u16string line =
         u"\u2022\u00F7\u2022\u00B4\u00AF`\u2022[<b>Q</b>uarnel <b>F</b>ader";
     d.automation.SendChatLine(line);
-    const std::vector<std::string> expected = {"chat\t" + fade::EncodeUtf8(line)};
+    const std::vector<std::string> expected = {"chat\t" + engine::EncodeUtf8(line)};
     EXPECT_EQ(standin.events(), expected);
 }
 
@@ -128,7 +128,7 @@ TEST(Win32Automation, LongLinesReachTheRoomAndOneTooLongIsRefusedWithoutACrash) 
     d.automation.SendChatLine(u"after");
     EXPECT_TRUE(standin.running());
     const std::vector<std::string> events = standin.events();
-    const std::string longest = "chat\t" + fade::EncodeUtf8(line(870'000));
+    const std::string longest = "chat\t" + engine::EncodeUtf8(line(870'000));
     const std::vector<std::string> expected = {longest, longest, "refused\t1040000", "chat\tafter"};
     EXPECT_TRUE(events == expected) << events.size() << " events";
 }

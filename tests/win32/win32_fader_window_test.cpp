@@ -9,15 +9,15 @@
 #include <string>
 
 #include "../recording_actions.h"
-#include "fade/gradient.h"
-#include "fader/form_layouts.h"
+#include "engine/gradient.h"
+#include "core/form_layouts.h"
 
 namespace quarnel::win32 {
 namespace {
 
-using fader::ControlKind;
-using fader::Form1Layout;
-using fader::Form2Layout;
+using core::ControlKind;
+using core::Form1Layout;
+using core::Form2Layout;
 
 struct Pump : automation::EventPump {
     void processEvents() override {
@@ -35,10 +35,10 @@ struct Opened {
     testing::RecordingActions actions;
     Pump pump;
     std::unique_ptr<Win32FaderWindow> window;
-    std::shared_ptr<fader::FaderForm> form;
+    std::shared_ptr<core::FaderForm> form;
 
-    explicit Opened(const fader::FormLayout& layout, int dpi = 96)
-        : form(std::make_shared<fader::FaderForm>(layout, actions, pump)) {
+    explicit Opened(const core::FormLayout& layout, int dpi = 96)
+        : form(std::make_shared<core::FaderForm>(layout, actions, pump)) {
         window = std::make_unique<Win32FaderWindow>(form, dpi);
         form->attach(window.get());
         window->showWindow();
@@ -88,7 +88,7 @@ std::vector<std::string> TabChain(const Opened& w) {
 
 TEST(Win32FaderWindow, BothWindowsAreBuiltAsTabled) {
     const struct {
-        const fader::FormLayout& layout;
+        const core::FormLayout& layout;
         const wchar_t* title;
         std::vector<std::string> tabs;
     } cases[] = {
@@ -311,7 +311,7 @@ TEST(Win32FaderWindow, TheMarkupBoxShowsWholeLinesAndAScrollBarWithAThumb) {
         EXPECT_NE(std::count(barInk.begin(), barInk.end(), RGB(88, 88, 88)), 0) << "a thumb";
 
         // A press on the track below the thumb pages down; on the down arrow, one line.
-        const fader::SliderGeometry g = box.bar();
+        const core::SliderGeometry g = box.bar();
         const int x = (bar.left + bar.right) / 2;
         const auto press = [&](int y) {
             SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -353,7 +353,7 @@ TEST(Win32FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
 }
 
 TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
-    for (const fader::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
+    for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
         Opened w(*layout);
         HWND message = w(layout == &Form2Layout() ? "Text1" : "Text2");
         SetWindowTextW(message, L"abc");
@@ -379,7 +379,7 @@ TEST(Win32FaderWindow, FocusIsAlwaysShown) {
 
 TEST(Win32FaderWindow, CaptionsAndAScreenNameFitTheirBoxesAt96And192Dpi) {
     for (const int dpi : {96, 192}) {
-        for (const fader::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
+        for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
             Opened w(*layout, dpi);
             HDC dc = GetDC(w.window->handle());
             const auto widthOf = [dc](HWND control, const std::wstring& text) {

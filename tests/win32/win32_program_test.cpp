@@ -8,10 +8,10 @@
 #include <string>
 
 #include "automation/tick_count.h"
-#include "fade/gradient.h"
-#include "fade/utf8.h"
-#include "fader/announcements.h"
-#include "fader/form_layouts.h"
+#include "engine/gradient.h"
+#include "engine/utf8.h"
+#include "core/announcements.h"
+#include "core/form_layouts.h"
 #include "standin_process.h"
 #include "win32/win32_fader_window.h"
 
@@ -117,7 +117,7 @@ HWND Shown(const wchar_t* title) {
 // One of the fader's windows, driven as its controls' own notifications would.
 struct Remote {
     HWND window;
-    const fader::FormLayout& layout;
+    const core::FormLayout& layout;
 
     HWND operator()(const char* name) const {
         return GetDlgItem(window, Win32FaderWindow::ControlId(layout, name));
@@ -145,10 +145,10 @@ std::string Dump(const std::vector<std::string>& events) {
     return text;
 }
 
-std::vector<std::string> Lines(const fader::Announcement& a) {
+std::vector<std::string> Lines(const core::Announcement& a) {
     std::vector<std::string> lines;
     for (const auto line : a) {
-        lines.push_back("chat\t" + fade::EncodeUtf8(line));
+        lines.push_back("chat\t" + engine::EncodeUtf8(line));
     }
     return lines;
 }
@@ -159,7 +159,7 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     const std::uint64_t launched = quarnel::automation::TickCount64();
     FaderProcess program;
     ASSERT_TRUE(program.started());
-    std::vector<std::string> expected = Lines(fader::kChatFaderOpening);
+    std::vector<std::string> expected = Lines(core::kChatFaderOpening);
     const auto arrived = [&] { return standin.events().size() >= expected.size(); };
 
     // Start-up: three lines 0.6 s apart, then the chat fader.
@@ -170,7 +170,7 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     ASSERT_GE(opening.size(), 3u);
     EXPECT_GE(opening[1].first - opening[0].first, 600);
     EXPECT_GE(opening[2].first - opening[1].first, 600);
-    const Remote form2{Shown(L"Quarnel Fader"), fader::Form2Layout()};
+    const Remote form2{Shown(L"Quarnel Fader"), core::Form2Layout()};
 
     // Colours, a message, Fade It and Send 2 Chat.
     form2.slide("red1", 255);
@@ -179,25 +179,25 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     form2.type("Text1", L"Hello from Windows \u00D7!");
     form2.click("Command1");
     form2.click("Command3");
-    expected.push_back("chat\t" + fade::EncodeUtf8(fade::FadeThreeColors(
+    expected.push_back("chat\t" + engine::EncodeUtf8(engine::FadeThreeColors(
                                       255, 65280, 16711680, u"Hello from Windows \u00D7!", false)));
     ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
     Shoot("chat-fader");
 
     // The IM fader.
     form2.click("Command4");
-    for (auto& line : Lines(fader::kImFaderOpening)) {
+    for (auto& line : Lines(core::kImFaderOpening)) {
         expected.push_back(line);
     }
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
     EXPECT_EQ(Shown(L"Quarnel Fader"), nullptr) << "the chat fader is hidden";
-    const Remote form1{Shown(L"Quarnel IM Fader"), fader::Form1Layout()};
+    const Remote form1{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
     form1.type("Text1", L"Buddy");
     form1.type("Text2", L"hi there");
     form1.click("Command1");
     form1.click("Command3");
     expected.push_back("im\tBuddy\t" +
-                       fade::EncodeUtf8(fade::FadeThreeColors(0, 0, 0, u"hi there", false)));
+                       engine::EncodeUtf8(engine::FadeThreeColors(0, 0, 0, u"hi there", false)));
     ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
     form1.type("Text1", L"Away Buddy");
     form1.click("Command3");
@@ -207,14 +207,14 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
 
     // Both closes, with their lines; the program ends with 0.
     form1.click("Label2", STN_CLICKED);
-    for (auto& line : Lines(fader::kImFaderClosing)) {
+    for (auto& line : Lines(core::kImFaderClosing)) {
         expected.push_back(line);
     }
     ASSERT_TRUE(WaitFor([&] { return arrived() && Shown(L"Quarnel Fader") != nullptr; }))
         << Dump(standin.events()) << "the chat fader is "
         << (Shown(L"Quarnel Fader") != nullptr ? "shown" : "not shown");
     form2.click("Label6", STN_CLICKED);
-    for (auto& line : Lines(fader::kChatFaderClosing)) {
+    for (auto& line : Lines(core::kChatFaderClosing)) {
         expected.push_back(line);
     }
     EXPECT_EQ(program.exitCode(20000), 0);
@@ -230,11 +230,11 @@ TEST(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
     FaderProcess program;
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
-    const Remote form2{Shown(L"Quarnel Fader"), fader::Form2Layout()};
+    const Remote form2{Shown(L"Quarnel Fader"), core::Form2Layout()};
 
     form2.click("Command4");
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
-    const Remote first{Shown(L"Quarnel IM Fader"), fader::Form1Layout()};
+    const Remote first{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
     first.type("Text1", L"Pal One");
     first.type("Text2", L"never sent");
     first.click("Command1");
@@ -247,13 +247,13 @@ TEST(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
 
     form2.click("Command4");
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
-    const Remote second{Shown(L"Quarnel IM Fader"), fader::Form1Layout()};
+    const Remote second{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
     second.type("Text1", L"Pal Two");
     second.type("Text2", L"for two");
     second.click("Command1");
     second.click("Command3");
     const std::string delivered =
-        "im\tPal Two\t" + fade::EncodeUtf8(fade::FadeThreeColors(0, 0, 0, u"for two", false));
+        "im\tPal Two\t" + engine::EncodeUtf8(engine::FadeThreeColors(0, 0, 0, u"for two", false));
     const auto hasDelivered = [&] {
         for (const auto& e : standin.events()) {
             if (e == delivered) {

@@ -1,0 +1,133 @@
+#include "core/fader_form.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "automation/window_utilities.h"
+#include "engine/gradient.h"
+#include "engine/preview.h"
+
+namespace quarnel::core {
+
+namespace {
+
+std::size_t Index(int i) {
+    return static_cast<std::size_t>(std::clamp(i, 0, 2));
+}
+
+}  // namespace
+
+FaderForm::FaderForm(const FormLayout& layout, FormActions& actions, automation::EventPump& pump)
+    : layout_(layout), actions_(actions), pump_(pump) {
+    for (const ControlLayout& c : layout.controls) {
+        if (c.role == ControlRole::Message) {
+            message_ = c.text;
+        } else if (c.role == ControlRole::ScreenName) {
+            screenName_ = c.text;
+        }
+    }
+}
+
+FaderForm::~FaderForm() {
+    unload();
+}
+
+void FaderForm::unload() {
+    unloaded_ = true;
+    if (FaderView* view = std::exchange(view_, nullptr)) {
+        view->destroyWindow();
+    }
+}
+
+void FaderForm::setSlider(int group, int channel, int value) {
+    sliders_[Index(group)][Index(channel)] = std::clamp(value, 0, 255);
+    UpdateSwatch(group);
+}
+
+int FaderForm::slider(int group, int channel) const {
+    return sliders_[Index(group)][Index(channel)];
+}
+
+engine::PackedColor FaderForm::swatch(int group) const {
+    return swatches_[Index(group)];
+}
+
+void FaderForm::UpdateSwatch(int group) {
+    const auto& s = sliders_[Index(group)];
+    swatches_[Index(group)] =
+        engine::MakeColor(static_cast<std::int16_t>(s[0]), static_cast<std::int16_t>(s[1]),
+                        static_cast<std::int16_t>(s[2]));
+    if (view_ != nullptr) {
+        view_->showSwatch(group, swatches_[Index(group)]);
+    }
+}
+
+void FaderForm::FadeCommand(bool wavy) {
+    markup_ = engine::FadeThreeColors(swatches_[0], swatches_[1], swatches_[2], message_, wavy);
+    if (view_ == nullptr) {
+        return;
+    }
+    view_->showMarkup(markup_);
+    // The walk lets events through. One of them may unload this window (the caller keeps
+    // the form alive, and the front end frees the view only later), or fade again: the walk
+    // reads its own copy of what the box shows.
+    FaderView* view = view_;
+    const std::u16string shown = markup_;
+    engine::DrawMarkupPreview(view->previewSurface(), shown, [this] { pump_.processEvents(); });
+    view->previewDrawn();
+}
+
+void FaderForm::click(ControlRole role) {
+    // Any of these may unload the window and drop it from the lifecycle: stay alive until
+    // the handler is done.
+    const std::shared_ptr<FaderForm> self = weak_from_this().lock();
+    if (unloaded_) {
+        return;
+    }
+    switch (role) {
+        case ControlRole::FadePlain:
+            FadeCommand(false);
+            break;
+        case ControlRole::FadeWavy:
+            FadeCommand(true);
+            break;
+        case ControlRole::SendChat:
+            actions_.sendChat(markup_);
+            break;
+        case ControlRole::SendIm:
+            actions_.sendIm(*this, screenName_, markup_);
+            break;
+        case ControlRole::OpenImFader:
+            actions_.openImFader();
+            break;
+        case ControlRole::Close:
+            actions_.close(*this);
+            break;
+        case ControlRole::Minimize:
+            if (view_ != nullptr) {
+                view_->minimiseWindow();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void FaderForm::requestClose() {
+    click(ControlRole::Close);
+}
+
+void FaderForm::pressBackground(MouseButton button) {
+    if (view_ == nullptr) {
+        return;
+    }
+    // The window system's move loop ends on a left release only; for any other button the
+    // window follows the mouse until that button is let go.
+    if (button == MouseButton::Left) {
+        automation::StartWindowDrag(view_->ownWindow());
+    } else {
+        view_->followMouseUntilRelease();
+    }
+}
+
+}  // namespace quarnel::core

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "engine/color.h"
+
+namespace quarnel::core {
+
+/// A slider's tooltip: its colour group (0 start, 1 middle, 2 end), channel (0 red,
+/// 1 green, 2 blue) and value, as in "End colour, blue: 128".
+std::u16string SliderTip(int group, int channel, int value);
+
+/// A swatch's tooltip: its colour as the markup writes it, "#RRGGBB", red first.
+std::u16string SwatchTip(engine::PackedColor color);
+
+}  // namespace quarnel::core

@@ -1,0 +1,100 @@
+#include "engine/color_blocks.h"
+
+#include <algorithm>
+
+#include "engine/gradient.h"
+#include "engine/rounding.h"
+
+namespace quarnel::engine {
+
+namespace {
+
+std::int32_t Clamp(std::int16_t component) {
+    return std::clamp<std::int32_t>(component, 0, 255);
+}
+
+}  // namespace
+
+ColorBlocks::ColorBlocks(Components start, Components middle, Components end,
+                         std::size_t characters) {
+    const std::size_t h = FirstPartLength(characters);
+    parts_ = {MakePart(start, middle, h), MakePart(middle, end, characters - h)};
+}
+
+ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::size_t count) {
+    const std::int32_t fr = Clamp(from.red);
+    const std::int32_t fg = Clamp(from.green);
+    const std::int32_t fb = Clamp(from.blue);
+    const auto m = static_cast<float>(count);
+    return {static_cast<float>(Clamp(to.red) - fr) / m,
+            static_cast<float>(Clamp(to.green) - fg) / m,
+            static_cast<float>(Clamp(to.blue) - fb) / m,
+            static_cast<float>(fr),
+            static_cast<float>(fg),
+            static_cast<float>(fb),
+            count};
+}
+
+std::size_t ColorBlocks::advance() {
+    while (part_ < parts_.size() && done_ == parts_[part_].count) {
+        ++part_;
+        done_ = 0;
+    }
+    first_ = given_;
+    if (part_ == parts_.size()) {
+        size_ = 0;
+        return 0;
+    }
+    base_ = done_ + 1;
+    size_ = std::min(kSize, parts_[part_].count - done_);
+    done_ += size_;
+    given_ += size_;
+    return size_;
+}
+
+void ColorBlocks::compute() {
+    if (size_ == 0) {
+        return;
+    }
+    // Locals, so that the stores into the arrays cannot be taken to change the steps
+    // and the loop vectorises.
+    const Part p = parts_[part_];
+    std::int32_t* const red = red_.data();
+    std::int32_t* const green = green_.data();
+    std::int32_t* const blue = blue_.data();
+    // k counts from 1 within the part. Divide, multiply, add: each rounded to single
+    // precision on its own.
+    if (p.count <= kMaxVector) {
+        std::size_t j = 0;
+#if defined(__SSE2__)
+        const Ramp r = ramp();
+        for (; j + 4 <= size_; j += 4) {
+            const Four colors = FourColors(r, positions(j));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(red + j), colors.red);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(green + j), colors.green);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + j), colors.blue);
+        }
+#endif
+        // The rest (all of it without SSE2): 32-bit positions, which the compiler can
+        // convert to float in vector registers.
+        const auto base = static_cast<std::int32_t>(base_);
+        const auto length = static_cast<std::int32_t>(size_);
+        for (auto i = static_cast<std::int32_t>(j); i < length; ++i) {
+            const auto kf = static_cast<float>(base + i);
+            const auto at = static_cast<std::size_t>(i);
+            red[at] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green[at] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue[at] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+        }
+    } else {
+        // A part of 2^31 characters or more (some 80 GB of markup) takes the slow way.
+        for (std::size_t j = 0; j < size_; ++j) {
+            const auto kf = static_cast<float>(base_ + j);
+            red[j] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green[j] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue[j] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+        }
+    }
+}
+
+}  // namespace quarnel::engine

@@ -1,0 +1,99 @@
+#include "engine/gradient.h"
+
+#include "engine/color_blocks.h"
+#include "engine/tag_writer.h"
+#include "engine/text.h"
+#include "engine/wide_block_writer.h"
+
+namespace quarnel::engine {
+
+namespace {
+
+// Writes the whole markup; `Pairs` says whether the message holds a surrogate pair. A block
+// without a surrogate half is a character to a unit, for the wide writer; only a block with
+// one goes a character at a time.
+template <bool Wavy, bool Pairs>
+void WriteMarkup(char16_t* w, ColorBlocks& colors, std::u16string_view message) {
+    const char16_t* text = message.data();
+    const std::size_t size = message.size();
+    std::size_t position = 0;
+    while (const std::size_t n = colors.advance()) {
+        // The rest of the message holds at least n units, one for each of the block's
+        // characters.
+        if (!Pairs || !HasSurrogate(message.substr(position, n))) {
+            w = WriteWideBlock<Wavy>(w, colors, n, text + position);
+            position += n;
+            continue;
+        }
+        colors.compute();
+        w = WriteBlock<Wavy>(w, colors, n, [&](char16_t* out) {
+            const char16_t c = text[position++];
+            *out++ = c;
+            if (IsHighSurrogate(c) && position < size && IsLowSurrogate(text[position])) {
+                *out++ = text[position++];
+            }
+            return out;
+        });
+    }
+}
+
+}  // namespace
+
+std::size_t FirstPartLength(std::size_t n) {
+    // n / 2 rounded half to even; equals the single-precision division for every
+    // n a 16-bit count can hold, and stays exact beyond it.
+    if (n % 2 == 0) {
+        return n / 2;
+    }
+    return n % 4 == 1 ? n / 2 : n / 2 + 1;
+}
+
+std::u16string FadeThreeColors(PackedColor start, PackedColor middle, PackedColor end,
+                               std::u16string_view message, bool wavy) {
+    const Components s = SplitColor(start);
+    const Components m = SplitColor(middle);
+    const Components e = SplitColor(end);
+    return FadeComponents(s.red, s.green, s.blue, m.red, m.green, m.blue, e.red, e.green, e.blue,
+                          message, wavy);
+}
+
+std::u16string FadeComponents(std::int16_t startRed, std::int16_t startGreen,
+                              std::int16_t startBlue, std::int16_t middleRed,
+                              std::int16_t middleGreen, std::int16_t middleBlue,
+                              std::int16_t endRed, std::int16_t endGreen, std::int16_t endBlue,
+                              std::u16string_view message, bool wavy) {
+    const std::size_t n = CharacterCount(message);
+    const bool pairs = n != message.size();
+    ColorBlocks colors({startRed, startGreen, startBlue}, {middleRed, middleGreen, middleBlue},
+                       {endRed, endGreen, endBlue}, n);
+    const std::size_t size = n * kColorTagLength + message.size() + (wavy ? WaveTagsLength(n) : 0);
+    // A wave tag is written with one spare character, which the next write or the
+    // end of the string covers.
+    const std::size_t room = size + (wavy ? kWaveTagRoom : 0);
+
+    auto write = [&](char16_t* out) {
+        if (wavy) {
+            pairs ? WriteMarkup<true, true>(out, colors, message)
+                  : WriteMarkup<true, false>(out, colors, message);
+        } else {
+            pairs ? WriteMarkup<false, true>(out, colors, message)
+                  : WriteMarkup<false, false>(out, colors, message);
+        }
+    };
+    std::u16string markup;
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    // Every character of the markup is written once, with no zero fill before. (GCC 12
+    // passes the grown capacity rather than `room` as the second argument; it is unused.)
+    markup.resize_and_overwrite(room, [&](char16_t* out, std::size_t) {
+        write(out);
+        return size;
+    });
+#else
+    markup.resize(room);
+    write(markup.data());
+    markup.resize(size);
+#endif
+    return markup;
+}
+
+}  // namespace quarnel::engine

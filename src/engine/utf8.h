@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarnel::engine {
+
+/// Outcome of decoding UTF-8: the text, or the offset of the first byte that is not valid.
+struct Utf8Decoded {
+    std::u16string text;
+    std::optional<std::size_t> errorOffset;
+};
+
+/// Outcome of checking UTF-8: the number of characters, or the offset of the first bad byte.
+struct Utf8Check {
+    std::size_t characters = 0;
+    std::optional<std::size_t> errorOffset;
+};
+
+/// Bytes of the UTF-8 sequence that starts with `first`, in valid UTF-8 (by its high half).
+constexpr std::size_t Utf8SequenceLength(unsigned char first) {
+    constexpr unsigned char kLengths[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
+    return kLengths[first >> 4];
+}
+
+/// Number of bytes at the start of `bytes` below 0x80: the length of its ASCII prefix.
+std::size_t AsciiPrefix(std::string_view bytes);
+
+/// Checks that bytes are strict UTF-8 (as DecodeUtf8 reads them) and counts the characters;
+/// a character above U+FFFF counts once, as the fade counts a surrogate pair.
+Utf8Check CheckUtf8(std::string_view bytes);
+
+/// Decodes strict UTF-8 into 16-bit characters (surrogate pairs above U+FFFF).
+Utf8Decoded DecodeUtf8(std::string_view bytes);
+
+/// Encodes 16-bit characters as UTF-8; a lone surrogate half becomes U+FFFD.
+std::string EncodeUtf8(std::u16string_view text);
+
+}  // namespace quarnel::engine

@@ -1,0 +1,396 @@
+#include "qt/fader_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "core/tips.h"
+#include "qt/qt_text.h"
+#include "qt/twips.h"
+
+// The pictures live in this static library; their registration must be named
+// outside any namespace.
+static void InitUiResources() {
+    Q_INIT_RESOURCE(quarnel);
+}
+
+namespace quarnel::qt {
+
+namespace {
+
+using core::ControlKind;
+using core::ControlLayout;
+using core::ControlRole;
+using core::Look;
+
+QRect PixelRect(const ControlLayout& c) {
+    return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
+                 TwipsToPixels(c.height));
+}
+
+void ApplyFont(QWidget* widget, const Look& look) {
+    if (look.points <= 0) {
+        return;
+    }
+    QFont font = widget->font();
+    if (look.font != nullptr) {
+        font.setFamily(QString::fromLatin1(look.font));
+    }
+    font.setPointSizeF(look.points);
+    font.setBold(look.bold);
+    widget->setFont(font);
+}
+
+// The fader's look on top of the platform's: a narrow thumb, as the window system draws
+// it on such small scroll bars, so that the track beside it stays clickable; and the
+// classic dotted focus rectangle on the sliders and buttons, which the platform's style
+// leaves out or draws faintly.
+class FaderStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarSliderMin) {
+            return 7;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control != CC_ScrollBar) {
+            return;
+        }
+        // A dark thumb that stands out from the light track.
+        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (thumb.isValid()) {
+            painter->save();
+            painter->setPen(QColor(32, 32, 32));
+            painter->setBrush(QColor(88, 88, 88));
+            painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+        if (option->state & State_HasFocus) {
+            DrawFocus(painter, option->rect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            DrawFocus(painter, option->rect.adjusted(3, 3, -4, -4));
+        }
+    }
+
+  private:
+    static void DrawFocus(QPainter* painter, const QRect& rect) {
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect);
+        painter->restore();
+    }
+};
+
+QString SliderTip(int group, int channel, int value) {
+    return ToQString(core::SliderTip(group, channel, value));
+}
+
+FaderStyle* Style() {
+    static FaderStyle* style = new FaderStyle;
+    return style;
+}
+
+class Slider : public QScrollBar {
+  public:
+    explicit Slider(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+        setStyle(Style());
+        setRange(0, 255);
+        setSingleStep(1);
+        setPageStep(1);
+        // The value changes once, when a dragged thumb is let go.
+        setTracking(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    // The keys of the window system's own scroll bars: Left, Up and Page Up lower
+    // the value, Right, Down and Page Down raise it, Home and End go to the ends.
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                triggerAction(SliderSingleStepSub);
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                triggerAction(SliderSingleStepAdd);
+                break;
+            case Qt::Key_PageUp:
+                triggerAction(SliderPageStepSub);
+                break;
+            case Qt::Key_PageDown:
+                triggerAction(SliderPageStepAdd);
+                break;
+            case Qt::Key_Home:
+                triggerAction(SliderToMinimum);
+                break;
+            case Qt::Key_End:
+                triggerAction(SliderToMaximum);
+                break;
+            default:
+                QScrollBar::keyPressEvent(event);
+                return;
+        }
+        event->accept();
+    }
+};
+
+}  // namespace
+
+FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      form_(form),
+      own_(this, [this] { followMouseUntilRelease(); }) {
+    const core::FormLayout& layout = form->layout();
+    InitUiResources();
+    setObjectName(QString::fromLatin1(layout.name));
+    setWindowTitle(QString::fromUtf16(layout.title));
+    setWindowIcon(QIcon(QStringLiteral(":/quarnel/icon.png")));
+    setFixedSize(TwipsToPixels(layout.width), TwipsToPixels(layout.height));
+    // A small tool beside the chat client: its tips show whether or not it is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    background_ = QPixmap(QStringLiteral(":/quarnel/background.png"));
+    if (layout.greyBackground) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(192, 192, 192));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlLayout& c : layout.controls) {
+        QWidget* widget = build(c);
+        widget->setStyle(Style());
+        widget->setObjectName(QString::fromLatin1(c.name));
+        widget->setGeometry(PixelRect(c));
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            tabOrder.emplace_back(c.tab, widget);
+        }
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    }
+    firstInTab_ = tabOrder.empty() ? nullptr : tabOrder.front().second;
+    // A window is made some time before it is shown (the opening announcement pauses in
+    // between): its native window, styles, fonts and first layout are made ready then, so
+    // that showing it costs little.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            winId();
+            QPixmap warm(size());
+            render(&warm);
+        }
+    });
+}
+
+QWidget* FaderWindow::build(const ControlLayout& c) {
+    const QString text = QString::fromUtf16(c.text);
+    switch (c.kind) {
+        case ControlKind::Label: {
+            auto* label = new ClickLabel(this);
+            label->setText(text);
+            ApplyFont(label, c.look);
+            if (c.look.whiteOnTransparent) {
+                QPalette p = label->palette();
+                p.setColor(QPalette::WindowText, Qt::white);
+                label->setPalette(p);
+            }
+            label->setAlignment(c.look.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            if (c.role == ControlRole::Swatch) {
+                label->makeSwatch();
+                swatches_.at(static_cast<std::size_t>(c.group)) = label;
+            } else if (c.role == ControlRole::Minimize || c.role == ControlRole::Close) {
+                const ControlRole role = c.role;
+                connect(label, &ClickLabel::clicked, this,
+                        [this, role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
+            }
+            return label;
+        }
+        case ControlKind::Slider: {
+            auto* slider = new Slider(this);
+            sliders_.at(static_cast<std::size_t>(c.group)).at(static_cast<std::size_t>(c.channel)) =
+                slider;
+            const int group = c.group;
+            const int channel = c.channel;
+            connect(slider, &QScrollBar::valueChanged, this, [this, group, channel](int value) {
+                toForm([&](core::FaderForm& f) { f.setSlider(group, channel, value); });
+            });
+            // The value, as a tooltip that follows the thumb while it is dragged (the
+            // colour itself changes when the thumb is let go).
+            slider->setToolTip(SliderTip(group, channel, 0));
+            const auto tip = [slider, group, channel](int value) {
+                slider->setToolTip(SliderTip(group, channel, value));
+                if (slider->isSliderDown()) {
+                    QToolTip::showText(QCursor::pos(), slider->toolTip(), slider);
+                }
+            };
+            connect(slider, &QScrollBar::valueChanged, slider, tip);
+            connect(slider, &QScrollBar::sliderMoved, slider, tip);
+            return slider;
+        }
+        case ControlKind::LineEdit: {
+            auto* edit = new QLineEdit(text, this);
+            ApplyFont(edit, c.look);
+            // No silent cut at the line edit's default of 32,767: a message may be as
+            // long as the engine takes.
+            edit->setMaxLength(c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
+            const bool screenName = c.role == ControlRole::ScreenName;
+            if (!screenName) {
+                // Enter fades the message plainly; it never sends.
+                connect(edit, &QLineEdit::returnPressed, this, [this] {
+                    toForm([](core::FaderForm& f) { f.click(ControlRole::FadePlain); });
+                });
+            }
+            (screenName ? screenName_ : message_) = edit;
+            connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {
+                toForm([&](core::FaderForm& f) {
+                    screenName ? f.setScreenName(View(typed)) : f.setMessage(View(typed));
+                });
+            });
+            return edit;
+        }
+        case ControlKind::MultiLineEdit: {
+            markup_ = new MarkupBox(this);
+            ApplyFont(markup_, c.look);
+            return markup_;
+        }
+        case ControlKind::Picture: {
+            preview_ = new PreviewStrip(this);
+            return preview_;
+        }
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(text, this);
+            ApplyFont(button, c.look);
+            button->setAutoDefault(false);
+            const ControlRole role = c.role;
+            connect(button, &QPushButton::clicked, this,
+                    [this, role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* FaderWindow::control(const char* name) const {
+    return findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+template <typename Action>
+void FaderWindow::toForm(Action action) const {
+    // The form may be gone while this window waits for deletion; while it runs an action
+    // the lock keeps it alive.
+    if (const std::shared_ptr<core::FaderForm> form = form_.lock()) {
+        action(*form);
+    }
+}
+
+void FaderWindow::showWindow() {
+    show();
+    activateWindow();
+}
+
+void FaderWindow::focusFirstControl() {
+    if (firstInTab_ != nullptr) {
+        firstInTab_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FaderWindow::showSwatch(int group, engine::PackedColor color) {
+    ClickLabel* swatch = swatches_.at(static_cast<std::size_t>(group));
+    swatch->setPackedColor(color);
+    swatch->setToolTip(ToQString(core::SwatchTip(color)));
+}
+
+void FaderWindow::showMarkup(std::u16string_view markup) {
+    markup_->setText(ToQString(markup));
+}
+
+void FaderWindow::destroyWindow() {
+    form_.reset();
+    hide();
+    deleteLater();
+}
+
+void FaderWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.drawPixmap(0, 0, background_);
+}
+
+void FaderWindow::followMouseUntilRelease() {
+    following_ = true;
+    followed_ = pressed_;
+    grabOffset_ = pressedAt_ - pos();
+}
+
+void FaderWindow::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (following_) {
+        move(event->globalPosition().toPoint() - grabOffset_);
+    }
+}
+
+void FaderWindow::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == followed_) {
+        following_ = false;
+    }
+}
+
+void FaderWindow::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    // A control passes up the presses it does not take (a push button the right button's):
+    // only a press on bare background moves the window.
+    if (childAt(event->position().toPoint()) != nullptr) {
+        return;
+    }
+    pressedAt_ = event->globalPosition().toPoint();
+    pressed_ = event->button();
+    core::MouseButton button = core::MouseButton::Other;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            button = core::MouseButton::Left;
+            break;
+        case Qt::RightButton:
+            button = core::MouseButton::Right;
+            break;
+        case Qt::MiddleButton:
+            button = core::MouseButton::Middle;
+            break;
+        default:
+            break;
+    }
+    toForm([button](core::FaderForm& f) { f.pressBackground(button); });
+}
+
+void FaderWindow::closeEvent(QCloseEvent* event) {
+    // Alt+F4 or the task bar: the window goes the way its close mark takes it.
+    event->ignore();
+    toForm([](core::FaderForm& f) { f.requestClose(); });
+}
+
+}  // namespace quarnel::qt

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
+#include <array>
+#include <memory>
+
+#include "engine/drawing_surface.h"
+#include "engine/replace.h"
+
+namespace quarnel::qt {
+
+/// The preview strip: a picture area the markup preview draws on. The drawing is kept
+/// in an image, so it survives being covered.
+class PreviewStrip : public QFrame, public engine::DrawingSurface {
+    Q_OBJECT
+
+  public:
+    explicit PreviewStrip(QWidget* parent = nullptr);
+
+    /// Ends a walk's drawing and shows what it drew.
+    void drawingDone();
+    /// What the strip shows.
+    const QImage& image() const { return image_; }
+    /// The drawing colour as last set.
+    engine::PackedColor drawingColor() const { return color_; }
+    /// The font as last set.
+    const QFont& drawingFont() const { return font_; }
+
+    engine::ScaleMode scaleMode() const override { return mode_; }
+    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
+    void setFontName(std::u16string_view name) override;
+    void setFontSize(double points) override;
+    void setBold(bool on) override;
+    void setItalic(bool on) override;
+    void setUnderline(bool on) override;
+    void setStrikeThrough(bool on) override;
+    void setColor(engine::PackedColor color) override { color_ = color; }
+    void clear() override;
+    void drawText(int x, int y, std::u16string_view text) override;
+    int textWidth(std::u16string_view text) override;
+    std::optional<engine::SurfaceSize> visibleSize() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void fontChanged();
+    const QFontMetrics& metrics();
+    QPainter& painter();
+
+    engine::ScaleMode mode_ = engine::ScaleMode::Twips;
+    QFont font_;
+    engine::PackedColor color_ = 0;
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    bool fontDirty_ = true;
+    std::optional<QFontMetrics> metrics_;
+    std::array<int, 128> asciiWidths_{};
+};
+
+}  // namespace quarnel::qt

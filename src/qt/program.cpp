@@ -1,0 +1,84 @@
+#include "qt/program.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "core/lifecycle.h"
+#include "qt/qt_fader_views.h"
+#include "qt/qt_own_window.h"
+
+#ifdef Q_OS_WIN
+#include "qt/qt_event_pump.h"
+#include "automation/win32_window_operations.h"
+#else
+#include "qt/standin_host.h"
+#include "qt/standin_window.h"
+#endif
+
+namespace quarnel::qt {
+
+#ifdef Q_OS_WIN
+
+// The real client, driven through the Windows API.
+struct Program::Parts {
+    explicit Parts(standin::StandinSettings) {}
+
+    qt::QtFaderViews views;
+    automation::SteadyClock clock;
+    QtEventPump pump;
+    automation::Win32WindowOperations windows;
+    automation::ClientAutomation automation{windows, pump, clock};
+    core::Lifecycle lifecycle{automation, pump, clock, views.factory(), qt::PrimaryScreen};
+
+    void start() { lifecycle.start(); }
+};
+
+#else
+
+// Where the real client is absent, the stand-in takes its place, with a window of its own
+// beside the fader.
+struct Program::Parts {
+    explicit Parts(standin::StandinSettings settings) : host(std::move(settings)) {}
+
+    qt::QtFaderViews views;
+    StandinHost host;
+    std::unique_ptr<StandinWindow> standinWindow;
+    core::Lifecycle lifecycle{host.automation(), host.pump(), host.clock(), views.factory(),
+                               qt::PrimaryScreen};
+
+    void start() {
+        // The stand-in's window is built while the opening announcement pauses, as a
+        // client window that is already open would be; the model behind it is there now.
+        QTimer::singleShot(0, qApp, [this] { showStandinWindow(); });
+        lifecycle.start();
+    }
+
+    void showStandinWindow() {
+        standinWindow = std::make_unique<StandinWindow>(host.client());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Right of the centred fader, as far as the screen allows.
+        const int left =
+            std::min(screen.center().x() + 144 + 24, screen.right() - standinWindow->width());
+        standinWindow->move(
+            std::max(screen.left(), left),
+            std::max(screen.top(), screen.center().y() - standinWindow->height() / 2));
+        standinWindow->show();
+    }
+};
+
+#endif
+
+Program::Program(standin::StandinSettings standin)
+    : parts_(std::make_unique<Parts>(std::move(standin))) {
+    parts_->lifecycle.onFinished([](int code) { QCoreApplication::exit(code); });
+}
+
+Program::~Program() = default;
+
+void Program::start() {
+    QTimer::singleShot(0, qApp, [this] { parts_->start(); });
+}
+
+}  // namespace quarnel::qt

@@ -1,0 +1,85 @@
+#include "qt/qt_own_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+#include "qt/twips.h"
+
+namespace quarnel::qt {
+
+namespace {
+
+constexpr double kTwips = kTwipsPerPixel;
+
+}  // namespace
+
+bool QtOwnWindow::movedByUs() const {
+    return window_ && window_->pos() == placed_;
+}
+
+double QtOwnWindow::left() const {
+    if (!window_) {
+        return 0;
+    }
+    return movedByUs() ? left_ : window_->x() * kTwips;
+}
+
+double QtOwnWindow::top() const {
+    if (!window_) {
+        return 0;
+    }
+    return movedByUs() ? top_ : window_->y() * kTwips;
+}
+
+double QtOwnWindow::width() const {
+    return window_ ? window_->width() * kTwips : 0;
+}
+
+double QtOwnWindow::height() const {
+    return window_ ? window_->height() * kTwips : 0;
+}
+
+void QtOwnWindow::move(double left, double top) {
+    if (!window_) {
+        return;
+    }
+    left_ = left;
+    top_ = top;
+    placed_ = QPoint(static_cast<int>(std::lround(left / kTwips)),
+                     static_cast<int>(std::lround(top / kTwips)));
+    window_->move(placed_);
+}
+
+void QtOwnWindow::makeTopmost() {
+    if (!window_) {
+        return;
+    }
+    if (QWindow* handle = window_->windowHandle()) {
+        // On the native window the flag changes in place; on the widget it would
+        // hide and re-create the window.
+        if (!(handle->flags() & Qt::WindowStaysOnTopHint)) {
+            handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+        }
+    } else if (!(window_->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+}
+
+void QtOwnWindow::startSystemMove() {
+    if (!window_) {
+        return;
+    }
+    QWindow* handle = window_->windowHandle();
+    if ((handle == nullptr || !handle->startSystemMove()) && followMouse_) {
+        followMouse_();
+    }
+}
+
+core::ScreenTwips PrimaryScreen() {
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    return {g.width() * kTwips, g.height() * kTwips};
+}
+
+}  // namespace quarnel::qt
