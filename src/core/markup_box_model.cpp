@@ -1,0 +1,263 @@
+#include "core/markup_box_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/text.h"
+
+namespace quarnel::core {
+
+namespace {
+
+bool IsWhiteSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+}  // namespace
+
+MarkupBoxModel::MarkupBoxModel(Measure measure) : measure_(std::move(measure)) {
+    fontChanged();
+}
+
+void MarkupBoxModel::setText(std::u16string_view text) {
+    text_ = text;
+    anchor_ = cursor_ = 0;
+    selecting_ = false;
+    top_ = 0;
+    relayout();
+}
+
+void MarkupBoxModel::fontChanged() {
+    widths_.assign(0x10000, -1.0f);
+    relayout();
+}
+
+void MarkupBoxModel::setView(double width, int visibleLines) {
+    visibleLines_ = std::max(1, visibleLines);
+    width = std::max(1.0, width);
+    if (width != width_) {
+        width_ = width;
+        relayout();
+    } else {
+        scrollTo(top_);
+    }
+}
+
+double MarkupBoxModel::advance(std::size_t index, int& units) const {
+    units = static_cast<int>(engine::CharacterUnits(text_, index));
+    const std::u16string_view character(text_.data() + index, static_cast<std::size_t>(units));
+    if (units == 2) {
+        return measure_(character);
+    }
+    float& cached = widths_[text_[index]];
+    if (cached < 0) {
+        cached = static_cast<float>(measure_(character));
+    }
+    return cached;
+}
+
+void MarkupBoxModel::relayout() {
+    lines_ = WrapText(text_, width_,
+                      [this](std::size_t index, int& units) { return advance(index, units); });
+    scrollTo(top_);
+}
+
+std::u16string_view MarkupBoxModel::lineText(std::size_t index) const {
+    const WrappedLine& l = lines_.at(index);
+    return std::u16string_view(text_).substr(l.start, l.end - l.start);
+}
+
+int MarkupBoxModel::lastTop() const {
+    return std::max(0, static_cast<int>(lines_.size()) - visibleLines_);
+}
+
+void MarkupBoxModel::scrollTo(int line) {
+    top_ = std::clamp(line, 0, lastTop());
+}
+
+void MarkupBoxModel::scroll(BoxMove move) {
+    switch (move) {
+        case BoxMove::LineUp:
+            scrollTo(top_ - 1);
+            break;
+        case BoxMove::LineDown:
+            scrollTo(top_ + 1);
+            break;
+        case BoxMove::PageUp:
+            scrollTo(top_ - visibleLines_);
+            break;
+        case BoxMove::PageDown:
+            scrollTo(top_ + visibleLines_);
+            break;
+        case BoxMove::TextStart:
+            scrollTo(0);
+            break;
+        case BoxMove::TextEnd:
+            scrollTo(lastTop());
+            break;
+        default:
+            break;
+    }
+}
+
+std::u16string_view MarkupBoxModel::selectedText() const {
+    return std::u16string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void MarkupBoxModel::selectAll() {
+    anchor_ = 0;
+    cursor_ = text_.size();
+}
+
+std::size_t MarkupBoxModel::lineOf(std::size_t index) const {
+    // The last line starting at or before the index: a position where a wrapped line ends
+    // belongs to the next line, as a caret there would stand at its start.
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), index,
+                                        [](std::size_t i, const WrappedLine& l) { return i < l.start; });
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (after - lines_.begin()) - 1));
+}
+
+void MarkupBoxModel::extend(BoxMove move) {
+    const std::size_t n = text_.size();
+    const std::size_t lineIndex = lineOf(cursor_);
+    const WrappedLine current = lines_[lineIndex];
+    const auto toLine = [&](std::ptrdiff_t delta) {
+        const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+            static_cast<std::ptrdiff_t>(lineIndex) + delta, 0,
+            static_cast<std::ptrdiff_t>(lines_.size()) - 1));
+        const WrappedLine& l = lines_[target];
+        std::size_t at = std::min(l.start + (cursor_ - current.start), l.end);
+        if (at > l.start && at < n && engine::IsLowSurrogate(text_[at]) &&
+            engine::IsHighSurrogate(text_[at - 1])) {
+            --at;
+        }
+        return at;
+    };
+    switch (move) {
+        case BoxMove::CharBack:
+            if (cursor_ > 0) {
+                --cursor_;
+                if (cursor_ > 0 && ((engine::IsLowSurrogate(text_[cursor_]) &&
+                                     engine::IsHighSurrogate(text_[cursor_ - 1])) ||
+                                    (text_[cursor_] == u'\n' && text_[cursor_ - 1] == u'\r'))) {
+                    --cursor_;
+                }
+            }
+            break;
+        case BoxMove::CharForward:
+            if (cursor_ < n) {
+                const bool crlf = text_[cursor_] == u'\r' && cursor_ + 1 < n &&
+                                  text_[cursor_ + 1] == u'\n';
+                cursor_ += crlf ? 2 : engine::CharacterUnits(text_, cursor_);
+            }
+            break;
+        case BoxMove::LineUp:
+            cursor_ = toLine(-1);
+            break;
+        case BoxMove::LineDown:
+            cursor_ = toLine(1);
+            break;
+        case BoxMove::PageUp:
+            cursor_ = toLine(-visibleLines_);
+            break;
+        case BoxMove::PageDown:
+            cursor_ = toLine(visibleLines_);
+            break;
+        case BoxMove::LineStart:
+            cursor_ = current.start;
+            break;
+        case BoxMove::LineEnd:
+            cursor_ = current.end;
+            break;
+        case BoxMove::TextStart:
+            cursor_ = 0;
+            break;
+        case BoxMove::TextEnd:
+            cursor_ = n;
+            break;
+    }
+    showCursor();
+}
+
+void MarkupBoxModel::showCursor() {
+    const int line = static_cast<int>(lineOf(cursor_));
+    if (line < top_) {
+        scrollTo(line);
+    } else if (line >= top_ + visibleLines_) {
+        scrollTo(line - visibleLines_ + 1);
+    }
+}
+
+std::size_t MarkupBoxModel::indexAt(int row, double x) const {
+    const int line = top_ + row;
+    if (line < 0) {
+        return 0;
+    }
+    if (line >= static_cast<int>(lines_.size())) {
+        return text_.size();
+    }
+    const WrappedLine& l = lines_[static_cast<std::size_t>(line)];
+    double left = 0;
+    int units = 1;
+    for (std::size_t i = l.start; i < l.end; i += static_cast<std::size_t>(units)) {
+        const double w = advance(i, units);
+        if (x < left + w / 2) {
+            return i;
+        }
+        left += w;
+    }
+    return l.end;
+}
+
+double MarkupBoxModel::widthOf(std::size_t from, std::size_t to) const {
+    double width = 0;
+    int units = 1;
+    for (std::size_t i = from; i < to; i += static_cast<std::size_t>(units)) {
+        width += advance(i, units);
+    }
+    return width;
+}
+
+void MarkupBoxModel::press(int row, double x, bool extend) {
+    cursor_ = indexAt(row, x);
+    if (!extend) {
+        anchor_ = cursor_;
+    }
+    selecting_ = true;
+}
+
+void MarkupBoxModel::drag(int row, double x) {
+    if (!selecting_) {
+        return;
+    }
+    if (row < 0) {
+        // Past the top of the text the selection runs to its start; else the line just
+        // scrolled into view.
+        const bool atTop = top_ == 0;
+        scroll(BoxMove::LineUp);
+        cursor_ = atTop ? 0 : indexAt(0, x);
+    } else if (row >= visibleLines_) {
+        const bool atBottom = top_ == lastTop();
+        scroll(BoxMove::LineDown);
+        cursor_ = atBottom ? text_.size() : indexAt(visibleLines_ - 1, x);
+    } else {
+        cursor_ = indexAt(row, x);
+    }
+}
+
+void MarkupBoxModel::selectWordAt(int row, double x) {
+    const std::size_t at = indexAt(row, x);
+    std::size_t from = at;
+    std::size_t to = at;
+    while (from > 0 && !IsWhiteSpace(text_[from - 1])) {
+        --from;
+    }
+    while (to < text_.size() && !IsWhiteSpace(text_[to])) {
+        ++to;
+    }
+    anchor_ = from;
+    cursor_ = to;
+}
+
+}  // namespace quarnel::core

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text_wrap.h"
+
+namespace quarnel::core {
+
+/// A move of the view or of the selection's moving end.
+enum class BoxMove {
+    CharBack,
+    CharForward,
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    LineStart,
+    LineEnd,
+    TextStart,
+    TextEnd,
+};
+
+/// The markup box without a toolkit: the text, its wrapping at the box's width, the lines
+/// in view, and the selection as a range that the mouse and the keys move. A front end
+/// measures characters, draws the lines in view and turns its events into calls here, so
+/// that both front ends wrap, scroll and select alike. Read-only: nothing here edits.
+class MarkupBoxModel {
+  public:
+    /// The width of one character (one or two UTF-16 units) in the front end's pixels.
+    using Measure = std::function<double(std::u16string_view character)>;
+
+    explicit MarkupBoxModel(Measure measure);
+
+    /// Replaces the whole text; the view goes to the top and nothing is selected.
+    void setText(std::u16string_view text);
+    /// The whole text.
+    const std::u16string& text() const { return text_; }
+    /// The font changed: every width is measured again and the text wraps anew.
+    void fontChanged();
+    /// The room for text: its width and how many whole lines fit.
+    void setView(double width, int visibleLines);
+
+    /// Lines the text wraps into (at least one).
+    std::size_t lineCount() const { return lines_.size(); }
+    /// One wrapped line.
+    WrappedLine line(std::size_t index) const { return lines_.at(index); }
+    /// The text of one wrapped line, without its line break.
+    std::u16string_view lineText(std::size_t index) const;
+    /// How many whole lines the box shows.
+    int visibleLines() const { return visibleLines_; }
+    /// The first line in view.
+    int top() const { return top_; }
+    /// The last line that can be first in view.
+    int lastTop() const;
+    /// Scrolls so that `line` is first in view, as far as the text allows.
+    void scrollTo(int line);
+    /// Scrolls the view by a line, a page or to either end; other moves do nothing.
+    void scroll(BoxMove move);
+
+    /// Where the selection started and where its moving end (the cursor) is.
+    std::size_t anchor() const { return anchor_; }
+    std::size_t cursor() const { return cursor_; }
+    std::size_t selectionStart() const { return anchor_ < cursor_ ? anchor_ : cursor_; }
+    std::size_t selectionEnd() const { return anchor_ < cursor_ ? cursor_ : anchor_; }
+    bool hasSelection() const { return anchor_ != cursor_; }
+    /// The selected text.
+    std::u16string_view selectedText() const;
+    /// Selects everything.
+    void selectAll();
+    /// Moves the cursor, keeping the anchor, and scrolls it into view.
+    void extend(BoxMove move);
+
+    /// The text position nearest to `x` on the `row`-th line in view: above the text the
+    /// start, below it the end. `x` counts from the lines' left edge.
+    std::size_t indexAt(int row, double x) const;
+    /// The width of text [from, to) as drawn in one run.
+    double widthOf(std::size_t from, std::size_t to) const;
+
+    /// A press of the selecting button: the cursor goes there, and with `extend` the
+    /// anchor stays.
+    void press(int row, double x, bool extend);
+    /// The pointer moved with the button held: the selection follows it, and a pointer
+    /// above or below the box scrolls it a line.
+    void drag(int row, double x);
+    /// The button is released.
+    void release() { selecting_ = false; }
+    /// Whether a press is being followed.
+    bool selecting() const { return selecting_; }
+    /// Selects the word (the run between white space) at a point.
+    void selectWordAt(int row, double x);
+
+  private:
+    double advance(std::size_t index, int& units) const;
+    void relayout();
+    std::size_t lineOf(std::size_t index) const;
+    void showCursor();
+
+    Measure measure_;
+    std::u16string text_;
+    std::vector<WrappedLine> lines_;
+    mutable std::vector<float> widths_;  // of each 16-bit character; < 0 not yet measured
+    double width_ = 1;
+    int visibleLines_ = 1;
+    int top_ = 0;
+    std::size_t anchor_ = 0;
+    std::size_t cursor_ = 0;
+    bool selecting_ = false;
+};
+
+}  // namespace quarnel::core
