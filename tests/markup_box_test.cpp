@@ -76,6 +76,34 @@ TEST(MarkupBox, IsReadOnlyButSelectableAndCopyable) {
     EXPECT_EQ(b.box.selectedText(), "<Font");
 }
 
+TEST(MarkupBox, ADragAcrossLinesCopiesExactlyThatPartAndShiftedKeysExtendIt) {
+    Box b;
+    b.box.resize(257, 80);
+    const QString markup = QStringLiteral("<Font Color=#FF0000>a<Font Color=#00FF00>b").repeated(3);
+    b.box.setText(markup);
+    ASSERT_GT(b.box.lineCount(), 2);
+    const QFontMetricsF metrics(b.box.font());
+    const int lineHeight = static_cast<int>(std::ceil(metrics.height()));
+    const QString first = b.box.lineText(0);
+    const QString second = b.box.lineText(1);
+    // From after the third character of the first line to after the fourth of the second,
+    // each point on the boundary between two characters.
+    const QPoint from(2 + qRound(metrics.horizontalAdvance(first.left(3))), 2 + lineHeight / 2);
+    const QPoint to(2 + qRound(metrics.horizontalAdvance(second.left(4))), 2 + lineHeight * 3 / 2);
+    QTest::mousePress(b.box.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), b.box.viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(b.box.viewport(), &move);
+    QTest::mouseRelease(b.box.viewport(), Qt::LeftButton, {}, to);
+    QTest::keySequence(&b.box, QKeySequence::Copy);
+    const QString expected = markup.mid(3, first.size() - 3 + 4);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    QTest::keyClick(&b.box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&b.box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keySequence(&b.box, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), markup.mid(3, expected.size() + 2));
+}
+
 TEST(MarkupBox, TakesTheLongestMarkupWhole) {
     Box b;
     QString markup;

@@ -22,7 +22,10 @@ constexpr int kMargin = 2;
 
 }  // namespace
 
-MarkupBox::MarkupBox(QWidget* parent) : QAbstractScrollArea(parent) {
+MarkupBox::MarkupBox(QWidget* parent)
+    : QAbstractScrollArea(parent), model_([this](std::u16string_view character) {
+          return QFontMetricsF(font()).horizontalAdvance(ToQString(character));
+      }) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -68,107 +71,71 @@ void MarkupBox::fontChanged() {
     const QFontMetricsF metrics(f);
     lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
     ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
-    advances_.assign(0x10000, -1.0f);
-    layoutWidth_ = -1;
-    relayout();
+    model_.fontChanged();
+    updateView();
 }
 
 void MarkupBox::setText(const QString& text) {
-    text_ = text;
-    anchor_ = cursor_ = 0;
-    layoutWidth_ = -1;
-    relayout();
-    verticalScrollBar()->setValue(0);
+    model_.setText(View(text));
+    updateView();
     viewport()->update();
 }
 
-qreal MarkupBox::advance(qsizetype i, int* units) const {
-    const QChar c = text_[i];
-    if (c.isHighSurrogate() && i + 1 < text_.size() && text_[i + 1].isLowSurrogate()) {
-        *units = 2;
-        return QFontMetricsF(font()).horizontalAdvance(text_.mid(i, 2));
-    }
-    *units = 1;
-    float& cached = advances_[c.unicode()];
-    if (cached < 0) {
-        cached = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c));
-    }
-    return cached;
+QString MarkupBox::text() const {
+    return ToQString(model_.text());
 }
 
-qreal MarkupBox::widthOf(qsizetype from, qsizetype to) const {
-    qreal width = 0;
-    int units = 1;
-    for (qsizetype i = from; i < to; i += units) {
-        width += advance(i, &units);
-    }
-    return width;
-}
-
-void MarkupBox::relayout() {
-    const int available = std::max(1, viewport()->width() - 2 * kMargin);
-    if (available == layoutWidth_) {
-        return;
-    }
-    layoutWidth_ = available;
-    lines_.clear();
-    const auto wrapped = core::WrapText(View(text_), available, [this](std::size_t i, int& units) {
-        return advance(static_cast<qsizetype>(i), &units);
-    });
-    lines_.reserve(wrapped.size());
-    for (const core::WrappedLine& line : wrapped) {
-        lines_.push_back({static_cast<qsizetype>(line.start), static_cast<qsizetype>(line.end)});
-    }
-    updateScrollBar();
-}
-
-int MarkupBox::visibleLines() const {
-    return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-}
-
-void MarkupBox::updateScrollBar() {
+void MarkupBox::updateView() {
+    const int visible = std::max(1, (viewport()->height() - kMargin) / lineHeight_);
+    model_.setView(std::max(1, viewport()->width() - 2 * kMargin), visible);
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, lineCount() - visibleLines()));
-    bar->setPageStep(visibleLines());
+    bar->setRange(0, model_.lastTop());
+    bar->setPageStep(visible);
     bar->setSingleStep(1);
+    showTop();
+}
+
+void MarkupBox::showTop() {
+    verticalScrollBar()->setValue(model_.top());
+    viewport()->update();
 }
 
 void MarkupBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
-    updateScrollBar();
+    updateView();
 }
 
 void MarkupBox::scrollContentsBy(int, int) {
+    model_.scrollTo(verticalScrollBar()->value());
     viewport()->update();
 }
 
 QString MarkupBox::lineText(int line) const {
-    const Line& l = lines_.at(static_cast<std::size_t>(line));
-    return text_.mid(l.start, l.end - l.start);
+    return ToQString(model_.lineText(static_cast<std::size_t>(line)));
 }
 
 void MarkupBox::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setFont(font());
-    const int first = verticalScrollBar()->value();
-    const int last = std::min(lineCount(), first + visibleLines() + 1);
-    const qsizetype selStart = std::min(anchor_, cursor_);
-    const qsizetype selEnd = std::max(anchor_, cursor_);
+    const int first = model_.top();
+    const int last = std::min(lineCount(), first + model_.visibleLines() + 1);
+    const std::size_t selStart = model_.selectionStart();
+    const std::size_t selEnd = model_.selectionEnd();
     const QPalette& pal = palette();
     for (int line = first; line < last; ++line) {
-        const Line& l = lines_[static_cast<std::size_t>(line)];
+        const core::WrappedLine l = model_.line(static_cast<std::size_t>(line));
         const int top = kMargin + (line - first) * lineHeight_;
         p.setPen(pal.color(QPalette::Text));
-        p.drawText(QPointF(kMargin, top + ascent_), text_.mid(l.start, l.end - l.start));
-        const qsizetype from = std::max(selStart, l.start);
-        const qsizetype to = std::min(selEnd, l.end);
+        p.drawText(QPointF(kMargin, top + ascent_), lineText(line));
+        const std::size_t from = std::max(selStart, l.start);
+        const std::size_t to = std::min(selEnd, l.end);
         if (from < to) {
-            const qreal left = kMargin + widthOf(l.start, from);
-            const qreal width = widthOf(from, to);
+            const qreal left = kMargin + model_.widthOf(l.start, from);
+            const qreal width = model_.widthOf(from, to);
             p.fillRect(QRectF(left, top, width, lineHeight_), pal.color(QPalette::Highlight));
             p.setPen(pal.color(QPalette::HighlightedText));
-            p.drawText(QPointF(left, top + ascent_), text_.mid(from, to - from));
+            p.drawText(QPointF(left, top + ascent_),
+                       ToQString(std::u16string_view(model_.text()).substr(from, to - from)));
         }
     }
     if (hasFocus()) {
@@ -190,31 +157,17 @@ void MarkupBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void MarkupBox::selectionChanged() {
-    viewport()->update();
+    showTop();
     // As X11 text widgets do: what is selected can be pasted with the middle button.
     QClipboard* clipboard = QApplication::clipboard();
-    if (anchor_ != cursor_ && clipboard->supportsSelection()) {
+    if (model_.hasSelection() && clipboard->supportsSelection()) {
         clipboard->setText(selectedText(), QClipboard::Selection);
     }
 }
 
-qsizetype MarkupBox::indexAt(const QPoint& point) const {
-    const int line = std::clamp(verticalScrollBar()->value() + (point.y() - kMargin) / lineHeight_,
-                                0, lineCount() - 1);
-    if (point.y() < kMargin && line == 0) {
-        return 0;
-    }
-    const Line& l = lines_[static_cast<std::size_t>(line)];
-    qreal x = kMargin;
-    int units = 1;
-    for (qsizetype i = l.start; i < l.end; i += units) {
-        const qreal w = advance(i, &units);
-        if (point.x() < x + w / 2) {
-            return i;
-        }
-        x += w;
-    }
-    return l.end;
+int MarkupBox::rowAt(const QPoint& point) const {
+    const int y = point.y() - kMargin;
+    return y >= 0 ? y / lineHeight_ : -1 - (-1 - y) / lineHeight_;
 }
 
 void MarkupBox::mousePressEvent(QMouseEvent* event) {
@@ -223,97 +176,107 @@ void MarkupBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    cursor_ = indexAt(event->position().toPoint());
-    if (!(event->modifiers() & Qt::ShiftModifier)) {
-        anchor_ = cursor_;
-    }
-    selecting_ = true;
+    const QPoint point = event->position().toPoint();
+    model_.press(rowAt(point), point.x() - kMargin, event->modifiers() & Qt::ShiftModifier);
     selectionChanged();
 }
 
 void MarkupBox::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!selecting_) {
+    if (!model_.selecting()) {
         return;
     }
     const QPoint point = event->position().toPoint();
-    if (point.y() < 0) {
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    } else if (point.y() > viewport()->height()) {
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    }
-    cursor_ = indexAt(point);
+    // Above or below the box the pointer scrolls it; the rows it stands on are rows of
+    // lines out of view.
+    const int row = point.y() < 0                       ? -1
+                    : point.y() > viewport()->height() ? model_.visibleLines()
+                                                        : std::clamp(rowAt(point), 0, model_.visibleLines() - 1);
+    model_.drag(row, point.x() - kMargin);
     selectionChanged();
 }
 
 void MarkupBox::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    selecting_ = false;
+    model_.release();
 }
 
 void MarkupBox::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    const qsizetype at = indexAt(event->position().toPoint());
-    qsizetype from = at;
-    qsizetype to = at;
-    while (from > 0 && !text_[from - 1].isSpace()) {
-        --from;
-    }
-    while (to < text_.size() && !text_[to].isSpace()) {
-        ++to;
-    }
-    anchor_ = from;
-    cursor_ = to;
+    const QPoint point = event->position().toPoint();
+    model_.selectWordAt(rowAt(point), point.x() - kMargin);
     selectionChanged();
 }
 
 void MarkupBox::keyPressEvent(QKeyEvent* event) {
-    QScrollBar* bar = verticalScrollBar();
+    using core::BoxMove;
+    // Shifted, the keys move the selection's end; plain, they scroll.
+    static const std::pair<QKeySequence::StandardKey, BoxMove> kSelects[] = {
+        {QKeySequence::SelectPreviousChar, BoxMove::CharBack},
+        {QKeySequence::SelectNextChar, BoxMove::CharForward},
+        {QKeySequence::SelectPreviousLine, BoxMove::LineUp},
+        {QKeySequence::SelectNextLine, BoxMove::LineDown},
+        {QKeySequence::SelectPreviousPage, BoxMove::PageUp},
+        {QKeySequence::SelectNextPage, BoxMove::PageDown},
+        {QKeySequence::SelectStartOfLine, BoxMove::LineStart},
+        {QKeySequence::SelectEndOfLine, BoxMove::LineEnd},
+        {QKeySequence::SelectStartOfDocument, BoxMove::TextStart},
+        {QKeySequence::SelectEndOfDocument, BoxMove::TextEnd},
+    };
+    static const std::pair<QKeySequence::StandardKey, BoxMove> kScrolls[] = {
+        {QKeySequence::MoveToPreviousLine, BoxMove::LineUp},
+        {QKeySequence::MoveToNextLine, BoxMove::LineDown},
+        {QKeySequence::MoveToPreviousPage, BoxMove::PageUp},
+        {QKeySequence::MoveToNextPage, BoxMove::PageDown},
+        {QKeySequence::MoveToStartOfDocument, BoxMove::TextStart},
+        {QKeySequence::MoveToEndOfDocument, BoxMove::TextEnd},
+    };
+    event->accept();
     if (event == QKeySequence::Copy) {
         copy();
-    } else if (event == QKeySequence::SelectAll) {
-        selectAll();
-    } else if (event->key() == Qt::Key_Down) {
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    } else if (event->key() == Qt::Key_Up) {
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    } else if (event->key() == Qt::Key_PageDown) {
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    } else if (event->key() == Qt::Key_PageUp) {
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-    } else if (event == QKeySequence::MoveToStartOfDocument) {
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    } else if (event == QKeySequence::MoveToEndOfDocument) {
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-    } else {
-        // Read-only: typing changes nothing, and Tab moves on as usual.
-        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    event->accept();
+    if (event == QKeySequence::SelectAll) {
+        selectAll();
+        return;
+    }
+    for (const auto& [keys, move] : kSelects) {
+        if (event == keys) {
+            model_.extend(move);
+            selectionChanged();
+            return;
+        }
+    }
+    for (const auto& [keys, move] : kScrolls) {
+        if (event == keys) {
+            model_.scroll(move);
+            showTop();
+            return;
+        }
+    }
+    // Read-only: typing changes nothing, and Tab moves on as usual.
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void MarkupBox::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* copyAction = menu.addAction(tr("&Copy"), this, &MarkupBox::copy);
-    copyAction->setEnabled(anchor_ != cursor_);
+    copyAction->setEnabled(model_.hasSelection());
     menu.addAction(tr("Select &All"), this, &MarkupBox::selectAll);
     menu.exec(event->globalPos());
 }
 
 QString MarkupBox::selectedText() const {
-    const qsizetype from = std::min(anchor_, cursor_);
-    return text_.mid(from, std::max(anchor_, cursor_) - from);
+    return ToQString(model_.selectedText());
 }
 
 void MarkupBox::selectAll() {
-    anchor_ = 0;
-    cursor_ = text_.size();
+    model_.selectAll();
     selectionChanged();
 }
 
 void MarkupBox::copy() const {
-    if (anchor_ != cursor_) {
+    if (model_.hasSelection()) {
         QApplication::clipboard()->setText(selectedText());
     }
 }

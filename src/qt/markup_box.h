@@ -2,14 +2,15 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
-#include <vector>
+
+#include "core/markup_box_model.h"
 
 namespace quarnel::qt {
 
 /// A read-only, word-wrapped text box with a vertical scroll bar, built for long markup:
-/// wrapping is a single pass over cached character widths and only visible lines are
-/// drawn, so a 700,000-character text takes a few milliseconds. Text can be selected
-/// with the mouse and copied.
+/// the core's model wraps in a single pass over cached character widths and only visible
+/// lines are drawn, so a 700,000-character text takes a few milliseconds. Text can be
+/// selected with the mouse and the keys, and copied.
 class MarkupBox : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ class MarkupBox : public QAbstractScrollArea {
     /// Replaces the whole text.
     void setText(const QString& text);
     /// The whole text.
-    const QString& text() const { return text_; }
+    QString text() const;
     /// The selected text.
     QString selectedText() const;
     /// Selects everything.
@@ -27,7 +28,7 @@ class MarkupBox : public QAbstractScrollArea {
     /// Copies the selection to the clipboard.
     void copy() const;
     /// Lines the text wraps into at the current width.
-    int lineCount() const { return static_cast<int>(lines_.size()); }
+    int lineCount() const { return static_cast<int>(model_.lineCount()); }
     /// The text of one wrapped line, without its line break.
     QString lineText(int line) const;
 
@@ -49,29 +50,16 @@ class MarkupBox : public QAbstractScrollArea {
   private:
     // Repaints the selection and offers it as the primary selection.
     void selectionChanged();
-
-    struct Line {
-        qsizetype start;
-        qsizetype end;  // before any line break
-    };
-
-    void relayout();
-    void updateScrollBar();
-    qreal advance(qsizetype i, int* units) const;
-    qreal widthOf(qsizetype from, qsizetype to) const;
-    qsizetype indexAt(const QPoint& point) const;
-    int visibleLines() const;
+    // The model's view follows the box's size, and the scroll bar the model.
+    void updateView();
+    void showTop();
+    // The line in view under a point, counted from the first; negative above the text.
+    int rowAt(const QPoint& point) const;
     void fontChanged();
 
-    QString text_;
-    std::vector<Line> lines_;
-    mutable std::vector<float> advances_;
+    core::MarkupBoxModel model_;
     int lineHeight_ = 1;
     int ascent_ = 0;
-    qsizetype anchor_ = 0;
-    qsizetype cursor_ = 0;
-    bool selecting_ = false;
-    int layoutWidth_ = -1;
 };
 
 }  // namespace quarnel::qt
