@@ -4,15 +4,11 @@
 #include <string>
 
 #include "engine/text.h"
+#include "win32/wide_text.h"
 
 namespace quarnel::win32 {
 
 namespace {
-
-const wchar_t* Wide(std::u16string_view text) {
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    return reinterpret_cast<const wchar_t*>(text.data());
-}
 
 // GDI draws each half of a surrogate pair as a glyph of its own (two boxes for an emoji
 // the font lacks); a character beyond 16 bits shows as one box instead.
@@ -54,7 +50,7 @@ GdiSurface::~GdiSurface() {
 }
 
 void GdiSurface::setFontName(std::u16string_view name) {
-    const std::wstring wide(Wide(name), name.size());
+    const std::wstring wide = Wide(name);
     if (wide != fontName_) {
         fontName_ = wide;
         fontDirty_ = true;

@@ -7,6 +7,7 @@
 
 #include "core/tips.h"
 #include "win32/resources/resource_ids.h"
+#include "win32/wide_text.h"
 
 namespace quarnel::win32 {
 
@@ -24,14 +25,6 @@ constexpr UINT kDestroyLater = WM_APP + 1;
 constexpr UINT kEnterPressed = WM_APP + 2;
 // The tool of the tooltip that follows a dragged thumb.
 constexpr UINT_PTR kDragTip = 1;
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring Wide(const char* text) {
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 WNDPROC editProc = nullptr;
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "win32/bar_painter.h"
+#include "win32/wide_text.h"
 
 namespace quarnel::win32 {
 
 namespace {
 
-constexpr int kMargin = 2;
-// Above the first line; none below the last, whose cell ends in its descent.
-constexpr int kTopMargin = 1;
+using core::BoxMove;
+
 constexpr UINT kCopy = 1;
 constexpr UINT kSelectAll = 2;
 // A held arrow or track repeats, first after a pause, as the system's scroll bars do.
@@ -18,21 +18,28 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 50;
 
-const wchar_t* Wide(const char16_t* text) {
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    return reinterpret_cast<const wchar_t*>(text);
-}
-
-bool HighSurrogate(char16_t c) {
-    return c >= 0xD800 && c < 0xDC00;
+// What a scroll bar action does to the view.
+BoxMove MoveOf(int action) {
+    switch (action) {
+        case SB_LINEUP:
+            return BoxMove::LineUp;
+        case SB_LINEDOWN:
+            return BoxMove::LineDown;
+        case SB_PAGEUP:
+            return BoxMove::PageUp;
+        default:
+            return BoxMove::PageDown;
+    }
 }
 
 }  // namespace
 
-Win32MarkupBox::Win32MarkupBox(HWND parent, int id, RECT place) {
+Win32MarkupBox::Win32MarkupBox(HWND parent, int id, RECT place)
+    : model_([this](std::u16string_view character) { return measure(character); }) {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = Proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));  // IDC_IBEAM
@@ -46,7 +53,6 @@ Win32MarkupBox::Win32MarkupBox(HWND parent, int id, RECT place) {
         place.top, place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
     measureFont();
-    relayout();
 }
 
 Win32MarkupBox::~Win32MarkupBox() {
@@ -56,19 +62,21 @@ Win32MarkupBox::~Win32MarkupBox() {
 }
 
 void Win32MarkupBox::setText(std::u16string_view text) {
-    text_ = text;
-    allSelected_ = false;
-    top_ = 0;
-    relayout();
+    model_.setText(text);
+    changed();
+}
+
+void Win32MarkupBox::changed() {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
 void Win32MarkupBox::measureFont() {
-    widths_.assign(0x10000, -1);
     HDC dc = GetDC(window_);
     HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
     lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
     // The box is two lines high by its table, but a pixel or two short of two full cells
     // at some sizes: then the lines close up into their internal leading (the room for
@@ -81,51 +89,26 @@ void Win32MarkupBox::measureFont() {
     if (room < 2 * lineHeight_ && room >= 2 * tightest) {
         lineHeight_ = room / 2;
     }
-    INT ascii[128] = {};
-    if (GetCharWidth32W(dc, 0, 127, ascii)) {
-        std::copy(std::begin(ascii), std::end(ascii), widths_.begin());
-    }
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    model_.fontChanged();
+    updateView();
 }
 
-double Win32MarkupBox::advance(std::size_t i, int& units) {
-    const char16_t c = text_[i];
-    const bool pair = HighSurrogate(c) && i + 1 < text_.size();
-    units = pair ? 2 : 1;
-    int& cached = widths_[c];
-    if (!pair && cached >= 0) {
-        return cached;
-    }
+double Win32MarkupBox::measure(std::u16string_view character) const {
     HDC dc = GetDC(window_);
     HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size{};
-    GetTextExtentPoint32W(dc, Wide(text_.data() + i), units, &size);
+    GetTextExtentPoint32W(dc, WideChars(character), static_cast<int>(character.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    if (!pair) {
-        cached = static_cast<int>(size.cx);
-    }
     return size.cx;
 }
 
-void Win32MarkupBox::relayout() {
+void Win32MarkupBox::updateView() {
     RECT inside{};
     GetClientRect(window_, &inside);
-    const double width = std::max(1L, barRect().left - 2 * kMargin);
-    lines_ = core::WrapText(text_, width,
-                             [this](std::size_t i, int& units) { return advance(i, units); });
-    scrollTo(top_);
-}
-
-int Win32MarkupBox::visibleLines() const {
-    RECT inside{};
-    GetClientRect(window_, &inside);
-    return std::max(1, static_cast<int>(inside.bottom - kTopMargin) / lineHeight_);
-}
-
-int Win32MarkupBox::lastTop() const {
-    return std::max(0, static_cast<int>(lines_.size()) - visibleLines());
+    const int visible = std::max(1, static_cast<int>(inside.bottom - kTopMargin) / lineHeight_);
+    model_.setView(std::max(1L, barRect().left - 2 * kMargin), visible);
+    changed();
 }
 
 RECT Win32MarkupBox::barRect() const {
@@ -138,23 +121,42 @@ RECT Win32MarkupBox::barRect() const {
 
 core::SliderGeometry Win32MarkupBox::bar() const {
     const RECT r = barRect();
+    const std::size_t lines = model_.lineCount();
     const double share =
-        lines_.empty() ? 1.0 : std::min(1.0, static_cast<double>(visibleLines()) / lines_.size());
-    return core::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(lastTop(), 1), share);
+        lines == 0 ? 1.0 : std::min(1.0, static_cast<double>(visibleLines()) / lines);
+    return core::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(model_.lastTop(), 1),
+                                share);
 }
 
-void Win32MarkupBox::scrollTo(int line) {
-    top_ = std::clamp(line, 0, lastTop());
-    InvalidateRect(window_, nullptr, TRUE);
+int Win32MarkupBox::rowAt(int y) const {
+    const int from = y - kTopMargin;
+    return from >= 0 ? from / lineHeight_ : -1 - (-1 - from) / lineHeight_;
+}
+
+void Win32MarkupBox::pressText(int x, int y, bool extend) {
+    model_.press(rowAt(y), x - kMargin, extend);
+    SetCapture(window_);
+    changed();
+}
+
+void Win32MarkupBox::dragText(int x, int y) {
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    // Above or below the box the pointer scrolls it a line at a time.
+    const int row = y < 0                  ? -1
+                    : y >= inside.bottom   ? visibleLines()
+                                           : std::clamp(rowAt(y), 0, visibleLines() - 1);
+    model_.drag(row, x - kMargin);
+    changed();
 }
 
 void Win32MarkupBox::pressBar(int x, int y) {
     const RECT r = barRect();
-    if (lastTop() == 0) {
+    if (model_.lastTop() == 0) {
         return;  // nothing to scroll: the bar is shown disabled
     }
     const core::SliderGeometry g = bar();
-    switch (g.partAt(y - r.top, x - r.left, top_)) {
+    switch (g.partAt(y - r.top, x - r.left, topLine())) {
         case core::SliderPart::LeftArrow:
             barAction_ = SB_LINEUP;
             break;
@@ -170,14 +172,14 @@ void Win32MarkupBox::pressBar(int x, int y) {
         case core::SliderPart::Thumb:
             draggingThumb_ = true;
             grabY_ = y;
-            grabTop_ = top_;
+            grabTop_ = topLine();
             SetCapture(window_);
             return;
         default:
             return;
     }
     SetCapture(window_);
-    scroll(barAction_);
+    model_.scroll(MoveOf(barAction_));
     SetTimer(window_, kRepeatTimer, kFirstRepeatMs, nullptr);
 }
 
@@ -186,24 +188,56 @@ void Win32MarkupBox::repeatBar() {
     GetCursorPos(&at);
     ScreenToClient(window_, &at);
     const RECT r = barRect();
-    const core::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, top_);
+    const core::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, topLine());
     // A held track stops once the thumb reaches the pointer.
     const bool stillThere = (barAction_ == SB_LINEUP && part == core::SliderPart::LeftArrow) ||
                             (barAction_ == SB_LINEDOWN && part == core::SliderPart::RightArrow) ||
                             (barAction_ == SB_PAGEUP && part == core::SliderPart::TrackLeft) ||
                             (barAction_ == SB_PAGEDOWN && part == core::SliderPart::TrackRight);
     if (stillThere) {
-        scroll(barAction_);
+        model_.scroll(MoveOf(barAction_));
+        changed();
     }
 }
 
 void Win32MarkupBox::paintBar(HDC dc) const {
     BarLook look;
     look.vertical = true;
-    look.enabled = lastTop() > 0;
+    look.enabled = model_.lastTop() > 0;
     look.heldArrow = barAction_ == SB_LINEUP ? 0 : barAction_ == SB_LINEDOWN ? 1 : -1;
-    look.thumbStart = look.enabled ? bar().thumbLeft(top_) : -1;
+    look.thumbStart = look.enabled ? bar().thumbLeft(topLine()) : -1;
     PaintBar(dc, barRect(), bar(), look);
+}
+
+void Win32MarkupBox::paintLines(HDC dc, const RECT& inside) const {
+    const bool focused = GetFocus() == window_;
+    const COLORREF highlight = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    const COLORREF highlightText = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const std::u16string_view text = model_.text();
+    const std::size_t selStart = model_.selectionStart();
+    const std::size_t selEnd = model_.selectionEnd();
+    const int end = std::min(static_cast<int>(model_.lineCount()), topLine() + visibleLines());
+    for (int i = topLine(); i < end; ++i) {
+        const core::WrappedLine line = model_.line(static_cast<std::size_t>(i));
+        const int y = kTopMargin + (i - topLine()) * lineHeight_;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ink);
+        TextOutW(dc, kMargin, y, WideChars(text.substr(line.start)),
+                 static_cast<int>(line.end - line.start));
+        const std::size_t from = std::max(selStart, line.start);
+        const std::size_t to = std::min(selEnd, line.end);
+        if (from < to) {
+            const int left = kMargin + static_cast<int>(model_.widthOf(line.start, from));
+            const int right = left + static_cast<int>(model_.widthOf(from, to));
+            const RECT cell{left, y, std::min<LONG>(right, inside.right), y + lineHeight_};
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, highlight);
+            SetTextColor(dc, highlightText);
+            ExtTextOutW(dc, left, y, ETO_OPAQUE | ETO_CLIPPED, &cell, WideChars(text.substr(from)),
+                        static_cast<UINT>(to - from), nullptr);
+        }
+    }
 }
 
 void Win32MarkupBox::paint(HDC dc) {
@@ -212,22 +246,8 @@ void Win32MarkupBox::paint(HDC dc) {
     inside.right = barRect().left;
     FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
     HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    const bool focused = GetFocus() == window_;
-    if (allSelected_) {
-        SetBkColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        SetBkMode(dc, OPAQUE);
-    } else {
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkMode(dc, TRANSPARENT);
-    }
-    const int end = std::min(static_cast<int>(lines_.size()), top_ + visibleLines());
-    for (int i = top_; i < end; ++i) {
-        const core::WrappedLine& line = lines_[static_cast<std::size_t>(i)];
-        TextOutW(dc, kMargin, kTopMargin + (i - top_) * lineHeight_,
-                 Wide(text_.data() + line.start), static_cast<int>(line.end - line.start));
-    }
-    if (focused) {
+    paintLines(dc, inside);
+    if (GetFocus() == window_) {
         DrawFocusRect(dc, &inside);
     }
     SelectObject(dc, old);
@@ -235,14 +255,17 @@ void Win32MarkupBox::paint(HDC dc) {
 }
 
 void Win32MarkupBox::copy() const {
-    if (!OpenClipboard(window_)) {
+    const std::u16string_view selected = model_.selectedText();
+    if (selected.empty() || !OpenClipboard(window_)) {
         return;
     }
     EmptyClipboard();
-    const std::size_t bytes = (text_.size() + 1) * sizeof(wchar_t);
+    const std::size_t bytes = (selected.size() + 1) * sizeof(wchar_t);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
         if (void* target = GlobalLock(memory)) {
-            std::copy_n(Wide(text_.c_str()), text_.size() + 1, static_cast<wchar_t*>(target));
+            auto* wide = static_cast<wchar_t*>(target);
+            std::copy_n(WideChars(selected), selected.size(), wide);
+            wide[selected.size()] = L'\0';
             GlobalUnlock(memory);
             if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
                 GlobalFree(memory);
@@ -254,70 +277,77 @@ void Win32MarkupBox::copy() const {
     CloseClipboard();
 }
 
-void Win32MarkupBox::scroll(int action) {
-    switch (action) {
-        case SB_LINEUP:
-            scrollTo(top_ - 1);
-            break;
-        case SB_LINEDOWN:
-            scrollTo(top_ + 1);
-            break;
-        case SB_PAGEUP:
-            scrollTo(top_ - visibleLines());
-            break;
-        case SB_PAGEDOWN:
-            scrollTo(top_ + visibleLines());
-            break;
-        case SB_TOP:
-            scrollTo(0);
-            break;
-        case SB_BOTTOM:
-            scrollTo(static_cast<int>(lines_.size()));
-            break;
-        default:
-            break;
-    }
-}
-
 void Win32MarkupBox::key(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (control && key == 'A') {
+        model_.selectAll();
+    } else if (control && (key == 'C' || key == VK_INSERT)) {
+        copy();
+        return;
+    }
+    BoxMove move{};
     switch (key) {
-        case 'A':
-            if (control) {
-                allSelected_ = true;
-                InvalidateRect(window_, nullptr, TRUE);
-            }
+        case VK_LEFT:
+            move = BoxMove::CharBack;
             break;
-        case 'C':
-        case VK_INSERT:
-            if (control) {
-                copy();
-            }
+        case VK_RIGHT:
+            move = BoxMove::CharForward;
             break;
         case VK_UP:
-            scroll(SB_LINEUP);
+            move = BoxMove::LineUp;
             break;
         case VK_DOWN:
-            scroll(SB_LINEDOWN);
+            move = BoxMove::LineDown;
             break;
         case VK_PRIOR:
-            scroll(SB_PAGEUP);
+            move = BoxMove::PageUp;
             break;
         case VK_NEXT:
-            scroll(SB_PAGEDOWN);
+            move = BoxMove::PageDown;
             break;
         case VK_HOME:
-            scroll(SB_TOP);
+            move = shift && !control ? BoxMove::LineStart : BoxMove::TextStart;
             break;
         case VK_END:
-            scroll(SB_BOTTOM);
+            move = shift && !control ? BoxMove::LineEnd : BoxMove::TextEnd;
             break;
         default:
-            break;
+            changed();
+            return;
+    }
+    // Shifted, the keys move the selection's end; plain, they scroll.
+    if (shift) {
+        model_.extend(move);
+    } else {
+        model_.scroll(move);
+    }
+    changed();
+}
+
+void Win32MarkupBox::contextMenu(LPARAM lParam) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING | (model_.hasSelection() ? 0 : MF_GRAYED), kCopy, L"&Copy");
+    AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All");
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (lParam == -1) {
+        at = {0, 0};
+        ClientToScreen(window_, &at);
+    }
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == kCopy) {
+        copy();
+    } else if (chosen == kSelectAll) {
+        model_.selectAll();
+        changed();
     }
 }
 
 LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
     switch (msg) {
         case WM_SETTEXT: {
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
@@ -325,27 +355,28 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(text_.size());
+            return static_cast<LRESULT>(text().size());
         case WM_GETTEXT: {
             if (wParam == 0) {
                 return 0;
             }
-            const std::size_t n = std::min(text_.size(), static_cast<std::size_t>(wParam) - 1);
+            const std::size_t n = std::min(text().size(), static_cast<std::size_t>(wParam) - 1);
             auto* target = reinterpret_cast<wchar_t*>(lParam);
-            std::copy_n(Wide(text_.data()), n, target);
+            std::copy_n(WideChars(text()), n, target);
             target[n] = L'\0';
             return static_cast<LRESULT>(n);
         }
+        case WM_COPY:
+            copy();
+            return 0;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
             measureFont();
-            relayout();
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);
         case WM_SIZE:
             measureFont();  // the line height fits the box's height
-            relayout();
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps{};
@@ -357,26 +388,33 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // painted whole, the bar included
         case WM_MOUSEWHEEL:
-            scrollTo(top_ - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+            model_.scrollTo(topLine() - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+            changed();
             return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
             SetFocus(window_);
-            const int x = static_cast<short>(LOWORD(lParam));
-            const int y = static_cast<short>(HIWORD(lParam));
+            if (x >= barRect().left) {
+                pressBar(x, y);
+                changed();
+            } else {
+                pressText(x, y, (wParam & MK_SHIFT) != 0);
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK:
             if (x >= barRect().left) {
                 pressBar(x, y);
             } else {
-                allSelected_ = false;
+                model_.selectWordAt(rowAt(y), x - kMargin);
             }
-            InvalidateRect(window_, nullptr, TRUE);
+            changed();
             return 0;
-        }
         case WM_MOUSEMOVE:
             if (draggingThumb_) {
                 const core::SliderGeometry g = bar();
-                const int y = static_cast<short>(HIWORD(lParam));
-                scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
+                model_.scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
+                changed();
+            } else if (model_.selecting()) {
+                dragText(x, y);
             }
             return 0;
         case WM_LBUTTONUP:
@@ -388,7 +426,8 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             KillTimer(window_, kRepeatTimer);
             barAction_ = -1;
             draggingThumb_ = false;
-            InvalidateRect(window_, nullptr, TRUE);
+            model_.release();
+            changed();
             return 0;
         case WM_TIMER:
             if (wParam == kRepeatTimer && barAction_ >= 0) {
@@ -398,33 +437,16 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            InvalidateRect(window_, nullptr, TRUE);
+            changed();
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
         case WM_KEYDOWN:
             key(wParam);
             return 0;
-        case WM_CONTEXTMENU: {
-            HMENU menu = CreatePopupMenu();
-            AppendMenuW(menu, MF_STRING, kCopy, L"&Copy");
-            AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All");
-            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (lParam == -1) {
-                at = {0, 0};
-                ClientToScreen(window_, &at);
-            }
-            const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-                menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
-            DestroyMenu(menu);
-            if (chosen == kCopy) {
-                copy();
-            } else if (chosen == kSelectAll) {
-                allSelected_ = true;
-                InvalidateRect(window_, nullptr, TRUE);
-            }
+        case WM_CONTEXTMENU:
+            contextMenu(lParam);
             return 0;
-        }
         default:
             return DefWindowProcW(window_, msg, wParam, lParam);
     }

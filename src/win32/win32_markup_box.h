@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "core/markup_box_model.h"
 #include "core/slider_geometry.h"
-#include "core/text_wrap.h"
 #include "win32/win32_headers.h"
 
 namespace quarnel::win32 {
 
 /// The markup box: read-only text that wraps at spaces, with a vertical scroll bar. The
 /// system's edit control wraps in time that grows with the square of the text, far too
-/// slow for the 688,000 characters of the longest markup; this box wraps in one pass
-/// and draws only the whole lines in view. It answers WM_SETTEXT and WM_GETTEXT like an
-/// edit. Its scroll bar is its own: in a box two lines high the system's has no room for a
-/// thumb.
+/// slow for the 688,000 characters of the longest markup; the core's model wraps in one
+/// pass and this box draws only the whole lines in view. The mouse and the shifted keys
+/// select, as in an edit. It answers WM_SETTEXT, WM_GETTEXT and WM_COPY like an edit. Its
+/// scroll bar is its own: in a box two lines high the system's has no room for a thumb.
 class Win32MarkupBox {
   public:
     /// The window class.
@@ -30,13 +30,20 @@ class Win32MarkupBox {
     /// Replaces the whole text.
     void setText(std::u16string_view text);
     /// The whole text.
-    const std::u16string& text() const { return text_; }
+    const std::u16string& text() const { return model_.text(); }
+    /// What the box shows and selects.
+    const core::MarkupBoxModel& model() const { return model_; }
     /// Lines the text wraps into at the box's width.
-    std::size_t lineCount() const { return lines_.size(); }
+    std::size_t lineCount() const { return model_.lineCount(); }
     /// The first line in view.
-    int topLine() const { return top_; }
+    int topLine() const { return model_.top(); }
     /// How many whole lines the box shows.
-    int visibleLines() const;
+    int visibleLines() const { return model_.visibleLines(); }
+    /// The height of a line, and where the first one starts.
+    int lineHeight() const { return lineHeight_; }
+    static constexpr int kTopMargin = 1;
+    /// Where the lines start from the left.
+    static constexpr int kMargin = 2;
     /// Where the scroll bar lies in the box's client area.
     RECT barRect() const;
     /// The scroll bar's geometry, along its height.
@@ -45,32 +52,32 @@ class Win32MarkupBox {
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
-    void relayout();
+    // The model's view follows the box's size and font.
+    void updateView();
     void measureFont();
-    double advance(std::size_t i, int& units);
-    void scrollTo(int line);
-    // A scroll bar action (SB_LINEUP, SB_PAGEDOWN, SB_THUMBTRACK, ...).
-    void scroll(int action);
-    int lastTop() const;
+    double measure(std::u16string_view character) const;
+    // The line in view under a client y, counted from the first; negative above the text.
+    int rowAt(int y) const;
+    void pressText(int x, int y, bool extend);
+    void dragText(int x, int y);
     void pressBar(int x, int y);
     void repeatBar();
     void paintBar(HDC dc) const;
+    void paintLines(HDC dc, const RECT& inside) const;
     void paint(HDC dc);
     void copy() const;
     void key(WPARAM key);
+    void contextMenu(LPARAM at);
+    void changed();
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
-    std::u16string text_;
-    std::vector<core::WrappedLine> lines_;
-    std::vector<int> widths_;  // of each 16-bit character; -1 not yet measured
+    core::MarkupBoxModel model_;
     int lineHeight_ = 16;
-    int top_ = 0;  // the first line in view
     int barAction_ = -1;  // the SB_ action of the arrow or track held, else -1
     bool draggingThumb_ = false;
     int grabY_ = 0;
     int grabTop_ = 0;
-    bool allSelected_ = false;
 };
 
 }  // namespace quarnel::win32

@@ -332,6 +332,76 @@ TEST(Win32FaderWindow, TheMarkupBoxShowsWholeLinesAndAScrollBarWithAThumb) {
     }
 }
 
+// The width of text in the box's own font, measured apart from the box.
+int TextWidth(HWND box, std::u16string_view text) {
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+                          static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return static_cast<int>(size.cx);
+}
+
+std::u16string ClipboardText() {
+    std::u16string text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const char16_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+void HoldShift(bool held) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST(Win32FaderWindow, ADragAcrossTheMarkupBoxsLinesCopiesExactlyThatPart) {
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(::testing::Message() << dpi << " dpi");
+        Opened w(Form2Layout(), dpi);
+        SetWindowTextW(w("Text1"), L"A message long enough to wrap into many lines of markup");
+        w.click("Command1");
+        const Win32MarkupBox& box = w.window->markupBox();
+        HWND window = box.handle();
+        const std::u16string& markup = box.text();
+        const std::u16string_view first = box.model().lineText(0);
+        const std::u16string_view second = box.model().lineText(1);
+        // From after the third character of the first line to after the fourth of the
+        // second, each point on the boundary between two characters.
+        const int row = box.lineHeight();
+        const int fromX = Win32MarkupBox::kMargin + TextWidth(window, first.substr(0, 3));
+        const int toX = Win32MarkupBox::kMargin + TextWidth(window, second.substr(0, 4));
+        const int fromY = Win32MarkupBox::kTopMargin + row / 2;
+        const int toY = Win32MarkupBox::kTopMargin + row + row / 2;
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, fromY));
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(toX, toY));
+        SendMessageW(window, WM_COPY, 0, 0);
+        const std::u16string expected = markup.substr(3, first.size() - 3 + 4);
+        EXPECT_EQ(ClipboardText(), expected);
+        // Shift with the arrow keys moves the end of the selection.
+        HoldShift(true);
+        SendMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
+        SendMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
+        HoldShift(false);
+        SendMessageW(window, WM_COPY, 0, 0);
+        EXPECT_EQ(ClipboardText(), markup.substr(3, expected.size() + 2));
+        // A press elsewhere ends the selection; nothing is then copied over the clipboard.
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, fromY));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(fromX, fromY));
+        SendMessageW(window, WM_COPY, 0, 0);
+        EXPECT_EQ(ClipboardText(), markup.substr(3, expected.size() + 2));
+    }
+}
+
 // The text a tooltip shows for a control, as it asks the window for it.
 std::wstring TipOf(const Opened& w, HWND control) {
     wchar_t text[128] = {};
