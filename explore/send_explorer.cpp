@@ -62,7 +62,8 @@ std::string Hex(HostWindow w) {
 
 // A person clicks only what is on the screen.
 bool Shown(const core::FaderForm* form) {
-    return form != nullptr && form->view() != nullptr && form->view()->shown();
+    const testing::FakeView* view = testing::FakeViews::of(form);
+    return view != nullptr && view->visible;
 }
 
 std::u16string Wide(std::string_view ascii) {

@@ -149,5 +149,35 @@ TEST(FaderForm, ABackgroundPressDragsWithTheButtonItCameFrom) {
     }
 }
 
+TEST(FaderForm, TheWindowFollowsTheMouseUntilThePressedButtonIsReleased) {
+    for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+        Shown w(Form2Layout());
+        w.form->pressBackground(button);
+        EXPECT_EQ(w.view.followed, button);
+    }
+}
+
+// Enter fades in the message box, plainly, and never sends; in the screen-name box it
+// does nothing.
+TEST(FaderForm, EnterFadesOnlyInTheMessageBox) {
+    const struct {
+        const FormLayout& layout;
+        ControlRole box;
+        bool fades;
+    } cases[] = {
+        {Form2Layout(), ControlRole::Message, true},
+        {Form1Layout(), ControlRole::Message, true},
+        {Form1Layout(), ControlRole::ScreenName, false},
+    };
+    for (const auto& c : cases) {
+        Shown w(c.layout);
+        w.form->setMessage(u"abc");
+        w.form->pressEnter(c.box);
+        EXPECT_EQ(w.view.markup.empty(), !c.fades) << c.layout.name;
+        EXPECT_EQ(w.view.previews, c.fades ? 1 : 0);
+        EXPECT_TRUE(w.actions.chat.empty() && w.actions.ims.empty()) << "never sends";
+    }
+}
+
 }  // namespace
 }  // namespace quarnel::core

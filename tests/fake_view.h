@@ -50,7 +50,6 @@ class FakeView : public core::FaderView {
     }
     void hideWindow() override { visible = false; }
     void minimiseWindow() override { minimised = true; }
-    bool shown() const override { return visible; }
     void focusFirstControl() override { ++focused; }
     void showSwatch(int group, engine::PackedColor color) override {
         swatches.at(static_cast<std::size_t>(group)) = color;
@@ -58,7 +57,10 @@ class FakeView : public core::FaderView {
     void showMarkup(std::u16string_view text) override { markup = text; }
     engine::DrawingSurface& previewSurface() override { return preview; }
     void previewDrawn() override { ++previews; }
-    void followMouseUntilRelease() override { ++follows; }
+    void followMouseUntilRelease(core::MouseButton button) override {
+        ++follows;
+        followed = button;
+    }
     void destroyWindow() override {
         visible = false;
         destroyed = true;
@@ -73,6 +75,7 @@ class FakeView : public core::FaderView {
     bool minimised = false;
     bool destroyed = false;
     int shows = 0;
+    core::MouseButton followed = core::MouseButton::Left;
     int focused = 0;
     int previews = 0;
     int follows = 0;

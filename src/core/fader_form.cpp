@@ -117,6 +117,12 @@ void FaderForm::requestClose() {
     click(ControlRole::Close);
 }
 
+void FaderForm::pressEnter(ControlRole box) {
+    if (box == ControlRole::Message) {
+        click(ControlRole::FadePlain);
+    }
+}
+
 void FaderForm::pressBackground(MouseButton button) {
     if (view_ == nullptr) {
         return;
@@ -126,7 +132,7 @@ void FaderForm::pressBackground(MouseButton button) {
     if (button == MouseButton::Left) {
         automation::StartWindowDrag(view_->ownWindow());
     } else {
-        view_->followMouseUntilRelease();
+        view_->followMouseUntilRelease(button);
     }
 }
 

@@ -15,7 +15,6 @@ namespace quarnel::core {
 class FaderForm;
 
 /// The mouse buttons a press on a window's background can come from.
-enum class MouseButton { Left, Right, Middle, Other };
 
 /// What a fader window asks of the program around it.
 class FormActions {
@@ -63,6 +62,9 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     void click(ControlRole role);
     /// A mouse button was pressed on the window's background.
     void pressBackground(MouseButton button);
+    /// Enter was pressed in a line edit: in the message box it fades the message plainly
+    /// (it never sends); elsewhere it does nothing.
+    void pressEnter(ControlRole box);
     /// The window system asks the window to close (Alt+F4, the task bar).
     void requestClose();
 

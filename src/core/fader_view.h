@@ -8,6 +8,9 @@
 
 namespace quarnel::core {
 
+/// A mouse button, as the core tells them apart.
+enum class MouseButton { Left, Right, Middle, Other };
+
 /// What the core needs of a fader window on screen. A front end builds the window's
 /// controls from its table and turns their events into calls on the window's FaderForm.
 class FaderView {
@@ -22,8 +25,6 @@ class FaderView {
     virtual void hideWindow() = 0;
     /// Minimises the window to the task bar.
     virtual void minimiseWindow() = 0;
-    /// Whether the window is shown.
-    virtual bool shown() const = 0;
     /// Gives the keyboard focus to the control that is first in the tab order.
     virtual void focusFirstControl() = 0;
 
@@ -36,9 +37,9 @@ class FaderView {
     /// The walk has finished drawing on the preview strip: show the result.
     virtual void previewDrawn() = 0;
 
-    /// Moves the window with the mouse until the pressed button is released, for a
-    /// button the window system's move loop does not follow.
-    virtual void followMouseUntilRelease() = 0;
+    /// Moves the window with the mouse until `button` is released, for a button the
+    /// window system's move loop does not follow.
+    virtual void followMouseUntilRelease(MouseButton button) = 0;
 
     /// The core is done with the window: destroy it once control is back in the main loop
     /// (a handler of the window, or a preview on its strip, may still be running).

@@ -34,6 +34,19 @@ using core::ControlLayout;
 using core::ControlRole;
 using core::Look;
 
+core::MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return core::MouseButton::Left;
+        case Qt::RightButton:
+            return core::MouseButton::Right;
+        case Qt::MiddleButton:
+            return core::MouseButton::Middle;
+        default:
+            return core::MouseButton::Other;
+    }
+}
+
 QRect PixelRect(const ControlLayout& c) {
     return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
                  TwipsToPixels(c.height));
@@ -163,7 +176,7 @@ class Slider : public QScrollBar {
 FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       form_(form),
-      own_(this, [this] { followMouseUntilRelease(); }) {
+      own_(this, [this] { followMouseUntilRelease(core::MouseButton::Left); }) {
     const core::FormLayout& layout = form->layout();
     InitUiResources();
     setObjectName(QString::fromLatin1(layout.name));
@@ -259,12 +272,9 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             // long as the engine takes.
             edit->setMaxLength(c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
             const bool screenName = c.role == ControlRole::ScreenName;
-            if (!screenName) {
-                // Enter fades the message plainly; it never sends.
-                connect(edit, &QLineEdit::returnPressed, this, [this] {
-                    toForm([](core::FaderForm& f) { f.click(ControlRole::FadePlain); });
-                });
-            }
+            connect(edit, &QLineEdit::returnPressed, this, [this, role = c.role] {
+                toForm([role](core::FaderForm& f) { f.pressEnter(role); });
+            });
             (screenName ? screenName_ : message_) = edit;
             connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {
                 toForm([&](core::FaderForm& f) {
@@ -341,9 +351,9 @@ void FaderWindow::paintEvent(QPaintEvent* event) {
     p.drawPixmap(0, 0, background_);
 }
 
-void FaderWindow::followMouseUntilRelease() {
+void FaderWindow::followMouseUntilRelease(core::MouseButton button) {
     following_ = true;
-    followed_ = pressed_;
+    followed_ = button;
     grabOffset_ = pressedAt_ - pos();
 }
 
@@ -356,7 +366,7 @@ void FaderWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void FaderWindow::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() == followed_) {
+    if (ButtonOf(event->button()) == followed_) {
         following_ = false;
     }
 }
@@ -369,21 +379,7 @@ void FaderWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressedAt_ = event->globalPosition().toPoint();
-    pressed_ = event->button();
-    core::MouseButton button = core::MouseButton::Other;
-    switch (event->button()) {
-        case Qt::LeftButton:
-            button = core::MouseButton::Left;
-            break;
-        case Qt::RightButton:
-            button = core::MouseButton::Right;
-            break;
-        case Qt::MiddleButton:
-            button = core::MouseButton::Middle;
-            break;
-        default:
-            break;
-    }
+    const core::MouseButton button = ButtonOf(event->button());
     toForm([button](core::FaderForm& f) { f.pressBackground(button); });
 }
 

@@ -49,13 +49,12 @@ class FaderWindow : public QWidget, public core::FaderView {
     void showWindow() override;
     void hideWindow() override { hide(); }
     void minimiseWindow() override { showMinimized(); }
-    bool shown() const override { return isVisible(); }
     void focusFirstControl() override;
     void showSwatch(int group, engine::PackedColor color) override;
     void showMarkup(std::u16string_view markup) override;
     engine::DrawingSurface& previewSurface() override { return *preview_; }
     void previewDrawn() override { preview_->drawingDone(); }
-    void followMouseUntilRelease() override;
+    void followMouseUntilRelease(core::MouseButton button) override;
     void destroyWindow() override;
     automation::OwnWindow& ownWindow() override { return own_; }
 
@@ -82,8 +81,7 @@ class FaderWindow : public QWidget, public core::FaderView {
     PreviewStrip* preview_ = nullptr;
     QWidget* firstInTab_ = nullptr;
     bool following_ = false;
-    Qt::MouseButton followed_ = Qt::NoButton;
-    Qt::MouseButton pressed_ = Qt::NoButton;
+    core::MouseButton followed_ = core::MouseButton::Left;
     QPoint grabOffset_;
     QPoint pressedAt_;
 };

@@ -26,6 +26,23 @@ constexpr UINT kEnterPressed = WM_APP + 2;
 // The tool of the tooltip that follows a dragged thumb.
 constexpr UINT_PTR kDragTip = 1;
 
+// The button of a press or release message.
+core::MouseButton ButtonOf(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            return core::MouseButton::Left;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            return core::MouseButton::Right;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            return core::MouseButton::Middle;
+        default:
+            return core::MouseButton::Other;
+    }
+}
+
 WNDPROC editProc = nullptr;
 
 // A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else, and
@@ -344,10 +361,6 @@ void Win32FaderWindow::minimiseWindow() {
     ShowWindow(window_, SW_MINIMIZE);
 }
 
-bool Win32FaderWindow::shown() const {
-    return window_ != nullptr && IsWindowVisible(window_);
-}
-
 void Win32FaderWindow::focusFirstControl() {
     lastFocus_ = firstInTab_;
     if (firstInTab_ != nullptr) {
@@ -398,9 +411,9 @@ void Win32FaderWindow::previewDrawn() {
     InvalidateRect(previewWindow_, nullptr, FALSE);
 }
 
-void Win32FaderWindow::followMouseUntilRelease() {
+void Win32FaderWindow::followMouseUntilRelease(core::MouseButton button) {
     following_ = true;
-    followRelease_ = pressRelease_;
+    followed_ = button;
     SetCapture(window_);
 }
 
@@ -479,8 +492,7 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
     }
 }
 
-void Win32FaderWindow::pressed(core::MouseButton button, UINT release) {
-    pressRelease_ = release;
+void Win32FaderWindow::pressed(core::MouseButton button) {
     POINT at{};
     GetCursorPos(&at);
     RECT r{};
@@ -540,8 +552,8 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kEnterPressed: {
             // Enter in a message box fades it plainly; it never sends.
             const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
-            if (c != nullptr && c->role == ControlRole::Message) {
-                toForm([](core::FaderForm& f) { f.click(ControlRole::FadePlain); });
+            if (c != nullptr) {
+                toForm([role = c->role](core::FaderForm& f) { f.pressEnter(role); });
             }
             return 0;
         }
@@ -561,17 +573,11 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_LBUTTONDOWN:
-            pressed(core::MouseButton::Left, WM_LBUTTONUP);
-            return 0;
         case WM_RBUTTONDOWN:
-            pressed(core::MouseButton::Right, WM_RBUTTONUP);
-            return 0;
         case WM_MBUTTONDOWN:
-            pressed(core::MouseButton::Middle, WM_MBUTTONUP);
-            return 0;
         case WM_XBUTTONDOWN:
-            pressed(core::MouseButton::Other, WM_XBUTTONUP);
-            return TRUE;
+            pressed(ButtonOf(msg));
+            return msg == WM_XBUTTONDOWN ? TRUE : 0;
         case WM_MOUSEMOVE:
             if (following_) {
                 POINT at{};
@@ -584,7 +590,7 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
         case WM_XBUTTONUP:
-            if (following_ && msg == followRelease_) {
+            if (following_ && ButtonOf(msg) == followed_) {
                 following_ = false;
                 ReleaseCapture();
             }

@@ -49,13 +49,12 @@ class Win32FaderWindow final : public core::FaderView {
     void showWindow() override;
     void hideWindow() override;
     void minimiseWindow() override;
-    bool shown() const override;
     void focusFirstControl() override;
     void showSwatch(int group, engine::PackedColor color) override;
     void showMarkup(std::u16string_view markup) override;
     engine::DrawingSurface& previewSurface() override { return *preview_; }
     void previewDrawn() override;
-    void followMouseUntilRelease() override;
+    void followMouseUntilRelease(core::MouseButton button) override;
     void destroyWindow() override;
 
   private:
@@ -67,7 +66,7 @@ class Win32FaderWindow final : public core::FaderView {
     HFONT font(const core::Look& look);
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
-    void pressed(core::MouseButton button, UINT release);
+    void pressed(core::MouseButton button);
     void addTips();
     void rememberFocus();
     void restoreFocus();
@@ -97,8 +96,7 @@ class Win32FaderWindow final : public core::FaderView {
     HWND lastFocus_ = nullptr;
     HWND previewWindow_ = nullptr;
     bool following_ = false;
-    UINT followRelease_ = 0;
-    UINT pressRelease_ = 0;
+    core::MouseButton followed_ = core::MouseButton::Left;
     POINT grabOffset_{};
 };
 
