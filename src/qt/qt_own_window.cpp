@@ -3,17 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <cmath>
 
-#include "qt/twips.h"
+#include "core/twips.h"
 
 namespace quarnel::qt {
-
-namespace {
-
-constexpr double kTwips = kTwipsPerPixel;
-
-}  // namespace
 
 bool QtOwnWindow::movedByUs() const {
     return window_ && window_->pos() == placed_;
@@ -23,22 +16,22 @@ double QtOwnWindow::left() const {
     if (!window_) {
         return 0;
     }
-    return movedByUs() ? left_ : window_->x() * kTwips;
+    return movedByUs() ? left_ : core::PixelsToTwips(window_->x());
 }
 
 double QtOwnWindow::top() const {
     if (!window_) {
         return 0;
     }
-    return movedByUs() ? top_ : window_->y() * kTwips;
+    return movedByUs() ? top_ : core::PixelsToTwips(window_->y());
 }
 
 double QtOwnWindow::width() const {
-    return window_ ? window_->width() * kTwips : 0;
+    return window_ ? core::PixelsToTwips(window_->width()) : 0;
 }
 
 double QtOwnWindow::height() const {
-    return window_ ? window_->height() * kTwips : 0;
+    return window_ ? core::PixelsToTwips(window_->height()) : 0;
 }
 
 void QtOwnWindow::move(double left, double top) {
@@ -47,8 +40,7 @@ void QtOwnWindow::move(double left, double top) {
     }
     left_ = left;
     top_ = top;
-    placed_ = QPoint(static_cast<int>(std::lround(left / kTwips)),
-                     static_cast<int>(std::lround(top / kTwips)));
+    placed_ = QPoint(core::TwipsToPixels(left), core::TwipsToPixels(top));
     window_->move(placed_);
 }
 
@@ -79,7 +71,7 @@ void QtOwnWindow::startSystemMove() {
 
 core::ScreenTwips PrimaryScreen() {
     const QRect g = QGuiApplication::primaryScreen()->geometry();
-    return {g.width() * kTwips, g.height() * kTwips};
+    return {core::PixelsToTwips(g.width()), core::PixelsToTwips(g.height())};
 }
 
 }  // namespace quarnel::qt

@@ -4,6 +4,7 @@
 #include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
 #include "core/lifecycle.h"
+#include "core/twips.h"
 #include "win32/win32_fader_views.h"
 #include "win32/win32_headers.h"
 #include "win32/win32_own_window.h"
@@ -22,8 +23,8 @@ int main() {
         [&views](void* message) { return views.dialogMessage(*static_cast<MSG*>(message)); });
     const auto screen = [dpi] {
         return quarnel::core::ScreenTwips{
-            quarnel::win32::PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi),
-            quarnel::win32::PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
+            quarnel::core::PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi),
+            quarnel::core::PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
     };
     quarnel::core::Lifecycle lifecycle(automation, pump, clock, views.factory(), screen);
     lifecycle.onFinished([](int code) { PostQuitMessage(code); });

@@ -1,23 +1,10 @@
 #include "win32/win32_own_window.h"
 
+#include "core/twips.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace quarnel::win32 {
-
-namespace {
-
-constexpr double kTwipsPerInch = 1440;
-
-}  // namespace
-
-double PixelsToTwips(int pixels, int dpi) {
-    return pixels * kTwipsPerInch / dpi;
-}
-
-int TwipsToPixels(double twips, int dpi) {
-    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
-}
 
 int ScreenDpi() {
     HDC screen = GetDC(nullptr);
@@ -38,27 +25,27 @@ bool Win32OwnWindow::movedByUs() const {
 }
 
 double Win32OwnWindow::left() const {
-    return movedByUs() ? left_ : PixelsToTwips(rect().left, dpi_);
+    return movedByUs() ? left_ : core::PixelsToTwips(rect().left, dpi_);
 }
 
 double Win32OwnWindow::top() const {
-    return movedByUs() ? top_ : PixelsToTwips(rect().top, dpi_);
+    return movedByUs() ? top_ : core::PixelsToTwips(rect().top, dpi_);
 }
 
 double Win32OwnWindow::width() const {
     const RECT r = rect();
-    return PixelsToTwips(r.right - r.left, dpi_);
+    return core::PixelsToTwips(r.right - r.left, dpi_);
 }
 
 double Win32OwnWindow::height() const {
     const RECT r = rect();
-    return PixelsToTwips(r.bottom - r.top, dpi_);
+    return core::PixelsToTwips(r.bottom - r.top, dpi_);
 }
 
 void Win32OwnWindow::move(double left, double top) {
     left_ = left;
     top_ = top;
-    placed_ = {TwipsToPixels(left, dpi_), TwipsToPixels(top, dpi_)};
+    placed_ = {core::TwipsToPixels(left, dpi_), core::TwipsToPixels(top, dpi_)};
     // A window slid off the screen keeps its last column of pixels on it: under Wine a
     // window wholly off the screen is unmapped, and the window manager then gives the
     // keyboard to another program, which the fader window shown next may not get back.

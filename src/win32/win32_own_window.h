@@ -7,10 +7,6 @@
 
 namespace quarnel::win32 {
 
-/// Twips for a number of pixels at `dpi` dots per inch.
-double PixelsToTwips(int pixels, int dpi);
-/// Pixels, rounded to the nearest, for a number of twips at `dpi`.
-int TwipsToPixels(double twips, int dpi);
 /// The screen's dots per inch.
 int ScreenDpi();
 
