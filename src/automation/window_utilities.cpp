@@ -17,34 +17,22 @@ constexpr int kMaxSlideSteps = 2000;
 
 }  // namespace
 
-WaitEnd WaitUntil(const std::function<bool()>& done, std::chrono::nanoseconds limit,
-                  const std::function<bool()>& cancelled, EventPump& pump, const Clock& clock,
-                  std::chrono::milliseconds rest) {
-    const std::chrono::nanoseconds start = clock.now();
-    for (;;) {
-        if (done()) {
-            return WaitEnd::Done;
-        }
-        if (cancelled && cancelled()) {
-            return WaitEnd::Cancelled;
-        }
-        const std::chrono::nanoseconds elapsed = clock.now() - start;
-        if (elapsed >= limit) {
-            return WaitEnd::TimedOut;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - elapsed);
-        pump.idle(std::min(left, rest));
-        pump.processEvents();
-    }
-}
-
 void Pause(double seconds, EventPump& pump, const Clock& clock) {
     if (seconds <= 0) {
         return;
     }
     const auto length = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::duration<double>(seconds));
-    WaitUntil([] { return false; }, length, {}, pump, clock, kPauseRest);
+    const std::chrono::nanoseconds start = clock.now();
+    for (;;) {
+        const std::chrono::nanoseconds elapsed = clock.now() - start;
+        if (elapsed >= length) {
+            return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(length - elapsed);
+        pump.idle(std::min(left, kPauseRest));
+        pump.processEvents();
+    }
 }
 
 void KeepOnTop(OwnWindow& window) {

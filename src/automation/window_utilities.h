@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 
 #include "automation/event_pump.h"
 #include "automation/own_window.h"
@@ -10,16 +9,6 @@ namespace quarnel::automation {
 
 /// Twips the slides move a window at each step.
 inline constexpr double kSlideStep = 300;
-
-/// How a wait ended.
-enum class WaitEnd { Done, Cancelled, TimedOut };
-
-/// Lets the program's events through, resting up to `rest` at a time, until `done` holds
-/// (checked first, and after each round of events), `cancelled` holds (if given) or `limit`
-/// has passed.
-WaitEnd WaitUntil(const std::function<bool()>& done, std::chrono::nanoseconds limit,
-                  const std::function<bool()>& cancelled, EventPump& pump, const Clock& clock,
-                  std::chrono::milliseconds rest);
 
 /// Waits at least `seconds`, processing the program's events; 0 or less returns at once.
 void Pause(double seconds, EventPump& pump, const Clock& clock);

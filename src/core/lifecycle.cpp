@@ -49,8 +49,9 @@ void Lifecycle::loadSequence(const std::shared_ptr<FaderForm>& form, const Annou
     }
     const ScreenTwips screen = screen_();
     automation::OwnWindow& own = view->ownWindow();
-    lastPlacement_ = automation::Centre(screen.width, screen.height, own.width(), own.height());
-    own.move(lastPlacement_.left, lastPlacement_.top);
+    const automation::Placement centred =
+        automation::Centre(screen.width, screen.height, own.width(), own.height());
+    own.move(centred.left, centred.top);
     KeepOnTop(own);
     announce(lines);
     // The window may have gone while the pauses let events through.

@@ -46,8 +46,6 @@ class Lifecycle final : private FormActions {
     bool ended() const { return exitCode_.has_value(); }
     /// The exit code, once the program has ended.
     std::optional<int> exitCode() const { return exitCode_; }
-    /// Where a window was last placed by the centring, in twips.
-    automation::Placement lastPlacement() const { return lastPlacement_; }
 
   private:
     // FormActions
@@ -76,7 +74,6 @@ class Lifecycle final : private FormActions {
     bool closingForm1_ = false;
     bool closingForm2_ = false;
     std::optional<int> exitCode_;
-    automation::Placement lastPlacement_{0, 0};
 };
 
 }  // namespace quarnel::core

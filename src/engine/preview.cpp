@@ -14,10 +14,6 @@ namespace {
 constexpr int kMargin = 2;
 constexpr double kFontSize = 10.0;
 
-char16_t AsciiLower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 // Tags are compared after lower-casing; comparing ignoring case gives the same
 // without making a lower-cased copy of every tag. `lower` is lower case.
 bool StartsWithLowered(std::u16string_view text, std::u16string_view lower) {

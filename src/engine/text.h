@@ -15,6 +15,15 @@ constexpr bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+/// The lower case of an ASCII letter; any other character as it is. Unlike std::tolower it
+/// never consults the locale.
+constexpr char16_t AsciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 /// Number of 16-bit units of the character that starts at `i`: 2 for a surrogate pair, else 1.
 constexpr std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
     return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;

@@ -1,7 +1,6 @@
 #include "standin/client_rules.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/text.h"
 
@@ -11,17 +10,13 @@ namespace {
 
 constexpr std::string_view kImLinkPrefix = "aol://9293:";
 
-char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 }  // namespace
 
 std::string ScreenNameKey(std::string_view name) {
     std::string key;
     for (const char c : name) {
         if (c != ' ') {
-            key += Lower(c);
+            key += engine::AsciiLower(c);
         }
     }
     return key;
@@ -37,7 +32,7 @@ std::optional<std::string> ImLinkScreenName(std::string_view typed) {
     const std::string_view link = engine::TrimSpaces(typed);
     if (link.size() < kImLinkPrefix.size() ||
         !std::equal(kImLinkPrefix.begin(), kImLinkPrefix.end(), link.begin(),
-                    [](char p, char c) { return p == Lower(c); })) {
+                    [](char p, char c) { return p == engine::AsciiLower(c); })) {
         return std::nullopt;
     }
     return std::string(link.substr(kImLinkPrefix.size()));
@@ -47,6 +42,13 @@ Delivery DeliveryTo(std::string_view screenName, const std::set<std::string>& of
     return ScreenNameKey(screenName).empty() || IsOffline(screenName, offline)
                ? Delivery::Notice
                : Delivery::Delivered;
+}
+
+TranscriptLine DeliveryLine(Delivery delivery, std::string screenName, std::string text) {
+    if (delivery == Delivery::Notice) {
+        return {"notice", {std::move(screenName)}};
+    }
+    return {"im", {std::move(screenName), std::move(text)}};
 }
 
 }  // namespace quarnel::standin

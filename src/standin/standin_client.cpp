@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/text.h"
 #include "engine/utf8.h"
 #include "standin/client_rules.h"
 #include "standin/windows1252.h"
@@ -16,19 +17,12 @@ namespace {
 constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
-constexpr std::size_t kSendIconNumber = 9;
-// The text box and the nine icons.
-constexpr std::size_t kImParts = 1 + kSendIconNumber;
-constexpr std::chrono::milliseconds kImBuildStep{15};
-
-// Class names are ASCII; std::tolower would consult the locale for every character.
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
+                                              [](char x, char y) {
+                                                  return engine::AsciiLower(x) == engine::AsciiLower(y);
+                                              });
 }
 
 std::string Utf8(std::string_view ansi) {
@@ -110,9 +104,10 @@ HostWindow StandinClient::addMdiChild(const std::string& caption,
 }
 
 HostWindow StandinClient::openImWindow(const std::string& screenName) {
-    const HostWindow im = create(mdi_, "AOL Child", "Send Instant Message", Role::ImWindow, true);
+    const HostWindow im =
+        create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
-    for (std::size_t part = 0; part < kImParts; ++part) {
+    for (std::size_t part = 0; part < kImParts.size(); ++part) {
         addImPart(im, part);
     }
     changed();
@@ -120,20 +115,17 @@ HostWindow StandinClient::openImWindow(const std::string& screenName) {
 }
 
 void StandinClient::addImPart(HostWindow im, std::size_t part) {
-    if (part == 0) {
-        create(im, "RICHCNTL", "", Role::ImText, false);
-    } else {
-        create(im, "_AOL_Icon", part == kSendIconNumber ? "Send" : "", Role::Other, false);
-    }
+    const ImPart& p = kImParts.at(part);
+    create(im, std::string(p.className), std::string(p.caption),
+           p.text ? Role::ImText : p.send ? Role::ImSend : Role::Other, false);
 }
 
 void StandinClient::buildImWindow(const std::string& screenName) {
-    // As the client may: the window first, then its text box and icons one by one, so that
-    // a sender can come upon a window without its send icon.
-    const HostWindow im = create(mdi_, "AOL Child", "Send Instant Message", Role::ImWindow, true);
+    const HostWindow im =
+        create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
     changed();
-    for (std::size_t part = 0; part < kImParts; ++part) {
+    for (std::size_t part = 0; part < kImParts.size(); ++part) {
         later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
             if (exists(im)) {
                 addImPart(im, part);
@@ -363,16 +355,7 @@ void StandinClient::clicked(HostWindow icon) {
         return;
     }
     const HostWindow im = w.parent;
-    HostWindow send = 0;
-    std::size_t count = 0;
-    for (const HostWindow child : windows_.at(im).children) {
-        if (SameIgnoringCase(windows_.at(child).className, "_AOL_Icon") &&
-            ++count == kSendIconNumber) {
-            send = child;
-            break;
-        }
-    }
-    if (send != icon) {
+    if (w.role != Role::ImSend) {
         return;
     }
     std::string text;
@@ -390,13 +373,14 @@ void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
         return;
     }
     const std::string screenName = windows_.at(imWindow).screenName;
-    if (DeliveryTo(screenName, settings_.offline) == Delivery::Notice) {
-        record("notice", {Utf8(screenName)});
+    const Delivery delivery = DeliveryTo(screenName, settings_.offline);
+    TranscriptLine line = DeliveryLine(delivery, Utf8(screenName), Utf8(text));
+    record(std::move(line.kind), std::move(line.fields));
+    if (delivery == Delivery::Notice) {
         showNotice();
-        return;
+    } else {
+        closeWindow(imWindow);
     }
-    record("im", {Utf8(screenName), Utf8(text)});
-    closeWindow(imWindow);
 }
 
 void StandinClient::setOffline(const std::string& screenName, bool offline) {

@@ -32,6 +32,7 @@ class StandinClient final : public automation::WindowOperations {
         Keyword,
         ImWindow,
         ImText,
+        ImSend,
         Notice,
         NoticeButton,
         Other

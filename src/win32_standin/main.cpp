@@ -24,18 +24,27 @@
 
 namespace {
 
+using quarnel::standin::Delivery;
+using quarnel::standin::DeliveryLine;
+using quarnel::standin::DeliveryTo;
+using quarnel::standin::ImPart;
+using quarnel::standin::kImBuildStep;
+using quarnel::standin::kImCaption;
+using quarnel::standin::kImParts;
+using quarnel::standin::kNoticeText;
 using quarnel::standin::StandinSettings;
 using quarnel::standin::Transcript;
+using quarnel::standin::TranscriptLine;
 
 constexpr int kRoomLogId = 101;
 constexpr int kRoomInputId = 102;
 constexpr int kImTextId = 201;
 constexpr int kFirstIconId = 301;
 constexpr int kSendIconId = 309;
-constexpr std::chrono::milliseconds kImBuildStep{15};
+// An Instant Message window's icons take the numbers from kFirstIconId in order.
+static_assert(kSendIconId == kFirstIconId + static_cast<int>(kImParts.size()) - 2 && kImParts.back().send);
 constexpr int kOpenRoomCommand = 100;
 constexpr int kToolbarHeight = 30;
-constexpr const char* kNoticeText = "The screen name is not signed on.";
 // The longest line a room takes (the fader's longest is 868,326); a longer one is refused
 // with a line saying so. Under Wine a message of a megabyte or more never arrives.
 constexpr std::size_t kLongestLine = 1'000'000;
@@ -159,21 +168,16 @@ void OpenRoom() {
     SendMessageA(room, WM_SIZE, 0, 0);
 }
 
-// As the client may: the window first, then its text box and icons one by one, so that
-// a sender can come upon a window without its send icon.
 void OpenIm(const std::string& screenName) {
-    HWND im = MdiChild("Send Instant Message");
+    HWND im = MdiChild(std::string(kImCaption).c_str());
     g->screenNames[im] = screenName;
-    int step = 1;
-    Later(kImBuildStep * step++, [im] {
-        if (IsWindow(im)) {
-            Child(im, "RICHCNTL", kImTextId);
-        }
-    });
-    for (int id = kFirstIconId; id <= kSendIconId; ++id) {
-        Later(kImBuildStep * step++, [im, id] {
+    for (std::size_t part = 0; part < kImParts.size(); ++part) {
+        Later(kImBuildStep * static_cast<int>(part + 1), [im, part] {
             if (IsWindow(im)) {
-                Child(im, "_AOL_Icon", id);
+                const ImPart& p = kImParts[part];
+                // The text box, then the icons in order, the last the send icon.
+                const int id = p.text ? kImTextId : kFirstIconId + static_cast<int>(part) - 1;
+                Child(im, std::string(p.className).c_str(), id, std::string(p.caption).c_str());
                 LayOut(im);
             }
         });
@@ -231,8 +235,8 @@ void ShowNotice() {
     p = reinterpret_cast<WORD*>(item + 1);
     *p++ = 0xFFFF;
     *p++ = 0x0082;  // static
-    for (const char* c = kNoticeText; *c; ++c) {
-        *p++ = static_cast<WORD>(*c);
+    for (const char c : kNoticeText) {
+        *p++ = static_cast<WORD>(c);
     }
     *p++ = 0;
     *p++ = 0;
@@ -244,15 +248,15 @@ void Deliver(HWND im, const std::string& text) {
         return;
     }
     const std::string screenName = g->screenNames[im];
-    if (quarnel::standin::DeliveryTo(screenName, g->settings.offline) ==
-        quarnel::standin::Delivery::Notice) {
-        // Written first: the sender sees the dialog the moment it exists.
-        Record("notice", {Utf8(screenName)});
+    const Delivery delivery = DeliveryTo(screenName, g->settings.offline);
+    // Written first: the sender sees the dialog the moment it exists.
+    TranscriptLine line = DeliveryLine(delivery, Utf8(screenName), Utf8(text));
+    Record(std::move(line.kind), std::move(line.fields));
+    if (delivery == Delivery::Notice) {
         ShowNotice();
-        return;
+    } else {
+        SendMessageA(g->mdi, WM_MDIDESTROY, reinterpret_cast<WPARAM>(im), 0);
     }
-    Record("im", {Utf8(screenName), Utf8(text)});
-    SendMessageA(g->mdi, WM_MDIDESTROY, reinterpret_cast<WPARAM>(im), 0);
 }
 
 void OpenLink(const std::string& typed) {
