@@ -17,7 +17,7 @@
 
 #include "core/tips.h"
 #include "qt/qt_text.h"
-#include "qt/twips.h"
+#include "core/twips.h"
 
 // The pictures live in this static library; their registration must be named
 // outside any namespace.
@@ -48,8 +48,8 @@ core::MouseButton ButtonOf(Qt::MouseButton button) {
 }
 
 QRect PixelRect(const ControlLayout& c) {
-    return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
-                 TwipsToPixels(c.height));
+    const core::PixelRect r = core::ControlPixels(c);
+    return QRect(r.left, r.top, r.width, r.height);
 }
 
 void ApplyFont(QWidget* widget, const Look& look) {
@@ -182,7 +182,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
     setObjectName(QString::fromLatin1(layout.name));
     setWindowTitle(QString::fromUtf16(layout.title));
     setWindowIcon(QIcon(QStringLiteral(":/quarnel/icon.png")));
-    setFixedSize(TwipsToPixels(layout.width), TwipsToPixels(layout.height));
+    setFixedSize(core::TwipsToPixels(layout.width), core::TwipsToPixels(layout.height));
     // A small tool beside the chat client: its tips show whether or not it is active.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     background_ = QPixmap(QStringLiteral(":/quarnel/background.png"));
@@ -221,88 +221,91 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
 }
 
 QWidget* FaderWindow::build(const ControlLayout& c) {
-    const QString text = QString::fromUtf16(c.text);
     switch (c.kind) {
-        case ControlKind::Label: {
-            auto* label = new ClickLabel(this);
-            label->setText(text);
-            ApplyFont(label, c.look);
-            if (c.look.whiteOnTransparent) {
-                QPalette p = label->palette();
-                p.setColor(QPalette::WindowText, Qt::white);
-                label->setPalette(p);
-            }
-            label->setAlignment(c.look.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-            if (c.role == ControlRole::Swatch) {
-                label->makeSwatch();
-                swatches_.at(static_cast<std::size_t>(c.group)) = label;
-            } else if (c.role == ControlRole::Minimize || c.role == ControlRole::Close) {
-                const ControlRole role = c.role;
-                connect(label, &ClickLabel::clicked, this,
-                        [this, role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
-            }
-            return label;
-        }
-        case ControlKind::Slider: {
-            auto* slider = new Slider(this);
-            sliders_.at(static_cast<std::size_t>(c.group)).at(static_cast<std::size_t>(c.channel)) =
-                slider;
-            const int group = c.group;
-            const int channel = c.channel;
-            connect(slider, &QScrollBar::valueChanged, this, [this, group, channel](int value) {
-                toForm([&](core::FaderForm& f) { f.setSlider(group, channel, value); });
-            });
-            // The value, as a tooltip that follows the thumb while it is dragged (the
-            // colour itself changes when the thumb is let go).
-            slider->setToolTip(SliderTip(group, channel, 0));
-            const auto tip = [slider, group, channel](int value) {
-                slider->setToolTip(SliderTip(group, channel, value));
-                if (slider->isSliderDown()) {
-                    QToolTip::showText(QCursor::pos(), slider->toolTip(), slider);
-                }
-            };
-            connect(slider, &QScrollBar::valueChanged, slider, tip);
-            connect(slider, &QScrollBar::sliderMoved, slider, tip);
-            return slider;
-        }
-        case ControlKind::LineEdit: {
-            auto* edit = new QLineEdit(text, this);
-            ApplyFont(edit, c.look);
-            // No silent cut at the line edit's default of 32,767: a message may be as
-            // long as the engine takes.
-            edit->setMaxLength(c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
-            const bool screenName = c.role == ControlRole::ScreenName;
-            connect(edit, &QLineEdit::returnPressed, this, [this, role = c.role] {
-                toForm([role](core::FaderForm& f) { f.pressEnter(role); });
-            });
-            (screenName ? screenName_ : message_) = edit;
-            connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {
-                toForm([&](core::FaderForm& f) {
-                    screenName ? f.setScreenName(View(typed)) : f.setMessage(View(typed));
-                });
-            });
-            return edit;
-        }
-        case ControlKind::MultiLineEdit: {
+        case ControlKind::Label:
+            return buildLabel(c);
+        case ControlKind::Slider:
+            return buildSlider(c);
+        case ControlKind::LineEdit:
+            return buildLineEdit(c);
+        case ControlKind::MultiLineEdit:
             markup_ = new MarkupBox(this);
             ApplyFont(markup_, c.look);
             return markup_;
-        }
-        case ControlKind::Picture: {
+        case ControlKind::Picture:
             preview_ = new PreviewStrip(this);
             return preview_;
-        }
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(text, this);
+            auto* button = new QPushButton(QString::fromUtf16(c.text), this);
             ApplyFont(button, c.look);
             button->setAutoDefault(false);
-            const ControlRole role = c.role;
             connect(button, &QPushButton::clicked, this,
-                    [this, role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
+                    [this, role = c.role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
             return button;
         }
     }
     return nullptr;
+}
+
+QWidget* FaderWindow::buildLabel(const ControlLayout& c) {
+    auto* label = new ClickLabel(this);
+    label->setText(QString::fromUtf16(c.text));
+    ApplyFont(label, c.look);
+    if (c.look.whiteOnTransparent) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(p);
+    }
+    label->setAlignment(c.look.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    if (c.role == ControlRole::Swatch) {
+        label->makeSwatch();
+        swatches_.at(static_cast<std::size_t>(c.group)) = label;
+    } else if (c.role == ControlRole::Minimize || c.role == ControlRole::Close) {
+        connect(label, &ClickLabel::clicked, this,
+                [this, role = c.role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
+    }
+    return label;
+}
+
+QWidget* FaderWindow::buildSlider(const ControlLayout& c) {
+    auto* slider = new Slider(this);
+    sliders_.at(static_cast<std::size_t>(c.group)).at(static_cast<std::size_t>(c.channel)) = slider;
+    const int group = c.group;
+    const int channel = c.channel;
+    connect(slider, &QScrollBar::valueChanged, this, [this, group, channel](int value) {
+        toForm([&](core::FaderForm& f) { f.setSlider(group, channel, value); });
+    });
+    // The value, as a tooltip that follows the thumb while it is dragged (the colour
+    // itself changes when the thumb is let go).
+    slider->setToolTip(SliderTip(group, channel, 0));
+    const auto tip = [slider, group, channel](int value) {
+        slider->setToolTip(SliderTip(group, channel, value));
+        if (slider->isSliderDown()) {
+            QToolTip::showText(QCursor::pos(), slider->toolTip(), slider);
+        }
+    };
+    connect(slider, &QScrollBar::valueChanged, slider, tip);
+    connect(slider, &QScrollBar::sliderMoved, slider, tip);
+    return slider;
+}
+
+QWidget* FaderWindow::buildLineEdit(const ControlLayout& c) {
+    auto* edit = new QLineEdit(QString::fromUtf16(c.text), this);
+    ApplyFont(edit, c.look);
+    // No silent cut at the line edit's default of 32,767: a message may be as long as the
+    // engine takes.
+    edit->setMaxLength(c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
+    connect(edit, &QLineEdit::returnPressed, this, [this, role = c.role] {
+        toForm([role](core::FaderForm& f) { f.pressEnter(role); });
+    });
+    const bool screenName = c.role == ControlRole::ScreenName;
+    (screenName ? screenName_ : message_) = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {
+        toForm([&](core::FaderForm& f) {
+            screenName ? f.setScreenName(View(typed)) : f.setMessage(View(typed));
+        });
+    });
+    return edit;
 }
 
 QWidget* FaderWindow::control(const char* name) const {

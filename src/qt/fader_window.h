@@ -67,6 +67,9 @@ class FaderWindow : public QWidget, public core::FaderView {
 
   private:
     QWidget* build(const core::ControlLayout& c);
+    QWidget* buildLabel(const core::ControlLayout& c);
+    QWidget* buildSlider(const core::ControlLayout& c);
+    QWidget* buildLineEdit(const core::ControlLayout& c);
     template <typename Action>
     void toForm(Action action) const;
 

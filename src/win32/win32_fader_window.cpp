@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/tips.h"
+#include "core/twips.h"
 #include "win32/resources/resource_ids.h"
 #include "win32/wide_text.h"
 
@@ -21,8 +22,6 @@ constexpr const wchar_t* kPreviewClass = L"QuarnelPreview";
 constexpr int kFirstControlId = 100;
 // Posted to itself: the window is destroyed once its handlers have returned.
 constexpr UINT kDestroyLater = WM_APP + 1;
-// A message box's Enter, sent to its window with the box in lParam.
-constexpr UINT kEnterPressed = WM_APP + 2;
 // The tool of the tooltip that follows a dragged thumb.
 constexpr UINT_PTR kDragTip = 1;
 
@@ -43,28 +42,46 @@ core::MouseButton ButtonOf(UINT msg) {
     }
 }
 
-WNDPROC editProc = nullptr;
+// The window class and styles of a control of the table (the markup box is a class of
+// its own).
+struct ControlClass {
+    const wchar_t* name = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+};
 
-// A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else, and
-// hands Enter to its window (which fades a message; the dialog manager would swallow it).
-LRESULT CALLBACK LineEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
-        SendMessageW(window, EM_SETSEL, 0, -1);
-        return 0;
+ControlClass ClassFor(const ControlLayout& c) {
+    ControlClass kind;
+    switch (c.kind) {
+        case ControlKind::Label:
+            // Notifying labels take their own presses: only bare background drags.
+            kind.style |= SS_NOTIFY | (c.look.centred ? SS_CENTER : SS_LEFT);
+            if (c.role == ControlRole::Swatch) {
+                kind.style |= WS_BORDER;
+            }
+            break;
+        case ControlKind::Slider:
+            kind.name = L"SCROLLBAR";
+            kind.style |= WS_TABSTOP | SBS_HORZ;
+            break;
+        case ControlKind::LineEdit:
+            kind.name = L"EDIT";
+            kind.style |= WS_TABSTOP | ES_AUTOHSCROLL;
+            kind.exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::PushButton:
+            kind.name = L"BUTTON";
+            kind.style |= WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case ControlKind::Picture:
+            kind.name = kPreviewClass;
+            kind.style |= WS_TABSTOP;
+            kind.exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::MultiLineEdit:
+            break;
     }
-    if (msg == WM_CHAR && (wParam == 1 || wParam == VK_RETURN)) {  // no beep for either
-        if (wParam == VK_RETURN) {
-            SendMessageW(GetParent(window), kEnterPressed, 0, reinterpret_cast<LPARAM>(window));
-        }
-        return 0;
-    }
-    if (msg == WM_GETDLGCODE && lParam != 0) {
-        const auto* message = reinterpret_cast<const MSG*>(lParam);
-        if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
-            return CallWindowProcW(editProc, window, msg, wParam, lParam) | DLGC_WANTALLKEYS;
-        }
-    }
-    return CallWindowProcW(editProc, window, msg, wParam, lParam);
+    return kind;
 }
 
 // Hides a window without handing the activation to another program's window: the other
@@ -128,7 +145,7 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     const std::wstring title = Wide(layout_.title);
     window_ = CreateWindowExW(
         WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
-        TwipsToPixels(layout_.width, dpi_), TwipsToPixels(layout_.height, dpi_), nullptr, nullptr,
+        core::TwipsToPixels(layout_.width, dpi_), core::TwipsToPixels(layout_.height, dpi_), nullptr, nullptr,
         instance, this);
     own_ = std::make_unique<Win32OwnWindow>(window_, dpi_);
 
@@ -233,49 +250,23 @@ Win32FaderWindow::~Win32FaderWindow() {
 }
 
 HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
-    const std::wstring text = Wide(c.text);
-    const wchar_t* className = L"STATIC";
-    DWORD style = WS_CHILD | WS_VISIBLE;
-    DWORD exStyle = 0;
-    switch (c.kind) {
-        case ControlKind::Label:
-            // Notifying labels take their own presses: only bare background drags.
-            style |= SS_NOTIFY | (c.look.centred ? SS_CENTER : SS_LEFT);
-            if (c.role == ControlRole::Swatch) {
-                style |= WS_BORDER;
-            }
-            break;
-        case ControlKind::Slider:
-            className = L"SCROLLBAR";
-            style |= WS_TABSTOP | SBS_HORZ;
-            break;
-        case ControlKind::LineEdit:
-            className = L"EDIT";
-            style |= WS_TABSTOP | ES_AUTOHSCROLL;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::MultiLineEdit: {
-            const RECT place{TwipsToPixels(c.left, dpi_), TwipsToPixels(c.top, dpi_),
-                             TwipsToPixels(c.left + c.width, dpi_),
-                             TwipsToPixels(c.top + c.height, dpi_)};
-            markupBox_ = std::make_unique<Win32MarkupBox>(window_, id, place);
-            return markupBox_->handle();
-        }
-        case ControlKind::PushButton:
-            className = L"BUTTON";
-            style |= WS_TABSTOP | BS_PUSHBUTTON;
-            break;
-        case ControlKind::Picture:
-            className = kPreviewClass;
-            style |= WS_TABSTOP;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
+    const core::PixelRect r = core::ControlPixels(c, dpi_);
+    if (c.kind == ControlKind::MultiLineEdit) {
+        markupBox_ = std::make_unique<Win32MarkupBox>(
+            window_, id, RECT{r.left, r.top, r.left + r.width, r.top + r.height});
+        return markupBox_->handle();
     }
-    HWND control = CreateWindowExW(exStyle, className, text.c_str(), style,
-                                   TwipsToPixels(c.left, dpi_), TwipsToPixels(c.top, dpi_),
-                                   TwipsToPixels(c.width, dpi_), TwipsToPixels(c.height, dpi_),
-                                   window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    const ControlClass kind = ClassFor(c);
+    const std::wstring text = Wide(c.text);
+    HWND control = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, r.left,
+                                   r.top, r.width, r.height, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
+    setUp(control, c);
+    return control;
+}
+
+void Win32FaderWindow::setUp(HWND control, const ControlLayout& c) {
     switch (c.kind) {
         case ControlKind::Slider:
             SetScrollRange(control, SB_CTL, 0, 255, FALSE);
@@ -286,7 +277,7 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
             // 0 is the most the box can hold: messages of any length the engine takes.
             SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(c.maxLength, 0)),
                          0);
-            editProc = reinterpret_cast<WNDPROC>(
+            editProc_ = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LineEditProc)));
             break;
         case ControlKind::Picture: {
@@ -305,7 +296,39 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
         default:
             break;
     }
-    return control;
+}
+
+LRESULT CALLBACK Win32FaderWindow::LineEditProc(HWND edit, UINT msg, WPARAM wParam,
+                                                LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32FaderWindow*>(
+        GetWindowLongPtrW(GetParent(edit), GWLP_USERDATA));
+    if (self == nullptr) {
+        return CallWindowProcW(editProc_, edit, msg, wParam, lParam);
+    }
+    return self->lineEdit(edit, msg, wParam, lParam);
+}
+
+LRESULT Win32FaderWindow::lineEdit(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else,
+    // and Enter goes to the form (the dialog manager would swallow it).
+    if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (msg == WM_CHAR && (wParam == 1 || wParam == VK_RETURN)) {  // no beep for either
+        const ControlLayout* c = layoutOf(edit);
+        if (wParam == VK_RETURN && c != nullptr) {
+            toForm([role = c->role](core::FaderForm& f) { f.pressEnter(role); });
+        }
+        return 0;
+    }
+    if (msg == WM_GETDLGCODE && lParam != 0) {
+        const auto* message = reinterpret_cast<const MSG*>(lParam);
+        if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+            return CallWindowProcW(editProc_, edit, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+        }
+    }
+    return CallWindowProcW(editProc_, edit, msg, wParam, lParam);
 }
 
 HFONT Win32FaderWindow::font(const core::Look& look) {
@@ -501,38 +524,89 @@ void Win32FaderWindow::pressed(core::MouseButton button) {
     toForm([button](core::FaderForm& f) { f.pressBackground(button); });
 }
 
+void Win32FaderWindow::paintBackground(HDC dc) const {
+    RECT all{};
+    GetClientRect(window_, &all);
+    FillRect(dc, &all,
+             layout_.greyBackground ? static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH))
+                                    : GetSysColorBrush(COLOR_BTNFACE));
+    // The picture unscaled at 96 dots per inch (as large as its pixels' twips elsewhere),
+    // from the top-left corner: the window's own size cuts off what does not fit.
+    BITMAP size{};
+    GetObjectW(background_, sizeof size, &size);
+    const int width = core::TwipsToPixels(core::PixelsToTwips(size.bmWidth), dpi_);
+    const int height = core::TwipsToPixels(core::PixelsToTwips(size.bmHeight), dpi_);
+    HDC picture = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(picture, background_);
+    if (width == size.bmWidth && height == size.bmHeight) {
+        BitBlt(dc, 0, 0, width, height, picture, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, width, height, picture, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    }
+    SelectObject(picture, old);
+    DeleteDC(picture);
+}
+
+LRESULT Win32FaderWindow::labelColours(HWND label, HDC dc) const {
+    const ControlLayout* c = layoutOf(label);
+    if (c == nullptr || c->kind != ControlKind::Label) {
+        return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(label));
+    }
+    if (c->role == ControlRole::Swatch) {
+        return reinterpret_cast<LRESULT>(swatchBrushes_.at(static_cast<std::size_t>(c->group)));
+    }
+    // Over the window's picture: the picture shows through.
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, c->look.whiteOnTransparent ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+}
+
+bool Win32FaderWindow::tipNeeded(NMHDR* header) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    if (info->hdr.code != TTN_GETDISPINFOW || !(info->uFlags & TTF_IDISHWND)) {
+        return false;
+    }
+    const std::u16string text = tipOf(reinterpret_cast<HWND>(info->hdr.idFrom));
+    tipText_.assign(text.begin(), text.end());
+    info->lpszText = tipText_.data();
+    return true;
+}
+
+LRESULT Win32FaderWindow::mouse(UINT msg) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            if (following_) {
+                POINT at{};
+                GetCursorPos(&at);
+                SetWindowPos(window_, nullptr, at.x - grabOffset_.x, at.y - grabOffset_.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+            pressed(ButtonOf(msg));
+            break;
+        default:  // a release
+            if (following_ && ButtonOf(msg) == followed_) {
+                following_ = false;
+                ReleaseCapture();
+            }
+            break;
+    }
+    return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP ? TRUE : 0;
+}
+
 LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ERASEBKGND: {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            RECT all{};
-            GetClientRect(window_, &all);
-            HDC picture = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(picture, background_);
-            BITMAP size{};
-            GetObjectW(background_, sizeof size, &size);
-            SetStretchBltMode(dc, HALFTONE);
-            StretchBlt(dc, 0, 0, all.right, all.bottom, picture, 0, 0, size.bmWidth, size.bmHeight,
-                       SRCCOPY);
-            SelectObject(picture, old);
-            DeleteDC(picture);
+        case WM_ERASEBKGND:
+            paintBackground(reinterpret_cast<HDC>(wParam));
             return 1;
-        }
-        case WM_CTLCOLORSTATIC: {
-            const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
-            if (c == nullptr || c->kind != ControlKind::Label) {
-                break;
-            }
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            if (c->role == ControlRole::Swatch) {
-                return reinterpret_cast<LRESULT>(
-                    swatchBrushes_.at(static_cast<std::size_t>(c->group)));
-            }
-            // Over the window's picture: the picture shows through.
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, c->look.whiteOnTransparent ? RGB(255, 255, 255) : RGB(0, 0, 0));
-            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        }
+        case WM_CTLCOLORSTATIC:
+            return labelColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
         case WM_ACTIVATE:
             // Focus goes back to the control that had it when the window was left,
             // minimised or hidden, as in a dialog; the system would leave it on the window.
@@ -549,52 +623,26 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
-        case kEnterPressed: {
-            // Enter in a message box fades it plainly; it never sends.
-            const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
-            if (c != nullptr) {
-                toForm([role = c->role](core::FaderForm& f) { f.pressEnter(role); });
-            }
-            return 0;
-        }
-        case WM_NOTIFY: {
-            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            if (info->hdr.code == TTN_GETDISPINFOW && (info->uFlags & TTF_IDISHWND)) {
-                const std::u16string text = tipOf(reinterpret_cast<HWND>(info->hdr.idFrom));
-                tipText_.assign(text.begin(), text.end());
-                info->lpszText = tipText_.data();
+        case WM_NOTIFY:
+            if (tipNeeded(reinterpret_cast<NMHDR*>(lParam))) {
                 return 0;
             }
             break;
-        }
         case WM_HSCROLL:
             if (lParam != 0) {
                 scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
             }
             return 0;
+        case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_XBUTTONDOWN:
-            pressed(ButtonOf(msg));
-            return msg == WM_XBUTTONDOWN ? TRUE : 0;
-        case WM_MOUSEMOVE:
-            if (following_) {
-                POINT at{};
-                GetCursorPos(&at);
-                SetWindowPos(window_, nullptr, at.x - grabOffset_.x, at.y - grabOffset_.y, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
         case WM_XBUTTONUP:
-            if (following_ && ButtonOf(msg) == followed_) {
-                following_ = false;
-                ReleaseCapture();
-            }
-            return msg == WM_XBUTTONUP ? TRUE : 0;
+            return mouse(msg);
         case WM_CAPTURECHANGED:
             following_ = false;
             return 0;

@@ -60,9 +60,17 @@ class Win32FaderWindow final : public core::FaderView {
   private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PreviewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK LineEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
     static void RegisterClasses();
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT lineEdit(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT mouse(UINT msg);
+    void paintBackground(HDC dc) const;
+    LRESULT labelColours(HWND label, HDC dc) const;
+    // Fills in a tooltip's text when it asks; false for any other notification.
+    bool tipNeeded(NMHDR* header);
     HWND build(const core::ControlLayout& c, int id);
+    void setUp(HWND control, const core::ControlLayout& c);
     HFONT font(const core::Look& look);
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
@@ -76,6 +84,9 @@ class Win32FaderWindow final : public core::FaderView {
     const core::ControlLayout* layoutOf(HWND control) const;
     template <typename Action>
     void toForm(Action action) const;
+
+    // The system's edit procedure, under the line edits' own.
+    static inline WNDPROC editProc_ = nullptr;
 
     std::weak_ptr<core::FaderForm> form_;
     const core::FormLayout& layout_;

@@ -133,12 +133,6 @@ int Win32MarkupBox::rowAt(int y) const {
     return from >= 0 ? from / lineHeight_ : -1 - (-1 - from) / lineHeight_;
 }
 
-void Win32MarkupBox::pressText(int x, int y, bool extend) {
-    model_.press(rowAt(y), x - kMargin, extend);
-    SetCapture(window_);
-    changed();
-}
-
 void Win32MarkupBox::dragText(int x, int y) {
     RECT inside{};
     GetClientRect(window_, &inside);
@@ -147,7 +141,6 @@ void Win32MarkupBox::dragText(int x, int y) {
                     : y >= inside.bottom   ? visibleLines()
                                            : std::clamp(rowAt(y), 0, visibleLines() - 1);
     model_.drag(row, x - kMargin);
-    changed();
 }
 
 void Win32MarkupBox::pressBar(int x, int y) {
@@ -345,9 +338,7 @@ void Win32MarkupBox::contextMenu(LPARAM lParam) {
     }
 }
 
-LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const int x = static_cast<short>(LOWORD(lParam));
-    const int y = static_cast<short>(HIWORD(lParam));
+LRESULT Win32MarkupBox::textMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT: {
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
@@ -366,8 +357,62 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             target[n] = L'\0';
             return static_cast<LRESULT>(n);
         }
-        case WM_COPY:
+        default:  // WM_COPY
             copy();
+            return 0;
+    }
+}
+
+void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
+    const bool onBar = x >= barRect().left;
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+            SetFocus(window_);
+            if (onBar) {
+                pressBar(x, y);
+            } else {
+                model_.press(rowAt(y), x - kMargin, (wParam & MK_SHIFT) != 0);
+                SetCapture(window_);
+            }
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (onBar) {
+                pressBar(x, y);
+            } else {
+                model_.selectWordAt(rowAt(y), x - kMargin);
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (draggingThumb_) {
+                const core::SliderGeometry g = bar();
+                model_.scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
+            } else if (model_.selecting()) {
+                dragText(x, y);
+            } else {
+                return;
+            }
+            break;
+        default:  // WM_LBUTTONUP
+            if (GetCapture() == window_) {
+                ReleaseCapture();
+            }
+            return;
+    }
+    changed();
+}
+
+LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SETTEXT:
+        case WM_GETTEXTLENGTH:
+        case WM_GETTEXT:
+        case WM_COPY:
+            return textMessage(msg, wParam, lParam);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+            mouse(msg, wParam, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
             return 0;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
@@ -390,37 +435,6 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL:
             model_.scrollTo(topLine() - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
             changed();
-            return 0;
-        case WM_LBUTTONDOWN:
-            SetFocus(window_);
-            if (x >= barRect().left) {
-                pressBar(x, y);
-                changed();
-            } else {
-                pressText(x, y, (wParam & MK_SHIFT) != 0);
-            }
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            if (x >= barRect().left) {
-                pressBar(x, y);
-            } else {
-                model_.selectWordAt(rowAt(y), x - kMargin);
-            }
-            changed();
-            return 0;
-        case WM_MOUSEMOVE:
-            if (draggingThumb_) {
-                const core::SliderGeometry g = bar();
-                model_.scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
-                changed();
-            } else if (model_.selecting()) {
-                dragText(x, y);
-            }
-            return 0;
-        case WM_LBUTTONUP:
-            if (GetCapture() == window_) {
-                ReleaseCapture();
-            }
             return 0;
         case WM_CAPTURECHANGED:
             KillTimer(window_, kRepeatTimer);

@@ -58,7 +58,9 @@ class Win32MarkupBox {
     double measure(std::u16string_view character) const;
     // The line in view under a client y, counted from the first; negative above the text.
     int rowAt(int y) const;
-    void pressText(int x, int y, bool extend);
+    LRESULT textMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // A press, double-click, move or release of the left button at (x, y).
+    void mouse(UINT msg, WPARAM wParam, int x, int y);
     void dragText(int x, int y);
     void pressBar(int x, int y);
     void repeatBar();

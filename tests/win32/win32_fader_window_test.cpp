@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "../recording_actions.h"
 #include "engine/gradient.h"
 #include "core/form_layouts.h"
+#include "resource_ids.h"
 
 namespace quarnel::win32 {
 namespace {
@@ -399,6 +401,57 @@ TEST(Win32FaderWindow, ADragAcrossTheMarkupBoxsLinesCopiesExactlyThatPart) {
         SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(fromX, fromY));
         SendMessageW(window, WM_COPY, 0, 0);
         EXPECT_EQ(ClipboardText(), markup.substr(3, expected.size() + 2));
+    }
+}
+
+// The pixels of a bitmap, top row first, as 0x00RRGGBB.
+std::vector<std::uint32_t> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    return pixels;
+}
+
+TEST(Win32FaderWindow, TheBackgroundPictureIsDrawnUnscaledAndCutByTheWindow) {
+    for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
+        SCOPED_TRACE(layout->name);
+        Opened w(*layout);
+        RECT inside{};
+        GetClientRect(w.window->handle(), &inside);
+        const int width = inside.right;
+        const int height = inside.bottom;
+        ASSERT_EQ(width, 288);
+        ASSERT_EQ(height, layout == &Form2Layout() ? 215 : 216);
+        // The window's background as it paints it, and the picture itself.
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP shot = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = SelectObject(dc, shot);
+        SendMessageW(w.window->handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        SelectObject(dc, old);
+        const std::vector<std::uint32_t> drawn = PixelsOf(dc, shot, width, height);
+        auto* picture = static_cast<HBITMAP>(LoadImageW(
+            GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_BACKGROUND), IMAGE_BITMAP, 0, 0, 0));
+        ASSERT_NE(picture, nullptr);
+        const std::vector<std::uint32_t> original = PixelsOf(dc, picture, 288, 216);
+        DeleteObject(picture);
+        DeleteObject(shot);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                differing += (drawn[i] & 0xFFFFFF) != (original[i] & 0xFFFFFF);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "of " << width * height << " pixels";
     }
 }
 
