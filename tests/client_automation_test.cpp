@@ -287,7 +287,8 @@ TEST(SendInstantMessage, NestedSendsEachReachTheirOwnName) {
             delivered.insert(e.fields);
         }
         const std::multiset<std::vector<std::string>> expected = {
-            {engine::EncodeUtf8(c.outer), "outer text"}, {engine::EncodeUtf8(c.inner), "inner text"}};
+            {engine::EncodeUtf8(c.outer), "outer text"},
+            {engine::EncodeUtf8(c.inner), "inner text"}};
         EXPECT_EQ(delivered, expected);
         EXPECT_TRUE(f.client.imWindows().empty());
         EXPECT_LT(f.client.elapsed(), std::chrono::seconds(62)) << "no wait ran into its limit";

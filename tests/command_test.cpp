@@ -304,7 +304,7 @@ TEST(RunCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
             const auto start = std::get<engine::PackedColor>(ParseColorArgument(args[1]));
             const std::string expected =
                 engine::EncodeUtf8(engine::FadeThreeColors(start, 0x00FF00, 0x563412,
-                                                       engine::DecodeUtf8(input).text, wavy)) +
+                                                           engine::DecodeUtf8(input).text, wavy)) +
                 "\n";
             EXPECT_TRUE(run.out == expected)
                 << "streamed markup differs: " << length << " characters, wavy " << wavy;

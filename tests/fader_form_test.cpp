@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gradient.h"
 #include "core/form_layouts.h"
+#include "engine/gradient.h"
 #include "fake_view.h"
 #include "recording_actions.h"
 
@@ -101,8 +101,8 @@ TEST(FaderForm, ButtonsAskTheProgramWithTheMarkup) {
     chat.form->click(ControlRole::FadePlain);
     chat.form->click(ControlRole::SendChat);
     chat.form->click(ControlRole::OpenImFader);
-    EXPECT_EQ(chat.actions.chat,
-              (std::vector<std::u16string>{u"", engine::FadeThreeColors(0, 0, 0, u"Message", false)}))
+    EXPECT_EQ(chat.actions.chat, (std::vector<std::u16string>{
+                                     u"", engine::FadeThreeColors(0, 0, 0, u"Message", false)}))
         << "an empty box sends an empty line";
     EXPECT_EQ(chat.actions.imFaders, 1);
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "automation_fixture.h"
-#include "engine/utf8.h"
 #include "core/announcements.h"
+#include "engine/utf8.h"
 #include "fake_view.h"
 
 namespace quarnel::core {

@@ -67,7 +67,8 @@ TEST(MarkupBoxModel, ADragPastTheEdgesScrollsAndReachesBothEnds) {
     while (b.model.top() < b.model.lastTop()) {
         b.model.drag(5, 0);
         ++moves;
-        EXPECT_EQ(b.model.cursor(), b.model.line(static_cast<std::size_t>(b.model.top()) + 1).start);
+        EXPECT_EQ(b.model.cursor(),
+                  b.model.line(static_cast<std::size_t>(b.model.top()) + 1).start);
     }
     EXPECT_EQ(moves, b.model.lastTop()) << "a line per move";
     b.model.drag(5, 0);

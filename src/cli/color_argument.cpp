@@ -28,7 +28,7 @@ std::string Malformed(std::string_view text) {
 }
 
 std::variant<engine::PackedColor, std::string> ParseHex(std::string_view text,
-                                                      std::string_view digits) {
+                                                        std::string_view digits) {
     if (digits.size() != 6) {
         return Malformed(text);
     }
@@ -42,7 +42,7 @@ std::variant<engine::PackedColor, std::string> ParseHex(std::string_view text,
         c[i] = high * 16 + low;
     }
     return engine::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
-                           static_cast<std::int16_t>(c[2]));
+                             static_cast<std::int16_t>(c[2]));
 }
 
 // One decimal component: digits only, any number of leading zeros, a value 0..255.
@@ -80,7 +80,7 @@ std::variant<engine::PackedColor, std::string> ParseDecimal(std::string_view tex
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return engine::MakeColor(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
-                           static_cast<std::int16_t>(c[2]));
+                             static_cast<std::int16_t>(c[2]));
 }
 
 }  // namespace

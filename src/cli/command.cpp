@@ -189,8 +189,9 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
                              std::to_string(*check.errorOffset + 1));
     }
     if (options.ansi) {
-        const std::u16string markup = engine::FadeThreeColors(
-            options.start, options.middle, options.end, engine::DecodeUtf8(bytes).text, options.wavy);
+        const std::u16string markup =
+            engine::FadeThreeColors(options.start, options.middle, options.end,
+                                    engine::DecodeUtf8(bytes).text, options.wavy);
         TerminalSurface terminal;
         engine::DrawMarkupPreview(terminal, markup);
         out.write(terminal.finish());
@@ -199,7 +200,7 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
                        check.characters, options.wavy, out);
     } else {
         engine::FadeUtf8(options.start, options.middle, options.end, bytes, check.characters,
-                       options.wavy, out);
+                         options.wavy, out);
         out.write("\n");
     }
     out.flush();

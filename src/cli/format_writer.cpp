@@ -209,12 +209,12 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
 
 }  // namespace
 
-void WriteFormatted(const OutputFormat& format, engine::PackedColor start, engine::PackedColor middle,
-                    engine::PackedColor end, std::string_view text, std::size_t characters, bool wavy,
-                    engine::ByteSink& sink) {
+void WriteFormatted(const OutputFormat& format, engine::PackedColor start,
+                    engine::PackedColor middle, engine::PackedColor end, std::string_view text,
+                    std::size_t characters, bool wavy, engine::ByteSink& sink) {
     const Plan plan(format, wavy && format.wave);
     engine::ColorBlocks colors(engine::SplitColor(start), engine::SplitColor(middle),
-                             engine::SplitColor(end), characters);
+                               engine::SplitColor(end), characters);
     // Each character takes at most its head, middle and tail, and four bytes or an escape.
     constexpr std::size_t kMostPerCharacter = 64 + 32 + 32 + 16;
     PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());

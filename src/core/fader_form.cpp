@@ -56,7 +56,7 @@ void FaderForm::UpdateSwatch(int group) {
     const auto& s = sliders_[Index(group)];
     swatches_[Index(group)] =
         engine::MakeColor(static_cast<std::int16_t>(s[0]), static_cast<std::int16_t>(s[1]),
-                        static_cast<std::int16_t>(s[2]));
+                          static_cast<std::int16_t>(s[2]));
     if (view_ != nullptr) {
         view_->showSwatch(group, swatches_[Index(group)]);
     }

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "automation/event_pump.h"
-#include "engine/color.h"
 #include "core/control_layout.h"
 #include "core/fader_view.h"
+#include "engine/color.h"
 
 namespace quarnel::core {
 

@@ -113,8 +113,9 @@ void MarkupBoxModel::selectAll() {
 std::size_t MarkupBoxModel::lineOf(std::size_t index) const {
     // The last line starting at or before the index: a position where a wrapped line ends
     // belongs to the next line, as a caret there would stand at its start.
-    const auto after = std::upper_bound(lines_.begin(), lines_.end(), index,
-                                        [](std::size_t i, const WrappedLine& l) { return i < l.start; });
+    const auto after =
+        std::upper_bound(lines_.begin(), lines_.end(), index,
+                         [](std::size_t i, const WrappedLine& l) { return i < l.start; });
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (after - lines_.begin()) - 1));
 }
 
@@ -123,9 +124,9 @@ void MarkupBoxModel::extend(BoxMove move) {
     const std::size_t lineIndex = lineOf(cursor_);
     const WrappedLine current = lines_[lineIndex];
     const auto toLine = [&](std::ptrdiff_t delta) {
-        const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
-            static_cast<std::ptrdiff_t>(lineIndex) + delta, 0,
-            static_cast<std::ptrdiff_t>(lines_.size()) - 1));
+        const auto target = static_cast<std::size_t>(
+            std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(lineIndex) + delta, 0,
+                                       static_cast<std::ptrdiff_t>(lines_.size()) - 1));
         const WrappedLine& l = lines_[target];
         std::size_t at = std::min(l.start + (cursor_ - current.start), l.end);
         if (at > l.start && at < n && engine::IsLowSurrogate(text_[at]) &&
@@ -147,8 +148,8 @@ void MarkupBoxModel::extend(BoxMove move) {
             break;
         case BoxMove::CharForward:
             if (cursor_ < n) {
-                const bool crlf = text_[cursor_] == u'\r' && cursor_ + 1 < n &&
-                                  text_[cursor_ + 1] == u'\n';
+                const bool crlf =
+                    text_[cursor_] == u'\r' && cursor_ + 1 < n && text_[cursor_ + 1] == u'\n';
                 cursor_ += crlf ? 2 : engine::CharacterUnits(text_, cursor_);
             }
             break;

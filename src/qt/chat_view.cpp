@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "qt/painter_surface.h"
 #include "engine/preview.h"
+#include "qt/painter_surface.h"
 #include "qt/qt_text.h"
 
 namespace quarnel::qt {

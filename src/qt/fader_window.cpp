@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/tips.h"
-#include "qt/qt_text.h"
 #include "core/twips.h"
+#include "qt/qt_text.h"
 
 // The pictures live in this static library; their registration must be named
 // outside any namespace.
@@ -239,8 +239,9 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             auto* button = new QPushButton(QString::fromUtf16(c.text), this);
             ApplyFont(button, c.look);
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this,
-                    [this, role = c.role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
+            connect(button, &QPushButton::clicked, this, [this, role = c.role] {
+                toForm([role](core::FaderForm& f) { f.click(role); });
+            });
             return button;
         }
     }
@@ -295,9 +296,8 @@ QWidget* FaderWindow::buildLineEdit(const ControlLayout& c) {
     // No silent cut at the line edit's default of 32,767: a message may be as long as the
     // engine takes.
     edit->setMaxLength(c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
-    connect(edit, &QLineEdit::returnPressed, this, [this, role = c.role] {
-        toForm([role](core::FaderForm& f) { f.pressEnter(role); });
-    });
+    connect(edit, &QLineEdit::returnPressed, this,
+            [this, role = c.role] { toForm([role](core::FaderForm& f) { f.pressEnter(role); }); });
     const bool screenName = c.role == ControlRole::ScreenName;
     (screenName ? screenName_ : message_) = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, screenName](const QString& typed) {

@@ -189,9 +189,10 @@ void MarkupBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     // Above or below the box the pointer scrolls it; the rows it stands on are rows of
     // lines out of view.
-    const int row = point.y() < 0                       ? -1
-                    : point.y() > viewport()->height() ? model_.visibleLines()
-                                                        : std::clamp(rowAt(point), 0, model_.visibleLines() - 1);
+    const int row = point.y() < 0 ? -1
+                    : point.y() > viewport()->height()
+                        ? model_.visibleLines()
+                        : std::clamp(rowAt(point), 0, model_.visibleLines() - 1);
     model_.drag(row, point.x() - kMargin);
     selectionChanged();
 }

@@ -10,8 +10,8 @@
 #include "qt/qt_own_window.h"
 
 #ifdef Q_OS_WIN
-#include "qt/qt_event_pump.h"
 #include "automation/win32_window_operations.h"
+#include "qt/qt_event_pump.h"
 #else
 #include "qt/standin_host.h"
 #include "qt/standin_window.h"
@@ -46,7 +46,7 @@ struct Program::Parts {
     StandinHost host;
     std::unique_ptr<StandinWindow> standinWindow;
     core::Lifecycle lifecycle{host.automation(), host.pump(), host.clock(), views.factory(),
-                               qt::PrimaryScreen};
+                              qt::PrimaryScreen};
 
     void start() {
         // The stand-in's window is built while the opening announcement pauses, as a

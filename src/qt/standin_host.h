@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "qt/qt_event_pump.h"
 #include "automation/client_automation.h"
+#include "qt/qt_event_pump.h"
 #include "standin/standin_client.h"
 
 namespace quarnel::qt {

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "automation/window_operations.h"
+#include "qt/qt_text.h"
 #include "standin/client_rules.h"
 #include "standin/windows1252.h"
-#include "qt/qt_text.h"
 
 namespace quarnel::qt {
 

@@ -19,10 +19,9 @@ constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) {
-                                                  return engine::AsciiLower(x) == engine::AsciiLower(y);
-                                              });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return engine::AsciiLower(x) == engine::AsciiLower(y);
+           });
 }
 
 std::string Utf8(std::string_view ansi) {
@@ -104,8 +103,7 @@ HostWindow StandinClient::addMdiChild(const std::string& caption,
 }
 
 HostWindow StandinClient::openImWindow(const std::string& screenName) {
-    const HostWindow im =
-        create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
+    const HostWindow im = create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
         addImPart(im, part);
@@ -117,12 +115,14 @@ HostWindow StandinClient::openImWindow(const std::string& screenName) {
 void StandinClient::addImPart(HostWindow im, std::size_t part) {
     const ImPart& p = kImParts.at(part);
     create(im, std::string(p.className), std::string(p.caption),
-           p.text ? Role::ImText : p.send ? Role::ImSend : Role::Other, false);
+           p.text   ? Role::ImText
+           : p.send ? Role::ImSend
+                    : Role::Other,
+           false);
 }
 
 void StandinClient::buildImWindow(const std::string& screenName) {
-    const HostWindow im =
-        create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
+    const HostWindow im = create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
     changed();
     for (std::size_t part = 0; part < kImParts.size(); ++part) {

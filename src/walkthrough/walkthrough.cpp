@@ -6,15 +6,15 @@
 #include <QTimer>
 #include <ostream>
 
-#include "qt/standin_host.h"
-#include "qt/standin_window.h"
-#include "engine/gradient.h"
-#include "engine/utf8.h"
 #include "core/announcements.h"
 #include "core/lifecycle.h"
+#include "engine/gradient.h"
+#include "engine/utf8.h"
 #include "qt/qt_fader_views.h"
 #include "qt/qt_own_window.h"
 #include "qt/qt_text.h"
+#include "qt/standin_host.h"
+#include "qt/standin_window.h"
 
 namespace quarnel::walkthrough {
 
@@ -23,13 +23,13 @@ namespace {
 constexpr const char* kOnline = "Buddy";
 constexpr const char* kOffline = "Away Buddy";
 
-using qt::StandinHost;
-using qt::StandinWindow;
 using core::Announcement;
 using core::kChatFaderClosing;
 using core::kChatFaderOpening;
 using core::kImFaderClosing;
 using core::kImFaderOpening;
+using qt::StandinHost;
+using qt::StandinWindow;
 
 // The Qt window that shows a form, if it has one.
 qt::FaderWindow* Window(const core::FaderForm* form) {
@@ -54,7 +54,7 @@ class Script {
         standinWindow.show();
         qt::QtFaderViews views;
         core::Lifecycle lifecycle(host.automation(), host.pump(), host.clock(), views.factory(),
-                                   qt::PrimaryScreen);
+                                  qt::PrimaryScreen);
         int exitCode = -1;
         lifecycle.onFinished([&exitCode](int code) { exitCode = code; });
 

@@ -15,6 +15,11 @@ struct BarLook {
     int thumbStart = 0;
 };
 
+/// Which arrow a held part is, as BarLook::heldArrow takes it.
+constexpr int HeldArrow(core::SliderPart held) {
+    return held == core::SliderPart::LeftArrow ? 0 : held == core::SliderPart::RightArrow ? 1 : -1;
+}
+
 /// Draws a bar laid out by `geometry` into `place`: a light track, the system's arrow
 /// buttons and a dark thumb, which shows at a glance at every size.
 void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const BarLook& look);

@@ -145,8 +145,8 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     const std::wstring title = Wide(layout_.title);
     window_ = CreateWindowExW(
         WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
-        core::TwipsToPixels(layout_.width, dpi_), core::TwipsToPixels(layout_.height, dpi_), nullptr, nullptr,
-        instance, this);
+        core::TwipsToPixels(layout_.width, dpi_), core::TwipsToPixels(layout_.height, dpi_),
+        nullptr, nullptr, instance, this);
     own_ = std::make_unique<Win32OwnWindow>(window_, dpi_);
 
     // Child windows are created in tab order: the dialog manager tabs in creation order.
@@ -258,10 +258,10 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
     }
     const ControlClass kind = ClassFor(c);
     const std::wstring text = Wide(c.text);
-    HWND control = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, r.left,
-                                   r.top, r.width, r.height, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
+    HWND control =
+        CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, r.left, r.top, r.width,
+                        r.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     setUp(control, c);
     return control;
 }
@@ -298,10 +298,9 @@ void Win32FaderWindow::setUp(HWND control, const ControlLayout& c) {
     }
 }
 
-LRESULT CALLBACK Win32FaderWindow::LineEditProc(HWND edit, UINT msg, WPARAM wParam,
-                                                LPARAM lParam) {
-    auto* self = reinterpret_cast<Win32FaderWindow*>(
-        GetWindowLongPtrW(GetParent(edit), GWLP_USERDATA));
+LRESULT CALLBACK Win32FaderWindow::LineEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self =
+        reinterpret_cast<Win32FaderWindow*>(GetWindowLongPtrW(GetParent(edit), GWLP_USERDATA));
     if (self == nullptr) {
         return CallWindowProcW(editProc_, edit, msg, wParam, lParam);
     }

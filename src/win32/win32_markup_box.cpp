@@ -18,14 +18,14 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 50;
 
-// What a scroll bar action does to the view.
-BoxMove MoveOf(int action) {
-    switch (action) {
-        case SB_LINEUP:
+// What a press on a part of the scroll bar does to the view.
+BoxMove MoveOf(core::SliderPart part) {
+    switch (part) {
+        case core::SliderPart::LeftArrow:
             return BoxMove::LineUp;
-        case SB_LINEDOWN:
+        case core::SliderPart::RightArrow:
             return BoxMove::LineDown;
-        case SB_PAGEUP:
+        case core::SliderPart::TrackLeft:
             return BoxMove::PageUp;
         default:
             return BoxMove::PageDown;
@@ -137,9 +137,9 @@ void Win32MarkupBox::dragText(int x, int y) {
     RECT inside{};
     GetClientRect(window_, &inside);
     // Above or below the box the pointer scrolls it a line at a time.
-    const int row = y < 0                  ? -1
-                    : y >= inside.bottom   ? visibleLines()
-                                           : std::clamp(rowAt(y), 0, visibleLines() - 1);
+    const int row = y < 0                ? -1
+                    : y >= inside.bottom ? visibleLines()
+                                         : std::clamp(rowAt(y), 0, visibleLines() - 1);
     model_.drag(row, x - kMargin);
 }
 
@@ -148,31 +148,18 @@ void Win32MarkupBox::pressBar(int x, int y) {
     if (model_.lastTop() == 0) {
         return;  // nothing to scroll: the bar is shown disabled
     }
-    const core::SliderGeometry g = bar();
-    switch (g.partAt(y - r.top, x - r.left, topLine())) {
-        case core::SliderPart::LeftArrow:
-            barAction_ = SB_LINEUP;
-            break;
-        case core::SliderPart::RightArrow:
-            barAction_ = SB_LINEDOWN;
-            break;
-        case core::SliderPart::TrackLeft:
-            barAction_ = SB_PAGEUP;
-            break;
-        case core::SliderPart::TrackRight:
-            barAction_ = SB_PAGEDOWN;
-            break;
-        case core::SliderPart::Thumb:
-            draggingThumb_ = true;
-            grabY_ = y;
-            grabTop_ = topLine();
-            SetCapture(window_);
-            return;
-        default:
-            return;
+    held_ = bar().partAt(y - r.top, x - r.left, topLine());
+    if (held_ == core::SliderPart::Outside) {
+        return;
     }
     SetCapture(window_);
-    model_.scroll(MoveOf(barAction_));
+    if (held_ == core::SliderPart::Thumb) {
+        draggingThumb_ = true;
+        grabY_ = y;
+        grabTop_ = topLine();
+        return;
+    }
+    model_.scroll(MoveOf(held_));
     SetTimer(window_, kRepeatTimer, kFirstRepeatMs, nullptr);
 }
 
@@ -181,14 +168,9 @@ void Win32MarkupBox::repeatBar() {
     GetCursorPos(&at);
     ScreenToClient(window_, &at);
     const RECT r = barRect();
-    const core::SliderPart part = bar().partAt(at.y - r.top, at.x - r.left, topLine());
     // A held track stops once the thumb reaches the pointer.
-    const bool stillThere = (barAction_ == SB_LINEUP && part == core::SliderPart::LeftArrow) ||
-                            (barAction_ == SB_LINEDOWN && part == core::SliderPart::RightArrow) ||
-                            (barAction_ == SB_PAGEUP && part == core::SliderPart::TrackLeft) ||
-                            (barAction_ == SB_PAGEDOWN && part == core::SliderPart::TrackRight);
-    if (stillThere) {
-        model_.scroll(MoveOf(barAction_));
+    if (bar().partAt(at.y - r.top, at.x - r.left, topLine()) == held_) {
+        model_.scroll(MoveOf(held_));
         changed();
     }
 }
@@ -197,7 +179,7 @@ void Win32MarkupBox::paintBar(HDC dc) const {
     BarLook look;
     look.vertical = true;
     look.enabled = model_.lastTop() > 0;
-    look.heldArrow = barAction_ == SB_LINEUP ? 0 : barAction_ == SB_LINEDOWN ? 1 : -1;
+    look.heldArrow = HeldArrow(held_);
     look.thumbStart = look.enabled ? bar().thumbLeft(topLine()) : -1;
     PaintBar(dc, barRect(), bar(), look);
 }
@@ -412,7 +394,8 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK:
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
-            mouse(msg, wParam, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            mouse(msg, wParam, static_cast<short>(LOWORD(lParam)),
+                  static_cast<short>(HIWORD(lParam)));
             return 0;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
@@ -438,13 +421,13 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CAPTURECHANGED:
             KillTimer(window_, kRepeatTimer);
-            barAction_ = -1;
+            held_ = core::SliderPart::Outside;
             draggingThumb_ = false;
             model_.release();
             changed();
             return 0;
         case WM_TIMER:
-            if (wParam == kRepeatTimer && barAction_ >= 0) {
+            if (wParam == kRepeatTimer && held_ != core::SliderPart::Outside) {
                 SetTimer(window_, kRepeatTimer, kRepeatMs, nullptr);
                 repeatBar();
             }

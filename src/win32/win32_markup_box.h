@@ -76,7 +76,7 @@ class Win32MarkupBox {
     HFONT font_ = nullptr;
     core::MarkupBoxModel model_;
     int lineHeight_ = 16;
-    int barAction_ = -1;  // the SB_ action of the arrow or track held, else -1
+    core::SliderPart held_ = core::SliderPart::Outside;  // the part of the bar held
     bool draggingThumb_ = false;
     int grabY_ = 0;
     int grabTop_ = 0;

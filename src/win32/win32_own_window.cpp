@@ -1,8 +1,8 @@
 #include "win32/win32_own_window.h"
 
-#include "core/twips.h"
-
 #include <algorithm>
+
+#include "core/twips.h"
 
 namespace quarnel::win32 {
 

@@ -161,7 +161,7 @@ void Win32Slider::paint(HDC dc) const {
     const int arrow = g.arrowWidth();
     BarLook look;
     look.enabled = IsWindowEnabled(bar_) != FALSE;
-    look.heldArrow = held_ == SliderPart::LeftArrow ? 0 : held_ == SliderPart::RightArrow ? 1 : -1;
+    look.heldArrow = HeldArrow(held_);
     look.thumbStart = thumbLeft();
     PaintBar(dc, inside, g, look);
 

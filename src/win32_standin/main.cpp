@@ -42,7 +42,8 @@ constexpr int kImTextId = 201;
 constexpr int kFirstIconId = 301;
 constexpr int kSendIconId = 309;
 // An Instant Message window's icons take the numbers from kFirstIconId in order.
-static_assert(kSendIconId == kFirstIconId + static_cast<int>(kImParts.size()) - 2 && kImParts.back().send);
+static_assert(kSendIconId == kFirstIconId + static_cast<int>(kImParts.size()) - 2 &&
+              kImParts.back().send);
 constexpr int kOpenRoomCommand = 100;
 constexpr int kToolbarHeight = 30;
 // The longest line a room takes (the fader's longest is 868,326); a longer one is refused

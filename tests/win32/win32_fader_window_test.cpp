@@ -10,8 +10,8 @@
 #include <string>
 
 #include "../recording_actions.h"
-#include "engine/gradient.h"
 #include "core/form_layouts.h"
+#include "engine/gradient.h"
 #include "resource_ids.h"
 
 namespace quarnel::win32 {
@@ -284,13 +284,18 @@ std::vector<COLORREF> WindowInk(HWND window, RECT r) {
     return found;
 }
 
+// Fades a message into many lines of markup in the chat fader's markup box.
+const Win32MarkupBox& FadeALongMessage(Opened& w) {
+    SetWindowTextW(w("Text1"), L"A message long enough to wrap into many lines of markup");
+    w.click("Command1");
+    return w.window->markupBox();
+}
+
 TEST(Win32FaderWindow, TheMarkupBoxShowsWholeLinesAndAScrollBarWithAThumb) {
     for (const int dpi : {96, 120, 144, 192}) {
         SCOPED_TRACE(::testing::Message() << dpi << " dpi");
         Opened w(Form2Layout(), dpi);
-        SetWindowTextW(w("Text1"), L"A message long enough to wrap into many lines of markup");
-        w.click("Command1");
-        const Win32MarkupBox& box = w.window->markupBox();
+        const Win32MarkupBox& box = FadeALongMessage(w);
         HWND window = box.handle();
         EXPECT_EQ(box.visibleLines(), 2) << "as high as the table makes it";
         ASSERT_GT(static_cast<int>(box.lineCount()), box.visibleLines() + 2);
@@ -369,9 +374,7 @@ TEST(Win32FaderWindow, ADragAcrossTheMarkupBoxsLinesCopiesExactlyThatPart) {
     for (const int dpi : {96, 144}) {
         SCOPED_TRACE(::testing::Message() << dpi << " dpi");
         Opened w(Form2Layout(), dpi);
-        SetWindowTextW(w("Text1"), L"A message long enough to wrap into many lines of markup");
-        w.click("Command1");
-        const Win32MarkupBox& box = w.window->markupBox();
+        const Win32MarkupBox& box = FadeALongMessage(w);
         HWND window = box.handle();
         const std::u16string& markup = box.text();
         const std::u16string_view first = box.model().lineText(0);

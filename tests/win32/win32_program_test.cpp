@@ -8,10 +8,10 @@
 #include <string>
 
 #include "automation/tick_count.h"
-#include "engine/gradient.h"
-#include "engine/utf8.h"
 #include "core/announcements.h"
 #include "core/form_layouts.h"
+#include "engine/gradient.h"
+#include "engine/utf8.h"
 #include "standin_process.h"
 #include "win32/win32_fader_window.h"
 
