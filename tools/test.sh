@@ -8,6 +8,9 @@ source tools/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 jobs="$(nproc)"
 
+echo "== Layering: each folder of src/ includes only what ARCHITECTURE.md lets it"
+bash tools/check_layers.sh
+
 echo "== Normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build -j"$jobs"
