@@ -8,7 +8,7 @@
 namespace quarnel::core {
 namespace {
 
-// Every character 10 px wide: a line of 100 px holds ten.
+// Every character 10 px wide and every line 10 px high: a line of 100 px holds ten.
 struct Box {
     std::map<std::u16string, int> measured;
     MarkupBoxModel model{[this](std::u16string_view c) {
@@ -16,7 +16,7 @@ struct Box {
         return 10.0;
     }};
     explicit Box(std::u16string_view text, int visible = 2) {
-        model.setView(100, visible);
+        model.setView(100, visible * 10, 10);
         model.setText(text);
     }
 };
@@ -35,7 +35,7 @@ TEST(MarkupBoxModel, WrapsAtItsWidthAndMeasuresEachCharacterOnce) {
     }
     EXPECT_EQ(joined, kTags);
     EXPECT_EQ(b.measured[u"F"], 1) << "widths are cached";
-    b.model.setView(50, 2);
+    b.model.setView(50, 20, 10);
     EXPECT_GT(b.model.lineCount(), 7u) << "a narrower box wraps again";
     b.model.fontChanged();
     EXPECT_EQ(b.measured[u"F"], 2) << "a new font is measured again";
@@ -43,44 +43,44 @@ TEST(MarkupBoxModel, WrapsAtItsWidthAndMeasuresEachCharacterOnce) {
 
 TEST(MarkupBoxModel, ADragSelectsExactlyThePartItCrosses) {
     Box b(kTags);
-    b.model.press(0, 0, false);
-    b.model.drag(0, 50);
+    b.model.press(0, 5, false);
+    b.model.drag(50, 5);
     b.model.release();
     EXPECT_EQ(b.model.selectedText(), u"<Font");
     // From the middle of the second line back up to the third character of the first.
-    b.model.press(1, 34, false);
-    b.model.drag(0, 16);
+    b.model.press(34, 15, false);
+    b.model.drag(16, 5);
     EXPECT_EQ(b.model.selectedText(), u"ont Col");
     EXPECT_EQ(b.model.anchor(), 9u);
     EXPECT_EQ(b.model.cursor(), 2u);
     // A shift-press extends from the anchor.
     b.model.release();
-    b.model.press(1, 100, true);
+    b.model.press(100, 15, true);
     EXPECT_TRUE(b.model.selecting());
     EXPECT_EQ(b.model.selectedText(), u"or=#FF0");
 }
 
 TEST(MarkupBoxModel, ADragPastTheEdgesScrollsAndReachesBothEnds) {
     Box b(kTags);
-    b.model.press(0, 30, false);
+    b.model.press(30, 5, false);
     int moves = 0;
     while (b.model.top() < b.model.lastTop()) {
-        b.model.drag(5, 0);
+        b.model.drag(0, 55);
         ++moves;
         EXPECT_EQ(b.model.cursor(),
                   b.model.line(static_cast<std::size_t>(b.model.top()) + 1).start);
     }
     EXPECT_EQ(moves, b.model.lastTop()) << "a line per move";
-    b.model.drag(5, 0);
+    b.model.drag(0, 55);
     EXPECT_EQ(b.model.cursor(), kTags.size()) << "past the last line: the end";
     EXPECT_EQ(b.model.selectedText(), kTags.substr(3));
     while (b.model.top() > 0) {
-        b.model.drag(-1, 0);
+        b.model.drag(0, -5);
     }
-    b.model.drag(-1, 0);
+    b.model.drag(0, -5);
     EXPECT_EQ(b.model.cursor(), 0u) << "past the first line: the start";
     b.model.release();
-    b.model.drag(1, 0);
+    b.model.drag(0, 15);
     EXPECT_EQ(b.model.cursor(), 0u) << "no button held, nothing follows";
 }
 
@@ -127,7 +127,7 @@ TEST(MarkupBoxModel, ScrollsWithinTheTextAndANewTextStartsAfresh) {
     b.model.scrollTo(5);
     b.model.selectAll();
     EXPECT_EQ(b.model.selectedText(), kTags);
-    b.model.setView(100, 5);
+    b.model.setView(100, 50, 10);
     EXPECT_EQ(b.model.top(), b.model.lastTop()) << "a taller box shows no space below the end";
     b.model.setText(u"new");
     EXPECT_EQ(b.model.top(), 0);
@@ -136,9 +136,9 @@ TEST(MarkupBoxModel, ScrollsWithinTheTextAndANewTextStartsAfresh) {
 
 TEST(MarkupBoxModel, ADoubleClickSelectsAWord) {
     Box b(u"one two\r\nthree");
-    b.model.selectWordAt(0, 45);
+    b.model.selectWordAt(45, 5);
     EXPECT_EQ(b.model.selectedText(), u"two");
-    b.model.selectWordAt(1, 0);
+    b.model.selectWordAt(0, 15);
     EXPECT_EQ(b.model.selectedText(), u"three");
 }
 

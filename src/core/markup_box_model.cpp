@@ -33,8 +33,10 @@ void MarkupBoxModel::fontChanged() {
     relayout();
 }
 
-void MarkupBoxModel::setView(double width, int visibleLines) {
-    visibleLines_ = std::max(1, visibleLines);
+void MarkupBoxModel::setView(double width, int height, int lineHeight) {
+    lineHeight_ = std::max(1, lineHeight);
+    height_ = std::max(1, height);
+    visibleLines_ = std::max(1, height_ / lineHeight_);
     width = std::max(1.0, width);
     if (width != width_) {
         width_ = width;
@@ -192,9 +194,6 @@ void MarkupBoxModel::showCursor() {
 
 std::size_t MarkupBoxModel::indexAt(int row, double x) const {
     const int line = top_ + row;
-    if (line < 0) {
-        return 0;
-    }
     if (line >= static_cast<int>(lines_.size())) {
         return text_.size();
     }
@@ -220,35 +219,39 @@ double MarkupBoxModel::widthOf(std::size_t from, std::size_t to) const {
     return width;
 }
 
-void MarkupBoxModel::press(int row, double x, bool extend) {
-    cursor_ = indexAt(row, x);
+int MarkupBoxModel::rowAt(double y) const {
+    return std::clamp(static_cast<int>(std::floor(y / lineHeight_)), 0, visibleLines_ - 1);
+}
+
+void MarkupBoxModel::press(double x, double y, bool extend) {
+    cursor_ = indexAt(rowAt(y), x);
     if (!extend) {
         anchor_ = cursor_;
     }
     selecting_ = true;
 }
 
-void MarkupBoxModel::drag(int row, double x) {
+void MarkupBoxModel::drag(double x, double y) {
     if (!selecting_) {
         return;
     }
-    if (row < 0) {
+    if (y < 0) {
         // Past the top of the text the selection runs to its start; else the line just
         // scrolled into view.
         const bool atTop = top_ == 0;
         scroll(BoxMove::LineUp);
         cursor_ = atTop ? 0 : indexAt(0, x);
-    } else if (row >= visibleLines_) {
+    } else if (y >= height_) {
         const bool atBottom = top_ == lastTop();
         scroll(BoxMove::LineDown);
         cursor_ = atBottom ? text_.size() : indexAt(visibleLines_ - 1, x);
     } else {
-        cursor_ = indexAt(row, x);
+        cursor_ = indexAt(rowAt(y), x);
     }
 }
 
-void MarkupBoxModel::selectWordAt(int row, double x) {
-    const std::size_t at = indexAt(row, x);
+void MarkupBoxModel::selectWordAt(double x, double y) {
+    const std::size_t at = indexAt(rowAt(y), x);
     std::size_t from = at;
     std::size_t to = at;
     while (from > 0 && !IsWhiteSpace(text_[from - 1])) {

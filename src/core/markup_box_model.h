@@ -41,8 +41,9 @@ class MarkupBoxModel {
     const std::u16string& text() const { return text_; }
     /// The font changed: every width is measured again and the text wraps anew.
     void fontChanged();
-    /// The room for text: its width and how many whole lines fit.
-    void setView(double width, int visibleLines);
+    /// The room for text: its width and height, and the height of a line; as many whole
+    /// lines as fit are in view.
+    void setView(double width, int height, int lineHeight);
 
     /// Lines the text wraps into (at least one).
     std::size_t lineCount() const { return lines_.size(); }
@@ -74,26 +75,29 @@ class MarkupBoxModel {
     /// Moves the cursor, keeping the anchor, and scrolls it into view.
     void extend(BoxMove move);
 
-    /// The text position nearest to `x` on the `row`-th line in view: above the text the
-    /// start, below it the end. `x` counts from the lines' left edge.
-    std::size_t indexAt(int row, double x) const;
     /// The width of text [from, to) as drawn in one run.
     double widthOf(std::size_t from, std::size_t to) const;
 
-    /// A press of the selecting button: the cursor goes there, and with `extend` the
-    /// anchor stays.
-    void press(int row, double x, bool extend);
+    // The pointer's (x, y) counts from the top-left corner of the first line in view.
+
+    /// A press of the selecting button: the cursor goes to the nearest position on the
+    /// line in view under it, and with `extend` the anchor stays.
+    void press(double x, double y, bool extend);
     /// The pointer moved with the button held: the selection follows it, and a pointer
-    /// above or below the box scrolls it a line.
-    void drag(int row, double x);
+    /// above or below the room for text scrolls it a line.
+    void drag(double x, double y);
     /// The button is released.
     void release() { selecting_ = false; }
     /// Whether a press is being followed.
     bool selecting() const { return selecting_; }
     /// Selects the word (the run between white space) at a point.
-    void selectWordAt(int row, double x);
+    void selectWordAt(double x, double y);
 
   private:
+    // The line in view under `y`, counted from the first in view.
+    int rowAt(double y) const;
+    // The position nearest to `x` on the `row`-th line in view; past the last line, the end.
+    std::size_t indexAt(int row, double x) const;
     double advance(std::size_t index, int& units) const;
     void relayout();
     std::size_t lineOf(std::size_t index) const;
@@ -104,6 +108,8 @@ class MarkupBoxModel {
     std::vector<WrappedLine> lines_;
     mutable std::vector<float> widths_;  // of each 16-bit character; < 0 not yet measured
     double width_ = 1;
+    int height_ = 1;
+    int lineHeight_ = 1;
     int visibleLines_ = 1;
     int top_ = 0;
     std::size_t anchor_ = 0;

@@ -78,7 +78,6 @@ void MarkupBox::fontChanged() {
 void MarkupBox::setText(const QString& text) {
     model_.setText(View(text));
     updateView();
-    viewport()->update();
 }
 
 QString MarkupBox::text() const {
@@ -86,11 +85,11 @@ QString MarkupBox::text() const {
 }
 
 void MarkupBox::updateView() {
-    const int visible = std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-    model_.setView(std::max(1, viewport()->width() - 2 * kMargin), visible);
+    model_.setView(std::max(1, viewport()->width() - 2 * kMargin), viewport()->height() - kMargin,
+                   lineHeight_);
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, model_.lastTop());
-    bar->setPageStep(visible);
+    bar->setPageStep(model_.visibleLines());
     bar->setSingleStep(1);
     showTop();
 }
@@ -165,11 +164,6 @@ void MarkupBox::selectionChanged() {
     }
 }
 
-int MarkupBox::rowAt(const QPoint& point) const {
-    const int y = point.y() - kMargin;
-    return y >= 0 ? y / lineHeight_ : -1 - (-1 - y) / lineHeight_;
-}
-
 void MarkupBox::mousePressEvent(QMouseEvent* event) {
     event->accept();
     setFocus(Qt::MouseFocusReason);
@@ -177,7 +171,7 @@ void MarkupBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint point = event->position().toPoint();
-    model_.press(rowAt(point), point.x() - kMargin, event->modifiers() & Qt::ShiftModifier);
+    model_.press(point.x() - kMargin, point.y() - kMargin, event->modifiers() & Qt::ShiftModifier);
     selectionChanged();
 }
 
@@ -187,13 +181,7 @@ void MarkupBox::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint point = event->position().toPoint();
-    // Above or below the box the pointer scrolls it; the rows it stands on are rows of
-    // lines out of view.
-    const int row = point.y() < 0 ? -1
-                    : point.y() > viewport()->height()
-                        ? model_.visibleLines()
-                        : std::clamp(rowAt(point), 0, model_.visibleLines() - 1);
-    model_.drag(row, point.x() - kMargin);
+    model_.drag(point.x() - kMargin, point.y() - kMargin);
     selectionChanged();
 }
 
@@ -205,7 +193,7 @@ void MarkupBox::mouseReleaseEvent(QMouseEvent* event) {
 void MarkupBox::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     const QPoint point = event->position().toPoint();
-    model_.selectWordAt(rowAt(point), point.x() - kMargin);
+    model_.selectWordAt(point.x() - kMargin, point.y() - kMargin);
     selectionChanged();
 }
 

@@ -53,8 +53,6 @@ class MarkupBox : public QAbstractScrollArea {
     // The model's view follows the box's size, and the scroll bar the model.
     void updateView();
     void showTop();
-    // The line in view under a point, counted from the first; negative above the text.
-    int rowAt(const QPoint& point) const;
     void fontChanged();
 
     core::MarkupBoxModel model_;

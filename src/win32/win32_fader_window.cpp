@@ -524,17 +524,24 @@ void Win32FaderWindow::pressed(core::MouseButton button) {
 }
 
 void Win32FaderWindow::paintBackground(HDC dc) const {
-    RECT all{};
-    GetClientRect(window_, &all);
-    FillRect(dc, &all,
-             layout_.greyBackground ? static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH))
-                                    : GetSysColorBrush(COLOR_BTNFACE));
     // The picture unscaled at 96 dots per inch (as large as its pixels' twips elsewhere),
     // from the top-left corner: the window's own size cuts off what does not fit.
     BITMAP size{};
     GetObjectW(background_, sizeof size, &size);
     const int width = core::TwipsToPixels(core::PixelsToTwips(size.bmWidth), dpi_);
     const int height = core::TwipsToPixels(core::PixelsToTwips(size.bmHeight), dpi_);
+    // The window's colour shows only where the picture does not reach.
+    RECT all{};
+    GetClientRect(window_, &all);
+    HBRUSH colour = layout_.greyBackground ? static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH))
+                                           : GetSysColorBrush(COLOR_BTNFACE);
+    const RECT right{width, 0, all.right, all.bottom};
+    const RECT below{0, height, std::min<LONG>(width, all.right), all.bottom};
+    for (const RECT& r : {right, below}) {
+        if (r.left < r.right && r.top < r.bottom) {
+            FillRect(dc, &r, colour);
+        }
+    }
     HDC picture = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(picture, background_);
     if (width == size.bmWidth && height == size.bmHeight) {

@@ -77,19 +77,23 @@ void Win32MarkupBox::measureFont() {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
+    cellHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
+    tightHeight_ = std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
+    model_.fontChanged();
+    fitLines();
+}
+
+void Win32MarkupBox::fitLines() {
+    lineHeight_ = cellHeight_;
     // The box is two lines high by its table, but a pixel or two short of two full cells
     // at some sizes: then the lines close up into their internal leading (the room for
     // accents over capitals), rather than show one line or a half one.
     RECT inside{};
     GetClientRect(window_, &inside);
     const int room = static_cast<int>(inside.bottom) - kTopMargin;
-    const int tightest =
-        std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
-    if (room < 2 * lineHeight_ && room >= 2 * tightest) {
+    if (room < 2 * lineHeight_ && room >= 2 * tightHeight_) {
         lineHeight_ = room / 2;
     }
-    model_.fontChanged();
     updateView();
 }
 
@@ -106,8 +110,8 @@ double Win32MarkupBox::measure(std::u16string_view character) const {
 void Win32MarkupBox::updateView() {
     RECT inside{};
     GetClientRect(window_, &inside);
-    const int visible = std::max(1, static_cast<int>(inside.bottom - kTopMargin) / lineHeight_);
-    model_.setView(std::max(1L, barRect().left - 2 * kMargin), visible);
+    model_.setView(std::max(1L, barRect().left - 2 * kMargin), inside.bottom - kTopMargin,
+                   lineHeight_);
     changed();
 }
 
@@ -126,21 +130,6 @@ core::SliderGeometry Win32MarkupBox::bar() const {
         lines == 0 ? 1.0 : std::min(1.0, static_cast<double>(visibleLines()) / lines);
     return core::SliderGeometry(r.bottom - r.top, r.right - r.left, std::max(model_.lastTop(), 1),
                                 share);
-}
-
-int Win32MarkupBox::rowAt(int y) const {
-    const int from = y - kTopMargin;
-    return from >= 0 ? from / lineHeight_ : -1 - (-1 - from) / lineHeight_;
-}
-
-void Win32MarkupBox::dragText(int x, int y) {
-    RECT inside{};
-    GetClientRect(window_, &inside);
-    // Above or below the box the pointer scrolls it a line at a time.
-    const int row = y < 0                ? -1
-                    : y >= inside.bottom ? visibleLines()
-                                         : std::clamp(rowAt(y), 0, visibleLines() - 1);
-    model_.drag(row, x - kMargin);
 }
 
 void Win32MarkupBox::pressBar(int x, int y) {
@@ -353,7 +342,7 @@ void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
             if (onBar) {
                 pressBar(x, y);
             } else {
-                model_.press(rowAt(y), x - kMargin, (wParam & MK_SHIFT) != 0);
+                model_.press(x - kMargin, y - kTopMargin, (wParam & MK_SHIFT) != 0);
                 SetCapture(window_);
             }
             break;
@@ -361,7 +350,7 @@ void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
             if (onBar) {
                 pressBar(x, y);
             } else {
-                model_.selectWordAt(rowAt(y), x - kMargin);
+                model_.selectWordAt(x - kMargin, y - kTopMargin);
             }
             break;
         case WM_MOUSEMOVE:
@@ -369,7 +358,7 @@ void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
                 const core::SliderGeometry g = bar();
                 model_.scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
             } else if (model_.selecting()) {
-                dragText(x, y);
+                model_.drag(x - kMargin, y - kTopMargin);
             } else {
                 return;
             }
@@ -404,7 +393,7 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);
         case WM_SIZE:
-            measureFont();  // the line height fits the box's height
+            fitLines();
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps{};

@@ -55,13 +55,12 @@ class Win32MarkupBox {
     // The model's view follows the box's size and font.
     void updateView();
     void measureFont();
+    // The line height fits the box's height.
+    void fitLines();
     double measure(std::u16string_view character) const;
-    // The line in view under a client y, counted from the first; negative above the text.
-    int rowAt(int y) const;
     LRESULT textMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // A press, double-click, move or release of the left button at (x, y).
     void mouse(UINT msg, WPARAM wParam, int x, int y);
-    void dragText(int x, int y);
     void pressBar(int x, int y);
     void repeatBar();
     void paintBar(HDC dc) const;
@@ -76,6 +75,8 @@ class Win32MarkupBox {
     HFONT font_ = nullptr;
     core::MarkupBoxModel model_;
     int lineHeight_ = 16;
+    int cellHeight_ = 16;   // of the font, its internal leading included
+    int tightHeight_ = 16;  // without it
     core::SliderPart held_ = core::SliderPart::Outside;  // the part of the bar held
     bool draggingThumb_ = false;
     int grabY_ = 0;
