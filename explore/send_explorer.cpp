@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "automation_fixture.h"
 #include "core/lifecycle.h"
 #include "fake_view.h"
+#include "standin/client_rules.h"
 #include "standin/standin_client.h"
 
 namespace quarnel::explore {
@@ -133,6 +135,7 @@ class Schedule {
             return std::uniform_int_distribution<std::size_t>(0, due - 1)(random_);
         });
         automation_.SetObserver([this](const automation::SendReport& r) { Observe(r); });
+        client_.setChangeListener([this] { ClientChanged(); });
     }
 
     Result run();
@@ -140,13 +143,29 @@ class Schedule {
     void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted);
 
   private:
+    // A send as the program reports it, and what the schedule did to it: the causes that
+    // may explain why its text did not arrive.
     struct SendRecord {
         std::string name;
         std::string text;  // in the client's code page
-        int form;          // which IM fader it came from
+        int form = 0;      // which IM fader it came from
         SendState state = SendState::Queued;
         HostWindow window = 0;
         bool linkOpen = false;
+
+        std::optional<Clock> windowDelay;    // how long the client took to open its window
+        std::optional<Clock> deliveryDelay;  // how long it took to answer the click
+        HostWindow linkWindow = 0;           // the window its link opened, as the client knows
+        bool clicked = false;
+        Clock clickedAt{};
+        bool answered = false;  // the client has shown its notice for it
+        bool stopped = false;  // its IM fader began to close, or the program to end, before it ended
+        bool userClosedBeforeClick = false;  // the user closed its link's window before the click
+        bool userClosedAfterClick = false;   // ... or after it, before the client answered
+        bool noticeTrouble = false;  // a notice not its own was on the screen while it awaited
+                                     // its answer, or the user dismissed one
+        bool noticeShown = false;    // a notice was on the screen when it reported one
+        bool ambiguous = false;      // an empty window of the user's came while its link waited
     };
     struct Running {
         Clock start;
@@ -161,6 +180,11 @@ class Schedule {
     Clock now() const { return clock_.now() - start_; }
     Clock DrawDelay(StandinClient::Delay d);
     void Observe(const automation::SendReport& r);
+    void ClientChanged();
+    bool Offline(const SendRecord& s) const { return s.name == kScreenNames.back(); }
+    // Whether the schedule explains why this send's text never arrived; what it reported.
+    std::optional<std::string> Unexplained(const SendRecord& s) const;
+    void MarkAwaitingAnswer(bool SendRecord::*cause);
     void Perform(const Action& a);
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
     void Timed(const std::string& what, Clock bound, const std::function<void()>& action);
@@ -187,6 +211,7 @@ class Schedule {
 
     std::size_t next_ = 0;
     int formCount_ = 0;
+    int closedForm_ = 0;  // the last IM fader the user closed
     int messages_ = 0;
     core::FaderForm* lastImFader_ = nullptr;
     bool secondClick_ = false;
@@ -200,6 +225,16 @@ class Schedule {
     std::set<HostWindow> userWindows_;
     std::set<HostWindow> endedWindows_;
     std::multiset<Clock> windowsDue_;  // when the client opens the windows links asked for
+    // What the client drew last: taken by the send whose link or click it answers.
+    Clock lastWindowDelay_{};
+    Clock lastDeliveryDelay_{};
+    // Links the client has not opened a window for yet, in the order typed: it opens them
+    // in that order, as no link is typed while another waits for its window.
+    std::deque<std::size_t> linksAwaitingWindow_;
+    std::set<HostWindow> knownWindows_;
+    std::set<HostWindow> knownNotices_;
+    std::map<HostWindow, std::size_t> sendOfWindow_;
+    bool userOpening_ = false;
 };
 
 std::intptr_t CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
@@ -240,12 +275,55 @@ Clock Schedule::DrawDelay(StandinClient::Delay d) {
                             : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
                                         : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
         windowsDue_.insert(clock_.now() + delay);
+        lastWindowDelay_ = delay;
         return delay;
     }
-    return band < 30   ? draw(0ms, 100ms)
-           : band < 70 ? draw(100ms, 5s)
-           : band < 90 ? draw(5s, ClientAutomation::kDeliveryTimeout)
-                       : draw(ClientAutomation::kDeliveryTimeout, 45s);
+    lastDeliveryDelay_ = band < 30   ? draw(0ms, 100ms)
+                         : band < 70 ? draw(100ms, 5s)
+                         : band < 90 ? draw(5s, ClientAutomation::kDeliveryTimeout)
+                                     : draw(ClientAutomation::kDeliveryTimeout, 45s);
+    return lastDeliveryDelay_;
+}
+
+void Schedule::ClientChanged() {
+    if (userOpening_) {
+        return;
+    }
+    if (const HostWindow notice = client_.notice();
+        notice != 0 && knownNotices_.insert(notice).second) {
+        // The client's answer to a click: the send's to the name off line whose answer has
+        // fallen due and not come yet; where two fell due at once, no one can say whose.
+        // It may be taken for the answer of any other send that awaits its own.
+        std::vector<SendRecord*> owners;
+        for (SendRecord& s : sends_) {
+            if (s.state == SendState::Clicked && Offline(s) && !s.answered &&
+                s.clickedAt + *s.deliveryDelay <= clock_.now()) {
+                owners.push_back(&s);
+            }
+        }
+        for (SendRecord& s : sends_) {
+            const bool owner = owners.size() == 1 && owners.front() == &s;
+            s.answered = s.answered || owner;
+            s.noticeTrouble = s.noticeTrouble || (s.state == SendState::Clicked && !owner);
+        }
+    }
+    for (const HostWindow w : client_.imWindows()) {
+        if (!knownWindows_.insert(w).second || linksAwaitingWindow_.empty()) {
+            continue;
+        }
+        const std::size_t owner = linksAwaitingWindow_.front();
+        linksAwaitingWindow_.pop_front();
+        sends_[owner].linkWindow = w;
+        sendOfWindow_[w] = owner;
+    }
+}
+
+void Schedule::MarkAwaitingAnswer(bool SendRecord::*cause) {
+    for (SendRecord& s : sends_) {
+        if (s.state == SendState::Clicked) {
+            s.*cause = true;
+        }
+    }
 }
 
 void Schedule::Observe(const automation::SendReport& r) {
@@ -256,9 +334,27 @@ void Schedule::Observe(const automation::SendReport& r) {
              (r.window != 0 ? ", window " + Hex(r.window) : "") +
              (r.linkOpen ? ", link open" : ""));
     }
+    if (r.state == SendState::LinkTyped && s.state != SendState::LinkTyped) {
+        s.windowDelay = lastWindowDelay_;
+        linksAwaitingWindow_.push_back(static_cast<std::size_t>(r.send - 1));
+    }
+    if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
+        s.clicked = true;
+        s.clickedAt = clock_.now();
+        s.deliveryDelay = lastDeliveryDelay_;
+        // A notice on the screen at the click (the user's own, or another send's not yet
+        // gone) may be taken for its answer.
+        s.noticeTrouble = client_.notice() != 0;
+    }
+    const bool noticed = r.state == SendState::Noticed && s.state != SendState::Noticed;
     s.state = r.state;
     s.window = r.window;
     s.linkOpen = r.linkOpen;
+    if (noticed) {
+        s.noticeShown = client_.notice() != 0;
+        // The sends still awaiting their answers: that notice may have been one of theirs.
+        MarkAwaitingAnswer(&SendRecord::noticeTrouble);
+    }
     if (automation::Ended(r.state) && r.window != 0) {
         endedWindows_.insert(r.window);
     }
@@ -355,7 +451,13 @@ void Schedule::Timed(const std::string& what, Clock bound, const std::function<v
 
 void Schedule::ClickSend(core::FaderForm& form, const std::string& name, const std::string& text) {
     nameOfText_[text] = name;
-    sends_.push_back({name, text, formCount_});
+    SendRecord record;
+    record.name = name;
+    record.text = text;
+    record.form = formCount_;
+    // A click on a window that has begun to close.
+    record.stopped = closedForm_ == formCount_ || ended_;
+    sends_.push_back(std::move(record));
     Note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
     form.click(ControlRole::SendIm);
 }
@@ -397,9 +499,11 @@ void Schedule::Do(const Action& a) {
         }
         case ActionKind::CloseImFader:
             if (core::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
-                for (const SendRecord& s : sends_) {
+                closedForm_ = formCount_;
+                for (SendRecord& s : sends_) {
                     if (s.form == formCount_) {
                         stoppedTexts_.insert(s.text);
+                        s.stopped = s.stopped || !automation::Ended(s.state);
                     }
                 }
                 form->click(ControlRole::Close);
@@ -420,8 +524,19 @@ void Schedule::Do(const Action& a) {
                                                [](const SendRecord& r) { return r.linkOpen; }) ||
                                    windowsDue_.lower_bound(clock_.now()) != windowsDue_.end();
             const bool draft = a.arg % 2 == 1 || linkWaits;
+            userOpening_ = true;
             const HostWindow im = client_.openImWindow(name);
+            userOpening_ = false;
             userWindows_.insert(im);
+            knownWindows_.insert(im);
+            if (!draft) {
+                for (SendRecord& s : sends_) {
+                    s.ambiguous = s.ambiguous || s.linkOpen;
+                }
+                for (const std::size_t waiting : linksAwaitingWindow_) {
+                    sends_[waiting].ambiguous = true;
+                }
+            }
             if (draft) {
                 client_.sendText(client_.window(im).children.at(0), msg::kSetText, 0,
                                  "a draft to " + name);
@@ -434,27 +549,85 @@ void Schedule::Do(const Action& a) {
             if (!open.empty()) {
                 const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
                 Note("the user closes " + Hex(w));
+                if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
+                    SendRecord& s = sends_[owner->second];
+                    (s.clicked ? s.userClosedAfterClick : s.userClosedBeforeClick) = true;
+                }
                 client_.closeWindow(w);
             }
             return;
         }
         case ActionKind::StrayNotice:
             if (client_.notice() == 0) {
-                client_.showNotice();
+                knownNotices_.insert(client_.showNotice());
+                MarkAwaitingAnswer(&SendRecord::noticeTrouble);
             }
             return;
         case ActionKind::DismissNotice:
+            if (client_.notice() != 0) {
+                MarkAwaitingAnswer(&SendRecord::noticeTrouble);
+            }
             client_.dismissNotice();
             return;
         case ActionKind::EndProgram:
             if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
-                for (const SendRecord& s : sends_) {
+                for (SendRecord& s : sends_) {
                     stoppedTexts_.insert(s.text);
+                    s.stopped = s.stopped || !automation::Ended(s.state);
                 }
                 chat->click(ControlRole::Close);
                 ended_ = true;
             }
             return;
+    }
+}
+
+std::optional<std::string> Schedule::Unexplained(const SendRecord& s) const {
+    // The client was slower than the program waits: its window, whole with its send icon,
+    // or its answer came within two polls of the limit or after it.
+    const Clock margin = 2 * ClientAutomation::kPollInterval;
+    const Clock built = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
+    const bool slowWindow =
+        s.windowDelay && *s.windowDelay + built + margin >= ClientAutomation::kWindowTimeout;
+    const bool slowAnswer =
+        s.deliveryDelay && *s.deliveryDelay + margin >= ClientAutomation::kDeliveryTimeout;
+    switch (s.state) {
+        case SendState::Delivered:
+            // A window the user closes goes away as a delivered one does.
+            if (s.userClosedAfterClick) {
+                return std::nullopt;
+            }
+            return std::string("was reported delivered, but its text never arrived");
+        case SendState::Noticed:
+            if (!s.noticeShown) {
+                return std::string("reported the client's notice, with no notice on the screen");
+            }
+            if (!Offline(s) && !s.noticeTrouble) {
+                return std::string("reported the client's notice, though the name is on line "
+                                   "and no other notice was on the screen");
+            }
+            return std::nullopt;
+        case SendState::GaveUp:
+            if (slowWindow || slowAnswer || s.userClosedBeforeClick ||
+                (Offline(s) && s.noticeTrouble)) {
+                return std::nullopt;
+            }
+            return std::string("gave up, though the client answered within the limits");
+        case SendState::Cancelled:
+            if (s.stopped) {
+                return std::nullopt;
+            }
+            return std::string("was cancelled, though its fader stayed open");
+        case SendState::Lost:
+            if (s.userClosedBeforeClick || s.ambiguous) {
+                return std::nullopt;
+            }
+            return std::string("was lost, though nobody closed its window or opened another");
+        default:
+            if (ended_) {
+                return std::nullopt;
+            }
+            return "never ended (" + std::string(SendStateName(s.state)) + ")";
     }
 }
 
@@ -473,11 +646,25 @@ void Schedule::CheckEnd() {
         }
         ++arrivals[text];
     }
-    for (const SendRecord& s : sends_) {
+    // A double click sends one text twice: an arrival of it goes first to a send that the
+    // schedule cannot explain without it.
+    std::vector<bool> arrived(sends_.size());
+    for (const bool needed : {true, false}) {
+        for (std::size_t i = 0; i < sends_.size(); ++i) {
+            if (!arrived[i] && Unexplained(sends_[i]).has_value() == needed &&
+                arrivals[sends_[i].text] > 0) {
+                --arrivals[sends_[i].text];
+                arrived[i] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sends_.size(); ++i) {
+        const SendRecord& s = sends_[i];
         int kind = 4;
-        if (arrivals[s.text] > 0) {
-            --arrivals[s.text];
+        if (arrived[i]) {
             kind = 0;
+        } else if (const auto why = Unexplained(s)) {
+            Break("send " + std::to_string(i + 1) + " to " + s.name + " " + *why);
         } else if (s.state == SendState::Noticed) {
             kind = 1;
         } else if (s.state == SendState::GaveUp) {
