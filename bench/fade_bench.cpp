@@ -8,6 +8,7 @@
 
 #include "engine/gradient.h"
 #include "engine/preview.h"
+#include "engine/replace.h"
 
 namespace {
 
@@ -154,5 +155,17 @@ void BM_PreviewWalk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreviewWalk)->ArgName("wavy")->Arg(0)->Arg(1);
+
+// The preview's line-break replacement on a text of nothing but carriage returns: the time
+// must grow with the text, not with its square (searching again from the start after each
+// replacement would).
+void BM_ReplaceCarriageReturns(benchmark::State& state) {
+    const std::u16string text(static_cast<std::size_t>(state.range(0)), u'\r');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(quarnel::engine::ReplaceAll(text, u"\r", u"+chr13+"));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReplaceCarriageReturns)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity();
 
 }  // namespace

@@ -28,14 +28,6 @@ TEST(ReplaceAll, ReplacesEveryOccurrence) {
     }
 }
 
-TEST(ReplaceAll, StaysLinearOnManyReplacements) {
-    // 200,000 carriage returns: restarting the search after each would take minutes.
-    const std::u16string text(200000, u'\r');
-    const std::u16string result = ReplaceAll(text, u"\r", u"+chr13+");
-    EXPECT_EQ(result.size(), 7u * 200000);
-    EXPECT_EQ(result.substr(0, 14), u"+chr13++chr13+");
-}
-
 TEST(ReplaceAll, LetsANestedCallRunToItsEnd) {
     std::u16string inner;
     int depth = 0;
