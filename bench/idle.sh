@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 # shellcheck disable=SC2016
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+bash tools/on_display.sh --screen 1280x800x24 bash -c '
     build/bin/quarnel-fader 2>/dev/null & pid=$!
     sleep 5
     ticks() { awk "{ print \$14 + \$15 }" /proc/$pid/stat; }

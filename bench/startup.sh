@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 runs="${1:-15}"
 probe=build/bin/quarnel-startup-probe
 # shellcheck disable=SC2016
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+bash tools/on_display.sh --screen 1280x800x24 bash -c '
     probe="$1"; runs="$2"
     median() { sort -n | awk "{ v[NR] = \$1 } END { print v[int((NR + 1) / 2)] }"; }
     "$probe" --label >/dev/null 2>&1; "$probe" >/dev/null 2>&1  # warm the caches

@@ -386,7 +386,7 @@ TEST(MarkupBox, SelectingSetsThePrimarySelection) {
     Opened w(Form2Layout());
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard->supportsSelection()) {
-        // Offscreen has none; on X11 (the suite runs this test there too) it must work.
+        // Offscreen has none; the suite runs this test on X11, where it must work.
         ASSERT_NE(qgetenv("QT_QPA_PLATFORM"), "xcb");
         GTEST_SKIP() << "this platform has no primary selection";
     }

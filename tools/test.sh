@@ -51,7 +51,7 @@ cmake --build build/win32 -j"$jobs"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
     WINEARCH=win32 WINEPREFIX="$PWD/build/wineprefix32" \
-        xvfb-run -a ctest --test-dir build/win32 --output-on-failure
+        bash tools/on_display.sh ctest --test-dir build/win32 --output-on-failure
 else
     # Some kernels run no 32-bit programs at all, 32-bit Wine included.
     # What needs no Wine: the 32-bit programs load on Windows XP.
@@ -61,7 +61,7 @@ else
     cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
         -DQUARNEL_MINGW_ARCH=x86_64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
     cmake --build build/win64 -j"$jobs"
-    WINEPREFIX="$PWD/build/wineprefix" xvfb-run -a ctest --test-dir build/win64 --output-on-failure
+    WINEPREFIX="$PWD/build/wineprefix" bash tools/on_display.sh ctest --test-dir build/win64 --output-on-failure
 fi
 
 echo "== Fuzzing, short and deterministic"

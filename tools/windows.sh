@@ -39,6 +39,6 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     mkdir -p build/win32-screens
     QUARNEL_SCREENS="Z:$PWD/build/win32-screens" \
-        xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "$bin/win32_program_test.exe"
+        bash tools/on_display.sh --screen 1024x768x24 "$wine" "$bin/win32_program_test.exe"
     echo "Screenshots: build/win32-screens/"
 fi
