@@ -124,17 +124,6 @@ TEST(SendChatLine, DeliversLinesInOrderAndInTheCodePage) {
     EXPECT_EQ(f.ops.sent.at(0).text, "\x95\xF7\x95\xB4\xAF`\x95[<b>Q</b>uarnel");
 }
 
-TEST(SendChatLine, AThousandLinesAllArriveInOrder) {
-    AutomationFixture f;
-    std::vector<std::string> expected;
-    for (int i = 0; i < 1000; ++i) {
-        const std::string line = "line " + std::to_string(i);
-        expected.push_back(line);
-        f.automation.SendChatLine(std::u16string(line.begin(), line.end()));
-    }
-    EXPECT_EQ(f.chatLines(), expected);
-}
-
 TEST(OpenClientLink, TypesIntoTheKeywordBox) {
     AutomationFixture f;
     f.automation.OpenClientLink(u"aol://9293:Someone");

@@ -129,7 +129,7 @@ TEST(FaderForm, MarksAndTheWindowSystemsCloseReachTheirTargets) {
 }
 
 // The window system's move loop ends on a left release only: other buttons follow the
-// mouse in the window itself.
+// mouse in the window itself until that same button is released.
 TEST(FaderForm, ABackgroundPressDragsWithTheButtonItCameFrom) {
     const struct {
         MouseButton button;
@@ -146,14 +146,9 @@ TEST(FaderForm, ABackgroundPressDragsWithTheButtonItCameFrom) {
         w.form->pressBackground(c.button);
         EXPECT_EQ(w.view.own.systemMoves, c.systemMoves);
         EXPECT_EQ(w.view.follows, c.follows);
-    }
-}
-
-TEST(FaderForm, TheWindowFollowsTheMouseUntilThePressedButtonIsReleased) {
-    for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
-        Shown w(Form2Layout());
-        w.form->pressBackground(button);
-        EXPECT_EQ(w.view.followed, button);
+        if (c.follows > 0) {
+            EXPECT_EQ(w.view.followed, c.button) << "released by the button that pressed";
+        }
     }
 }
 
