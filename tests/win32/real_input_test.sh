@@ -14,9 +14,6 @@ failures=0
 pids=()
 
 finish() {
-    # The prefix is shared with the other Windows tests, which run at 96 dpi.
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
-        >/dev/null 2>&1
     [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
@@ -46,6 +43,14 @@ for _ in $(seq 1 100); do
     sleep 0.05
 done
 wineserver="$(dirname "$wine")/wineserver"
+# A Wine prefix of the test's own, copied from the one the other Windows tests use: the DPI
+# set here stays here, whatever becomes of this run.
+shared_prefix="${WINEPREFIX:-$HOME/.wine}"
+export WINEPREFIX="$work/prefix"
+if [ -d "$shared_prefix" ]; then
+    WINEPREFIX="$shared_prefix" "$wineserver" -w 2>/dev/null  # one in use may be half written
+    cp -a "$shared_prefix" "$WINEPREFIX"
+fi
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1
 
@@ -160,17 +165,30 @@ fi
 read -r mx my <<<"$(along 50)"
 xdotool mousemove "$start" "$s_y" mousedown 1
 for x in $(seq "$start" 2 "$mx") "$mx"; do xdotool mousemove "$x" "$s_y"; done
-sleep 0.3
-expect_color2 000200 "during the drag"
-held="$(thumb)"
+# The thumb drawn under the pointer shows the last move was handled; the swatch, drawn in
+# the same handling, must not have changed.
+held=""
+for _ in $(seq 1 40); do
+    held="$(thumb)"
+    [ -n "$held" ] && [ $((held - mx)) -le 2 ] && [ $((mx - held)) -le 2 ] && break
+    sleep 0.05
+done
 if [ -n "$held" ] && [ $((held - mx)) -le 2 ] && [ $((mx - held)) -le 2 ]; then
     pass "the thumb follows the drag ($held under the pointer at $mx)"
 else
     fail "the thumb is at '${held}' while the pointer holding it is at $mx"
 fi
+seen="$(pixel $swatch2)"
+[ "$seen" = 000200 ] && pass "during the drag: the middle swatch still shows #000200" ||
+    fail "during the drag: the middle swatch shows #$seen, not #000200"
 xdotool mouseup 1
-sleep 0.3
-g="$(color2 none | cut -c3-4)"
+# Let go, the value changes once: wait for the swatch to change.
+for _ in $(seq 1 40); do
+    seen="$(pixel $swatch2)"
+    [ "$seen" != 000200 ] && break
+    sleep 0.05
+done
+g="$(cut -c3-4 <<<"$seen")"
 g=$((16#${g:-0}))
 if [ "$g" -ge 90 ] && [ "$g" -le 165 ]; then
     pass "the thumb let go in the middle: green $g"
@@ -218,7 +236,17 @@ grab $top_strip "$work/before.png"
 xdotool windowmove "$client" 0 0 windowsize "$client" 1024 740
 xdotool windowactivate --sync "$client" 2>/dev/null
 click 40 300
-sleep 0.5
+await_active "$client" "the client clicked"
+# Which is above which, as the window manager stacks them (bottom first): the fader must
+# stay above the client it was activated over.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' |
+    while read -r id; do echo $((id)); done; }
+order="$(stacking | grep -nxE "$w|$client" | cut -d: -f2 | xargs)"
+if [ "$order" = "$client $w" ]; then
+    pass "the window manager keeps the fader above the active client"
+else
+    fail "the window manager stacks the client and the fader as '$order' (bottom first), not '$client $w'"
+fi
 grab $top_strip "$work/after.png"
 differ="$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)"
 if [ "$differ" = 0 ]; then

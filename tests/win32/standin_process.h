@@ -50,13 +50,19 @@ class StandinProcess {
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, &startup, &process_);
+        // Ready once its main window is shown (the last thing it does before its message
+        // loop) and it has answered a message there, so that everything it built is in place.
         const std::uint64_t deadline = quarnel::automation::TickCount64() + 30000;
-        while (started_ && FindWindowA("AOL Frame25", nullptr) == nullptr &&
+        HWND main = nullptr;
+        while (started_ && ((main = FindWindowA("AOL Frame25", nullptr)) == nullptr ||
+                            !IsWindowVisible(main)) &&
                quarnel::automation::TickCount64() < deadline) {
-            Sleep(50);
+            Sleep(20);
         }
-        // Let the client finish showing and activating its windows.
-        Sleep(500);
+        DWORD_PTR answer = 0;
+        if (main != nullptr) {
+            SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &answer);
+        }
     }
 
     ~StandinProcess() {

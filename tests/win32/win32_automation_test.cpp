@@ -79,12 +79,14 @@ std::string GetText(HostWindow window) {
 // The programs take the tick count through their own import slot (so that they load on
 // Windows XP); where Windows has GetTickCount64, the slot serves the system's own count.
 TEST(TickCount64, ServesTheSystemsCount) {
+    // Read between two readings of ours, the system's 32-bit count lies between their low
+    // halves, however long the readings took.
     const std::uint64_t first = TickCount64();
     const DWORD system = GetTickCount();
     const std::uint64_t second = TickCount64();
     EXPECT_LE(first, second);
-    EXPECT_LE(static_cast<DWORD>(system - static_cast<DWORD>(first)), 1000u);
-    EXPECT_LT(second - first, 1000u);
+    EXPECT_LE(static_cast<DWORD>(system - static_cast<DWORD>(first)),
+              static_cast<DWORD>(second - first));
 }
 
 TEST(Win32Automation, AnnouncementArrivesIntact) {
@@ -252,10 +254,19 @@ TEST(Win32Automation, AnAbandonedSendLeavesNoWindowAndTheUsersOwnIsUntouched) {
     const HostWindow ownText = d.windows.findChild(own, 0, "RICHCNTL", std::nullopt);
     d.windows.sendText(ownText, WM_SETTEXT, 0, "half typed");
 
-    const auto start = d.clock.now();
+    // Cancelled as soon as its link is typed: the poll that sees the cancel comes before any
+    // that could claim a window, so its window, however soon the client opens it, comes
+    // to a send that has ended.
+    std::vector<SendReport> reports;
+    d.automation.SetObserver([&](const SendReport& r) { reports.push_back(r); });
     d.automation.SendInstantMessage(u"Pal One", u"never sent", [&] {
-        return d.clock.now() - start > std::chrono::milliseconds(50);
+        return !reports.empty() && reports.back().state == SendState::LinkTyped;
     });
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[2].state, SendState::Cancelled);
+    EXPECT_EQ(reports[2].window, 0u) << "cancelled before its window came";
+    EXPECT_TRUE(reports[2].linkOpen);
+    EXPECT_NE(reports.back().window, 0u) << "its late window came to it, and was closed";
     d.automation.SendInstantMessage(u"Other Friend", u"for the friend");
     d.settle({own});
     EXPECT_EQ(standin.events(), std::vector<std::string>{"im\tOther Friend\tfor the friend"});
@@ -266,15 +277,19 @@ TEST(Win32Automation, AnAbandonedSendLeavesNoWindowAndTheUsersOwnIsUntouched) {
 TEST(Win32Automation, NoClientRunningSendsNothing) {
     ASSERT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr);
     Win32WindowOperations windows;
-    Win32EventPump pump;
+    HookedPump pump;
+    int passes = 0;
+    pump.onEvents = [&] { ++passes; };
     SteadyClock clock;
-    ClientAutomation automation(windows, pump, clock,
-                                {std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
+    ClientAutomation automation(windows, pump, clock);
+    std::vector<SendState> states;
+    automation.SetObserver([&](const SendReport& r) { states.push_back(r.state); });
     EXPECT_EQ(automation.FindChatRoom(), 0u);
     automation.SendChatLine(u"nobody");
-    const auto start = clock.now();
     automation.SendInstantMessage(u"Buddy", u"nobody");
-    EXPECT_LT(clock.now() - start, std::chrono::milliseconds(500)) << "no client: given up at once";
+    // No keyword box to type the link into: given up at once, without waiting a single pass.
+    EXPECT_EQ(states, (std::vector<SendState>{SendState::Queued, SendState::GaveUp}));
+    EXPECT_EQ(passes, 0);
 }
 
 // The client opens windows later than the send waits. The next send must not take the
@@ -286,15 +301,33 @@ TEST(Win32Automation, ALateWindowIsNeverTakenForTheNextSend) {
     HookedPump pump;
     SteadyClock clock;
     ClientAutomation automation(windows, pump, clock,
-                                {std::chrono::milliseconds(1000), std::chrono::milliseconds(5000),
+                                {std::chrono::milliseconds(300), std::chrono::milliseconds(5000),
                                  std::chrono::milliseconds(10000)});
+    std::vector<SendReport> reports;
+    automation.SetObserver([&](const SendReport& r) { reports.push_back(r); });
     automation.SendInstantMessage(u"Pal One", u"for one");
     automation.SendInstantMessage(u"Pal Two", u"for two");
+    // Each send gave up on its window and had its late window closed as it came: neither
+    // ever held a window before it ended, so neither put its text anywhere.
+    for (const std::uint64_t send : {1u, 2u}) {
+        std::vector<SendState> states;
+        HostWindow late = 0;
+        for (const SendReport& r : reports) {
+            if (r.send == send) {
+                states.push_back(r.state);
+                late = r.window;
+            }
+        }
+        EXPECT_EQ(states, (std::vector<SendState>{SendState::Queued, SendState::LinkTyped,
+                                                  SendState::GaveUp, SendState::GaveUp}))
+            << "send " << send;
+        EXPECT_NE(late, 0u) << "send " << send << ": its late window came to it";
+    }
     Driver d;
     d.settle();
     EXPECT_TRUE(d.imWindows().empty()) << "each late window was closed as it came";
-    // Whatever the client did with the closed windows, it delivered nothing.
-    Sleep(2000);
+    // The client writes a delivery down before it closes the window; with every window
+    // gone, nothing more can come.
     EXPECT_EQ(standin.events(), std::vector<std::string>{});
 }
 

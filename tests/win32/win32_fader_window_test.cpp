@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "../recording_actions.h"
@@ -254,12 +253,8 @@ TEST(Win32FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
         message += i % 7 == 6 ? L' ' : static_cast<wchar_t>(L'a' + i % 26);
     }
     SetWindowTextW(w("Text1"), message.c_str());
-    const auto start = std::chrono::steady_clock::now();
     w.click("Command1");
     UpdateWindow(w.window->handle());
-    const auto took = std::chrono::steady_clock::now() - start;
-    std::printf("Fade It with 32,767 characters: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(took).count());
     const std::u16string& markup = w.form->markup();
     ASSERT_EQ(markup.size(), 32767u * 21);
     EXPECT_GT(w.window->markupBox().lineCount(), 32767u / 2) << "wrapped";

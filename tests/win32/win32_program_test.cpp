@@ -156,7 +156,6 @@ std::vector<std::string> Lines(const core::Announcement& a) {
 TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     StandinProcess standin(Environment{{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}});
     ASSERT_TRUE(standin.running());
-    const std::uint64_t launched = quarnel::automation::TickCount64();
     FaderProcess program;
     ASSERT_TRUE(program.started());
     std::vector<std::string> expected = Lines(core::kChatFaderOpening);
@@ -164,8 +163,6 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
 
     // Start-up: three lines 0.6 s apart, then the chat fader.
     ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
-    std::printf("start-up to the chat fader shown, less the 1.2 s of pauses: %lld ms\n",
-                static_cast<long long>(quarnel::automation::TickCount64() - launched) - 1200);
     const auto opening = standin.timedEvents();
     ASSERT_GE(opening.size(), 3u);
     EXPECT_GE(opening[1].first - opening[0].first, 600);
