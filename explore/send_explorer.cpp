@@ -233,6 +233,7 @@ class Schedule {
     std::deque<std::size_t> linksAwaitingWindow_;
     std::set<HostWindow> knownWindows_;
     std::set<HostWindow> knownNotices_;
+    std::set<HostWindow> answeredNotices_;  // the notices sends reported as their answers
     std::map<HostWindow, std::size_t> sendOfWindow_;
     bool userOpening_ = false;
 };
@@ -352,6 +353,7 @@ void Schedule::Observe(const automation::SendReport& r) {
     s.linkOpen = r.linkOpen;
     if (noticed) {
         s.noticeShown = client_.notice() != 0;
+        answeredNotices_.insert(client_.notice());
         // The sends still awaiting their answers: that notice may have been one of theirs.
         MarkAwaitingAnswer(&SendRecord::noticeTrouble);
     }
@@ -677,6 +679,12 @@ void Schedule::CheckEnd() {
     for (const auto& [text, extra] : arrivals) {
         if (extra > 0) {
             Break("a text was delivered more often than it was sent");
+        }
+    }
+    for (const HostWindow notice : answeredNotices_) {
+        if (notice != 0 && client_.exists(notice)) {
+            Break("a notice a send took for its answer was left on the screen (window " +
+                  Hex(notice) + ")");
         }
     }
     if (ended_) {

@@ -111,6 +111,22 @@ TEST(StandinClient, HandlesPostedMessagesOnlyLater) {
     EXPECT_FALSE(client.exists(im));
 }
 
+// However the due events are drawn, a key posted down and then up presses the button: a
+// message queue hands posted messages over in the order they came.
+TEST(StandinClient, KeepsPostedMessagesInTheirOrderWhateverRunsFirst) {
+    for (const bool latestFirst : {false, true}) {
+        FakeClock clock;
+        StandinClient client({}, clock);
+        client.setOrder([&](std::size_t due) { return latestFirst ? due - 1 : 0; });
+        const HostWindow notice = client.showNotice();
+        const HostWindow button = client.window(notice).children.at(0);
+        client.postMessage(button, msg::kKeyDown, 32, 0);
+        client.postMessage(button, msg::kKeyUp, 32, 0);
+        client.processPending();
+        EXPECT_FALSE(client.exists(notice)) << (latestFirst ? "latest" : "earliest") << " first";
+    }
+}
+
 TEST(Windows1252, EncodesWithQuestionMarks) {
     const struct {
         std::u16string_view text;

@@ -259,8 +259,9 @@ void StandinClient::postMessage(HostWindow window, std::uint32_t msg, std::uintp
     if (window == 0) {
         return;
     }
-    later(std::chrono::nanoseconds(0),
-          [this, window, msg, wParam] { handle(window, msg, wParam, nullptr); });
+    later(
+        std::chrono::nanoseconds(0),
+        [this, window, msg, wParam] { handle(window, msg, wParam, nullptr); }, true);
 }
 
 std::string StandinClient::toAnsi(std::u16string_view text) {
@@ -398,8 +399,9 @@ bool StandinClient::isOffline(const std::string& screenName) const {
     return IsOffline(screenName, settings_.offline);
 }
 
-void StandinClient::later(std::chrono::nanoseconds delay, std::function<void()> action) {
-    pending_.emplace(clock_.now() + delay, std::move(action));
+void StandinClient::later(std::chrono::nanoseconds delay, std::function<void()> action,
+                          bool posted) {
+    pending_.emplace(clock_.now() + delay, Event{std::move(action), posted});
     if (onQueued_) {
         onQueued_();
     }
@@ -424,8 +426,13 @@ void StandinClient::processPending() {
             const auto due = static_cast<std::size_t>(
                 std::distance(pending_.begin(), pending_.upper_bound(now)));
             std::advance(next, static_cast<std::ptrdiff_t>(std::min(order_(due), due - 1)));
+            if (next->second.posted) {
+                // Events of one time keep the order they were queued in.
+                next = std::find_if(pending_.begin(), next,
+                                    [](const auto& event) { return event.second.posted; });
+            }
         }
-        const auto action = std::move(next->second);
+        const auto action = std::move(next->second.action);
         pending_.erase(next);
         action();
     }

@@ -84,6 +84,8 @@ class StandinClient final : public automation::WindowOperations {
     }
     /// Picks which of the events that are due together runs next: given how many are due,
     /// gives the index of one, in the order they fell due. Unset, the earliest runs first.
+    /// Posted messages keep their order among themselves, as a message queue does: picking
+    /// one runs the earliest posted.
     void setOrder(std::function<std::size_t(std::size_t)> pick) { order_ = std::move(pick); }
 
     /// The main window.
@@ -148,7 +150,7 @@ class StandinClient final : public automation::WindowOperations {
     void addImPart(HostWindow im, std::size_t part);
     void clicked(HostWindow icon);
     void deliver(HostWindow imWindow, const std::string& text);
-    void later(std::chrono::nanoseconds delay, std::function<void()> action);
+    void later(std::chrono::nanoseconds delay, std::function<void()> action, bool posted = false);
     std::chrono::nanoseconds delay(Delay what) const;
     void record(std::string kind, std::vector<std::string> fields);
     void changed();
@@ -158,7 +160,11 @@ class StandinClient final : public automation::WindowOperations {
     std::chrono::nanoseconds started_;
     std::map<HostWindow, Window> windows_;
     std::vector<HostWindow> topLevel_;
-    std::multimap<std::chrono::nanoseconds, std::function<void()>> pending_;
+    struct Event {
+        std::function<void()> action;
+        bool posted = false;  ///< a posted message: these are handled in the order posted
+    };
+    std::multimap<std::chrono::nanoseconds, Event> pending_;
     std::function<void()> onQueued_;
     std::function<std::chrono::nanoseconds(Delay)> delays_;
     std::function<std::size_t(std::size_t)> order_;
