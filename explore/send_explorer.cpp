@@ -159,7 +159,8 @@ class Schedule {
         bool clicked = false;
         Clock clickedAt{};
         bool answered = false;  // the client has shown its notice for it
-        bool stopped = false;  // its IM fader began to close, or the program to end, before it ended
+        bool stopped =
+            false;  // its IM fader began to close, or the program to end, before it ended
         bool userClosedBeforeClick = false;  // the user closed its link's window before the click
         bool userClosedAfterClick = false;   // ... or after it, before the client answered
         bool noticeTrouble = false;  // a notice not its own was on the screen while it awaited
@@ -605,8 +606,9 @@ std::optional<std::string> Schedule::Unexplained(const SendRecord& s) const {
                 return std::string("reported the client's notice, with no notice on the screen");
             }
             if (!Offline(s) && !s.noticeTrouble) {
-                return std::string("reported the client's notice, though the name is on line "
-                                   "and no other notice was on the screen");
+                return std::string(
+                    "reported the client's notice, though the name is on line "
+                    "and no other notice was on the screen");
             }
             return std::nullopt;
         case SendState::GaveUp:

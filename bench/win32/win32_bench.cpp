@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "automation/tick_count.h"
+#include "automation/win32_event_pump.h"
 #include "core/form_layouts.h"
 #include "recording_actions.h"
 #include "standin_process.h"
@@ -25,17 +26,6 @@ namespace {
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-struct Pump : quarnel::automation::EventPump {
-    void processEvents() override {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    void idle(std::chrono::milliseconds) override {}
-};
-
 void Report(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     std::printf("%s: median %.1f ms, least %.1f, most %.1f (%zu runs)\n", what, ms[ms.size() / 2],
@@ -44,9 +34,9 @@ void Report(const char* what, std::vector<double> ms) {
 
 std::vector<double> FadeItClicks(int runs) {
     quarnel::testing::RecordingActions actions;
-    Pump pump;
-    auto form = std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(), actions,
-                                                           pump);
+    quarnel::automation::Win32EventPump pump;
+    auto form =
+        std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(), actions, pump);
     auto window = std::make_unique<quarnel::win32::Win32FaderWindow>(form, 96);
     form->attach(window.get());
     window->showWindow();

@@ -54,9 +54,10 @@ class StandinProcess {
         // loop) and it has answered a message there, so that everything it built is in place.
         const std::uint64_t deadline = quarnel::automation::TickCount64() + 30000;
         HWND main = nullptr;
-        while (started_ && ((main = FindWindowA("AOL Frame25", nullptr)) == nullptr ||
-                            !IsWindowVisible(main)) &&
-               quarnel::automation::TickCount64() < deadline) {
+        while (
+            started_ &&
+            ((main = FindWindowA("AOL Frame25", nullptr)) == nullptr || !IsWindowVisible(main)) &&
+            quarnel::automation::TickCount64() < deadline) {
             Sleep(20);
         }
         DWORD_PTR answer = 0;
