@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quarnel::core {
 namespace {
@@ -110,6 +111,74 @@ TEST(MarkupBoxModel, ShiftedKeysMoveTheCursorAndTheViewFollows) {
     b.model.extend(BoxMove::TextStart);
     EXPECT_FALSE(b.model.hasSelection());
     EXPECT_EQ(b.model.top(), 0);
+}
+
+// Where a line wraps, its end and the next line's start are one position in the text. As
+// in an editor, the cursor that got there from the line above (End, or a press past the
+// line's end) stays on that line, and moves from there as from that line.
+TEST(MarkupBoxModel, TheEndOfAWrappedLineBelongsToTheLineTheCursorCameFrom) {
+    // kTags wraps into "<Font " [0, 6), "Color=#FF0" [6, 16), "000>a<Font " [16, 27), ...
+    const struct {
+        const char* what;
+        double pressX, pressY;  // where the selection starts
+        std::vector<BoxMove> moves;
+        std::size_t cursor;
+        std::u16string_view selected;
+    } cases[] = {
+        {"End", 0, 5, {BoxMove::LineEnd}, 6, u"<Font "},
+        {"End twice", 0, 5, {BoxMove::LineEnd, BoxMove::LineEnd}, 6, u"<Font "},
+        {"End, Home", 0, 5, {BoxMove::LineEnd, BoxMove::LineStart}, 0, u""},
+        {"End on the second line, twice",
+         0,
+         15,
+         {BoxMove::LineEnd, BoxMove::LineEnd},
+         16,
+         u"Color=#FF0"},
+        {"End, Down: the same column",
+         0,
+         5,
+         {BoxMove::LineEnd, BoxMove::LineDown},
+         12,
+         u"<Font Color="},
+        {"End, Up", 0, 15, {BoxMove::LineEnd, BoxMove::LineUp}, 6, u""},
+        {"End, Up, Home",
+         0,
+         15,
+         {BoxMove::LineEnd, BoxMove::LineUp, BoxMove::LineStart},
+         0,
+         u"<Font "},
+        {"End, Down to a line's end, Home",
+         30,
+         5,
+         {BoxMove::LineEnd, BoxMove::LineDown, BoxMove::LineUp, BoxMove::LineStart},
+         0,
+         u"<Fo"},
+        {"End, Right: into the next line",
+         0,
+         5,
+         {BoxMove::LineEnd, BoxMove::CharForward},
+         7,
+         u"<Font C"},
+        {"Right to the wrap: the next line's start",
+         50,
+         5,
+         {BoxMove::CharForward, BoxMove::LineStart},
+         6,
+         u" "},
+        {"a press past a line's end, Home", 95, 5, {BoxMove::LineStart}, 0, u"<Font "},
+        {"a press past a line's end, End", 95, 5, {BoxMove::LineEnd}, 6, u""},
+        {"a press past a line's end, Down", 95, 5, {BoxMove::LineDown}, 12, u"Color="},
+    };
+    for (const auto& c : cases) {
+        Box b(kTags, 4);
+        b.model.press(c.pressX, c.pressY, false);
+        b.model.release();
+        for (const BoxMove move : c.moves) {
+            b.model.extend(move);
+        }
+        EXPECT_EQ(b.model.cursor(), c.cursor) << c.what;
+        EXPECT_EQ(b.model.selectedText(), c.selected) << c.what;
+    }
 }
 
 TEST(MarkupBoxModel, ScrollsWithinTheTextAndANewTextStartsAfresh) {

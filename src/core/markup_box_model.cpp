@@ -23,6 +23,7 @@ MarkupBoxModel::MarkupBoxModel(Measure measure) : measure_(std::move(measure)) {
 void MarkupBoxModel::setText(std::u16string_view text) {
     text_ = text;
     anchor_ = cursor_ = 0;
+    cursorAtLineEnd_ = false;
     selecting_ = false;
     top_ = 0;
     relayout();
@@ -110,6 +111,7 @@ std::u16string_view MarkupBoxModel::selectedText() const {
 void MarkupBoxModel::selectAll() {
     anchor_ = 0;
     cursor_ = text_.size();
+    cursorAtLineEnd_ = false;
 }
 
 std::size_t MarkupBoxModel::lineOf(std::size_t index) const {
@@ -121,10 +123,25 @@ std::size_t MarkupBoxModel::lineOf(std::size_t index) const {
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (after - lines_.begin()) - 1));
 }
 
+std::size_t MarkupBoxModel::cursorLine() const {
+    const std::size_t line = lineOf(cursor_);
+    if (cursorAtLineEnd_ && line > 0 && lines_[line].start == cursor_ &&
+        lines_[line - 1].end == cursor_) {
+        return line - 1;
+    }
+    return line;
+}
+
+void MarkupBoxModel::placeCursor(std::size_t index, std::size_t line) {
+    cursor_ = index;
+    cursorAtLineEnd_ = line < lines_.size() && index == lines_[line].end;
+}
+
 void MarkupBoxModel::extend(BoxMove move) {
     const std::size_t n = text_.size();
-    const std::size_t lineIndex = lineOf(cursor_);
+    const std::size_t lineIndex = cursorLine();
     const WrappedLine current = lines_[lineIndex];
+    // The same column on another line, or that line's end where it is shorter.
     const auto toLine = [&](std::ptrdiff_t delta) {
         const auto target = static_cast<std::size_t>(
             std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(lineIndex) + delta, 0,
@@ -135,8 +152,9 @@ void MarkupBoxModel::extend(BoxMove move) {
             engine::IsHighSurrogate(text_[at - 1])) {
             --at;
         }
-        return at;
+        placeCursor(at, target);
     };
+    cursorAtLineEnd_ = false;
     switch (move) {
         case BoxMove::CharBack:
             if (cursor_ > 0) {
@@ -156,22 +174,22 @@ void MarkupBoxModel::extend(BoxMove move) {
             }
             break;
         case BoxMove::LineUp:
-            cursor_ = toLine(-1);
+            toLine(-1);
             break;
         case BoxMove::LineDown:
-            cursor_ = toLine(1);
+            toLine(1);
             break;
         case BoxMove::PageUp:
-            cursor_ = toLine(-visibleLines_);
+            toLine(-visibleLines_);
             break;
         case BoxMove::PageDown:
-            cursor_ = toLine(visibleLines_);
+            toLine(visibleLines_);
             break;
         case BoxMove::LineStart:
             cursor_ = current.start;
             break;
         case BoxMove::LineEnd:
-            cursor_ = current.end;
+            placeCursor(current.end, lineIndex);
             break;
         case BoxMove::TextStart:
             cursor_ = 0;
@@ -184,7 +202,7 @@ void MarkupBoxModel::extend(BoxMove move) {
 }
 
 void MarkupBoxModel::showCursor() {
-    const int line = static_cast<int>(lineOf(cursor_));
+    const int line = static_cast<int>(cursorLine());
     if (line < top_) {
         scrollTo(line);
     } else if (line >= top_ + visibleLines_) {
@@ -224,7 +242,8 @@ int MarkupBoxModel::rowAt(double y) const {
 }
 
 void MarkupBoxModel::press(double x, double y, bool extend) {
-    cursor_ = indexAt(rowAt(y), x);
+    const int row = rowAt(y);
+    placeCursor(indexAt(row, x), static_cast<std::size_t>(top_ + row));
     if (!extend) {
         anchor_ = cursor_;
     }
@@ -235,19 +254,27 @@ void MarkupBoxModel::drag(double x, double y) {
     if (!selecting_) {
         return;
     }
+    int row = rowAt(y);
     if (y < 0) {
         // Past the top of the text the selection runs to its start; else the line just
         // scrolled into view.
         const bool atTop = top_ == 0;
         scroll(BoxMove::LineUp);
-        cursor_ = atTop ? 0 : indexAt(0, x);
+        if (atTop) {
+            placeCursor(0, 0);
+            return;
+        }
+        row = 0;
     } else if (y >= height_) {
         const bool atBottom = top_ == lastTop();
         scroll(BoxMove::LineDown);
-        cursor_ = atBottom ? text_.size() : indexAt(visibleLines_ - 1, x);
-    } else {
-        cursor_ = indexAt(rowAt(y), x);
+        if (atBottom) {
+            placeCursor(text_.size(), lines_.size() - 1);
+            return;
+        }
+        row = visibleLines_ - 1;
     }
+    placeCursor(indexAt(row, x), static_cast<std::size_t>(top_ + row));
 }
 
 void MarkupBoxModel::selectWordAt(double x, double y) {
@@ -262,6 +289,7 @@ void MarkupBoxModel::selectWordAt(double x, double y) {
     }
     anchor_ = from;
     cursor_ = to;
+    cursorAtLineEnd_ = false;
 }
 
 }  // namespace quarnel::core

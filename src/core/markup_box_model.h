@@ -101,6 +101,11 @@ class MarkupBoxModel {
     double advance(std::size_t index, int& units) const;
     void relayout();
     std::size_t lineOf(std::size_t index) const;
+    // The line the cursor is on: where a line wraps, its end and the next line's start are
+    // one position, which belongs to the line the cursor came from.
+    std::size_t cursorLine() const;
+    // Puts the cursor at `index`, at the end of `line` when it is that line's end.
+    void placeCursor(std::size_t index, std::size_t line);
     void showCursor();
 
     Measure measure_;
@@ -114,6 +119,7 @@ class MarkupBoxModel {
     int top_ = 0;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+    bool cursorAtLineEnd_ = false;  // at a wrap: on the line above, not at the next one's start
     bool selecting_ = false;
 };
 
