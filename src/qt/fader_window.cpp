@@ -322,6 +322,13 @@ void FaderWindow::toForm(Action action) const {
 }
 
 void FaderWindow::showWindow() {
+    if (!isVisible()) {
+        // Minimised by its "–" and restored by the window manager (a task bar), the window
+        // still asks to be mapped iconic (the X11 hints Qt set when it minimised it, which
+        // only a change of Qt's own state resets): it comes back on the screen.
+        setWindowState(windowState() | Qt::WindowMinimized);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     activateWindow();
 }

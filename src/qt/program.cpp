@@ -57,13 +57,19 @@ struct Program::Parts {
 
     void showStandinWindow() {
         standinWindow = std::make_unique<StandinWindow>(host.client());
+        // Within the work area, frame and all (a move places the frame; a size is the
+        // inside's), and no larger than that.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize frame(16, 40);  // room for the window manager's title bar and borders
+        standinWindow->resize(std::min(standinWindow->width(), screen.width() - frame.width()),
+                              std::min(standinWindow->height(), screen.height() - frame.height()));
+        const QSize outer = standinWindow->size() + frame;
         // Right of the centred fader, as far as the screen allows.
         const int left =
-            std::min(screen.center().x() + 144 + 24, screen.right() - standinWindow->width());
-        standinWindow->move(
-            std::max(screen.left(), left),
-            std::max(screen.top(), screen.center().y() - standinWindow->height() / 2));
+            std::min(screen.center().x() + 144 + 24, screen.right() + 1 - outer.width());
+        const int top = std::min(screen.center().y() - outer.height() / 2,
+                                 screen.bottom() + 1 - outer.height());
+        standinWindow->move(std::max(screen.left(), left), std::max(screen.top(), top));
         standinWindow->show();
     }
 };
