@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
@@ -114,6 +115,44 @@ TEST(MarkupBox, TakesTheLongestMarkupWhole) {
     EXPECT_EQ(b.box.text().size(), markup.size());
     EXPECT_EQ(b.joinedLines(), markup);
     EXPECT_GT(b.box.verticalScrollBar()->maximum(), 10000);
+}
+
+// The rows of the box's scroll bar where its dark thumb is drawn, first and last (-1 for
+// none), in the bar's own coordinates whatever the scale.
+std::pair<int, int> ThumbRows(QScrollBar* bar) {
+    const QImage image = bar->grab().toImage();
+    const double scale = image.devicePixelRatio();
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixelColor(image.width() / 2, y) == QColor(88, 88, 88)) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return {first < 0 ? -1 : static_cast<int>(first / scale),
+            last < 0 ? -1 : static_cast<int>(last / scale)};
+}
+
+// Even in a box 33 pixels high the scroll bar shows where the view is, and its thumb
+// can be dragged.
+TEST(MarkupBox, TheScrollBarHasAThumbThatShowsWhereTheViewIs) {
+    Box b;
+    b.box.setText(QStringLiteral("<Font Color=#FF0000>a").repeated(2000));
+    QScrollBar* bar = b.box.verticalScrollBar();
+    const auto [top, topEnd] = ThumbRows(bar);
+    ASSERT_GE(top, 0) << "no thumb drawn";
+    EXPECT_LT(topEnd, bar->height() / 2) << "at the top of the text, the thumb is at the top";
+    bar->setValue(bar->maximum());
+    const auto [bottom, bottomEnd] = ThumbRows(bar);
+    EXPECT_GT(bottom, bar->height() / 2) << "at the end, at the bottom";
+    EXPECT_EQ(bottomEnd - bottom, topEnd - top) << "the same thumb";
+    // Dragged back up by the mouse, the view follows it to the top.
+    const QPoint grab(bar->width() / 2, (bottom + bottomEnd) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(bar, QPoint(grab.x(), 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(grab.x(), 0));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 }  // namespace

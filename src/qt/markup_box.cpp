@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPen>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "core/slider_geometry.h"
 #include "core/text_wrap.h"
 #include "qt/qt_text.h"
 
@@ -19,6 +22,91 @@ namespace quarnel::qt {
 namespace {
 
 constexpr int kMargin = 2;
+
+// The box's scroll bar as the Windows box draws its own: arrows, track and a thumb that
+// takes the share of the text in view, placed by the core's geometry, so that even a bar
+// as short as the box (33 pixels) has a thumb to show where the view is and to drag.
+class BarStyle : public QProxyStyle {
+  public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr) {
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        const core::SliderGeometry g = Geometry(*bar);
+        const QRect r = bar->rect;
+        const int thumb = g.thumbLeft(bar->sliderPosition - bar->minimum);
+        const auto along = [&](int from, int length) {
+            return QRect(r.left(), r.top() + from, r.width(), std::max(length, 0));
+        };
+        switch (part) {
+            case SC_ScrollBarSubLine:
+                return along(0, g.arrowWidth());
+            case SC_ScrollBarAddLine:
+                return along(r.height() - g.arrowWidth(), g.arrowWidth());
+            case SC_ScrollBarSubPage:
+                return along(g.arrowWidth(), thumb - g.arrowWidth());
+            case SC_ScrollBarAddPage:
+                return along(thumb + g.thumbWidth(),
+                             r.height() - g.arrowWidth() - thumb - g.thumbWidth());
+            case SC_ScrollBarSlider:
+                return along(thumb, g.thumbWidth());
+            case SC_ScrollBarGroove:
+                return along(g.arrowWidth(), r.height() - 2 * g.arrowWidth());
+            default:
+                return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     const QPoint& point, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr) {
+            return QProxyStyle::hitTestComplexControl(control, option, point, widget);
+        }
+        const QPoint at = point - bar->rect.topLeft();
+        switch (Geometry(*bar).partAt(at.y(), at.x(), bar->sliderPosition - bar->minimum)) {
+            case core::SliderPart::LeftArrow:
+                return SC_ScrollBarSubLine;
+            case core::SliderPart::TrackLeft:
+                return SC_ScrollBarSubPage;
+            case core::SliderPart::Thumb:
+                return SC_ScrollBarSlider;
+            case core::SliderPart::TrackRight:
+                return SC_ScrollBarAddPage;
+            case core::SliderPart::RightArrow:
+                return SC_ScrollBarAddLine;
+            default:
+                return SC_None;
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr || bar->maximum <= bar->minimum) {
+            return;
+        }
+        // A dark thumb that stands out from the light track, as on the sliders.
+        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        painter->save();
+        painter->setPen(QColor(32, 32, 32));
+        painter->setBrush(QColor(88, 88, 88));
+        painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+  private:
+    // A vertical bar: its height is the geometry's length, its width the thickness.
+    static core::SliderGeometry Geometry(const QStyleOptionSlider& bar) {
+        const int lines = bar.maximum - bar.minimum + bar.pageStep;
+        const double share = lines > 0 ? static_cast<double>(bar.pageStep) / lines : 1.0;
+        return core::SliderGeometry(bar.rect.height(), bar.rect.width(),
+                                    std::max(bar.maximum - bar.minimum, 1), share);
+    }
+};
 
 }  // namespace
 
@@ -29,6 +117,8 @@ MarkupBox::MarkupBox(QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    static BarStyle* const barStyle = new BarStyle;
+    verticalScrollBar()->setStyle(barStyle);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
