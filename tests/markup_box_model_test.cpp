@@ -85,6 +85,35 @@ TEST(MarkupBoxModel, ADragPastTheEdgesScrollsAndReachesBothEnds) {
     EXPECT_EQ(b.model.cursor(), 0u) << "no button held, nothing follows";
 }
 
+// A drag that rests past an edge goes on scrolling, a line at each beat, until the text
+// ends, the pointer comes back in or the button is released.
+TEST(MarkupBoxModel, ADragRestingPastAnEdgeKeepsScrolling) {
+    Box b(kTags);
+    b.model.press(30, 5, false);
+    EXPECT_FALSE(b.model.dragScrolling()) << "inside the box";
+    b.model.drag(0, 25);
+    ASSERT_TRUE(b.model.dragScrolling());
+    EXPECT_EQ(b.model.top(), 1);
+    for (int beat = 2; beat <= b.model.lastTop(); ++beat) {
+        b.model.dragScroll();
+        EXPECT_EQ(b.model.top(), beat);
+        EXPECT_EQ(b.model.cursor(), b.model.line(static_cast<std::size_t>(beat) + 1).start);
+    }
+    b.model.dragScroll();
+    EXPECT_EQ(b.model.cursor(), kTags.size()) << "past the last line: the end";
+    b.model.drag(0, -1);
+    b.model.dragScroll();
+    EXPECT_EQ(b.model.top(), b.model.lastTop() - 2) << "above the box it scrolls back up";
+    b.model.drag(30, 5);
+    EXPECT_FALSE(b.model.dragScrolling()) << "back inside";
+    b.model.drag(0, -1);
+    b.model.release();
+    EXPECT_FALSE(b.model.dragScrolling()) << "released";
+    const int top = b.model.top();
+    b.model.dragScroll();
+    EXPECT_EQ(b.model.top(), top);
+}
+
 TEST(MarkupBoxModel, ShiftedKeysMoveTheCursorAndTheViewFollows) {
     // A surrogate pair, a CR LF and wrapped lines.
     const std::u16string text = u"ab\U0001F600cd\r\nefghijklmnopqrstuvwxyz";

@@ -155,5 +155,19 @@ TEST(MarkupBox, TheScrollBarHasAThumbThatShowsWhereTheViewIs) {
     EXPECT_EQ(bar->value(), 0);
 }
 
+// A drag that rests below the box goes on scrolling and selecting, with no more movement.
+TEST(MarkupBox, ADragRestingBelowTheBoxKeepsScrolling) {
+    Box b;
+    b.box.setText(QStringLiteral("<Font Color=#FF0000>a").repeated(200));
+    QWidget* text = b.box.viewport();
+    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(text, QPoint(5, text->height() + 10));
+    const int first = b.box.verticalScrollBar()->value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.box.verticalScrollBar()->value() >= first + 3; }))
+        << "the view stopped at line " << b.box.verticalScrollBar()->value();
+    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(5, text->height() + 10));
+    EXPECT_GT(b.box.selectedText().size(), 100);
+}
+
 }  // namespace
 }  // namespace quarnel::qt

@@ -123,5 +123,39 @@ for try in 1 2 3; do
     fi
 done
 
+# A drag that rests below the markup box goes on scrolling, with no more movement: the dark
+# thumb of the box's scroll bar goes down while the pointer stays still.
+click $(middle "$w" 240 1320 3855 330)
+xdotool key ctrl+a
+xdotool type --delay 5 "The quick brown fox jumps over the lazy dog, and again, and again."
+xdotool key Return
+eval "$(xdotool getwindowgeometry --shell "$w")"
+box_left=$((X + $(px 240))) box_top=$((Y + $(px 2520)))
+box_right=$((box_left + $(px 3855))) box_bottom=$((box_top + $(px 495)))
+box_thumb() {
+    import -window root -crop "1x$((box_bottom - box_top))+$((box_right - 4 * scale))+$box_top" \
+        -depth 8 txt:- 2>/dev/null | awk -F'[,:]' -v top="$box_top" '/#585858/ { print top + $2; exit }'
+}
+start_thumb=""
+for _ in $(seq 1 40); do
+    start_thumb="$(box_thumb)"
+    [ -n "$start_thumb" ] && break
+    sleep 0.05
+done
+xdotool mousemove $((box_left + 8)) $((box_top + 6 * scale)) mousedown 1
+xdotool mousemove $((box_left + 8)) $((box_bottom + 20))
+moved=""
+for _ in $(seq 1 60); do
+    t="$(box_thumb)"
+    [ -n "$t" ] && [ -n "$start_thumb" ] && [ "$t" -gt $((start_thumb + 3)) ] && moved="$t" && break
+    sleep 0.05
+done
+xdotool mouseup 1
+if [ -n "$moved" ]; then
+    pass "a drag resting below the markup box scrolls on (thumb from $start_thumb to $moved)"
+else
+    fail "a drag resting below the markup box stopped scrolling (thumb at '$(box_thumb)', was '$start_thumb')"
+fi
+
 echo "$failures failed"
 exit $((failures > 0))

@@ -244,16 +244,26 @@ int MarkupBoxModel::rowAt(double y) const {
 void MarkupBoxModel::press(double x, double y, bool extend) {
     const int row = rowAt(y);
     placeCursor(indexAt(row, x), static_cast<std::size_t>(top_ + row));
+    dragX_ = x;
+    dragY_ = y;
     if (!extend) {
         anchor_ = cursor_;
     }
     selecting_ = true;
 }
 
+void MarkupBoxModel::dragScroll() {
+    if (dragScrolling()) {
+        drag(dragX_, dragY_);
+    }
+}
+
 void MarkupBoxModel::drag(double x, double y) {
     if (!selecting_) {
         return;
     }
+    dragX_ = x;
+    dragY_ = y;
     int row = rowAt(y);
     if (y < 0) {
         // Past the top of the text the selection runs to its start; else the line just

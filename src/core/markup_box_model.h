@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -86,6 +87,14 @@ class MarkupBoxModel {
     /// The pointer moved with the button held: the selection follows it, and a pointer
     /// above or below the room for text scrolls it a line.
     void drag(double x, double y);
+    /// How often a drag that rests past the top or bottom of the room for text scrolls it
+    /// on, as a text box does while its button is held.
+    static constexpr std::chrono::milliseconds kDragScrollInterval{50};
+    /// Whether the pointer of a drag rests past the top or bottom: the front end then calls
+    /// dragScroll() every kDragScrollInterval until this turns false.
+    bool dragScrolling() const { return selecting_ && (dragY_ < 0 || dragY_ >= height_); }
+    /// One more line of a drag resting past the edge, as if the pointer had moved there again.
+    void dragScroll();
     /// The button is released.
     void release() { selecting_ = false; }
     /// Whether a press is being followed.
@@ -119,6 +128,8 @@ class MarkupBoxModel {
     int top_ = 0;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+    double dragX_ = 0;  // where the pointer of the drag was last
+    double dragY_ = 0;
     bool cursorAtLineEnd_ = false;  // at a wrap: on the line above, not at the next one's start
     bool selecting_ = false;
 };

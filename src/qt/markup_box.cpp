@@ -124,7 +124,21 @@ MarkupBox::MarkupBox(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    dragScroll_.setInterval(core::MarkupBoxModel::kDragScrollInterval);
+    connect(&dragScroll_, &QTimer::timeout, this, [this] {
+        model_.dragScroll();
+        selectionChanged();
+        followDragScroll();
+    });
     fontChanged();
+}
+
+void MarkupBox::followDragScroll() {
+    if (!model_.dragScrolling()) {
+        dragScroll_.stop();
+    } else if (!dragScroll_.isActive()) {
+        dragScroll_.start();
+    }
 }
 
 bool MarkupBox::event(QEvent* event) {
@@ -273,11 +287,13 @@ void MarkupBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     model_.drag(point.x() - kMargin, point.y() - kMargin);
     selectionChanged();
+    followDragScroll();
 }
 
 void MarkupBox::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     model_.release();
+    followDragScroll();
 }
 
 void MarkupBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTimer>
 
 #include "core/markup_box_model.h"
 
@@ -55,7 +56,11 @@ class MarkupBox : public QAbstractScrollArea {
     void showTop();
     void fontChanged();
 
+    // Follows a drag that rests past the top or bottom: the view goes on scrolling.
+    void followDragScroll();
+
     core::MarkupBoxModel model_;
+    QTimer dragScroll_;
     int lineHeight_ = 1;
     int ascent_ = 0;
 };

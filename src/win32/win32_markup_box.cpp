@@ -15,6 +15,7 @@ constexpr UINT kCopy = 1;
 constexpr UINT kSelectAll = 2;
 // A held arrow or track repeats, first after a pause, as the system's scroll bars do.
 constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT_PTR kDragScrollTimer = 2;
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 50;
 
@@ -161,6 +162,20 @@ void Win32MarkupBox::repeatBar() {
     if (bar().partAt(at.y - r.top, at.x - r.left, topLine()) == held_) {
         model_.scroll(MoveOf(held_));
         changed();
+    }
+}
+
+void Win32MarkupBox::followDragScroll() {
+    if (model_.dragScrolling()) {
+        // Started once: the pointer's moves must not put its beat back.
+        if (!dragScrolling_) {
+            SetTimer(window_, kDragScrollTimer,
+                     static_cast<UINT>(core::MarkupBoxModel::kDragScrollInterval.count()), nullptr);
+            dragScrolling_ = true;
+        }
+    } else if (dragScrolling_) {
+        KillTimer(window_, kDragScrollTimer);
+        dragScrolling_ = false;
     }
 }
 
@@ -359,6 +374,7 @@ void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
                 model_.scrollTo(g.valueAt(g.draggedThumbLeft(grabTop_, grabY_, y)));
             } else if (model_.selecting()) {
                 model_.drag(x - kMargin, y - kTopMargin);
+                followDragScroll();
             } else {
                 return;
             }
@@ -410,6 +426,8 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CAPTURECHANGED:
             KillTimer(window_, kRepeatTimer);
+            KillTimer(window_, kDragScrollTimer);
+            dragScrolling_ = false;
             held_ = core::SliderPart::Outside;
             draggingThumb_ = false;
             model_.release();
@@ -419,6 +437,10 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (wParam == kRepeatTimer && held_ != core::SliderPart::Outside) {
                 SetTimer(window_, kRepeatTimer, kRepeatMs, nullptr);
                 repeatBar();
+            } else if (wParam == kDragScrollTimer) {
+                model_.dragScroll();
+                followDragScroll();
+                changed();
             }
             return 0;
         case WM_SETFOCUS:

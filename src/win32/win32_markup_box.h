@@ -63,6 +63,8 @@ class Win32MarkupBox {
     void mouse(UINT msg, WPARAM wParam, int x, int y);
     void pressBar(int x, int y);
     void repeatBar();
+    // A drag resting past the top or bottom of the text goes on scrolling on a timer.
+    void followDragScroll();
     void paintBar(HDC dc) const;
     void paintLines(HDC dc, const RECT& inside) const;
     void paint(HDC dc);
@@ -79,6 +81,7 @@ class Win32MarkupBox {
     int tightHeight_ = 16;  // without it
     core::SliderPart held_ = core::SliderPart::Outside;  // the part of the bar held
     bool draggingThumb_ = false;
+    bool dragScrolling_ = false;
     int grabY_ = 0;
     int grabTop_ = 0;
 };

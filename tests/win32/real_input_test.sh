@@ -285,6 +285,9 @@ else
 fi
 if close_im; then
     await_active "$w" "back from the IM fader"
+    state="$(xprop -id "$w" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p')"
+    [ "$state" = Normal ] && pass "back from the IM fader: on the screen" ||
+        fail "back from the IM fader: the chat fader is '$state'"
     key space
     if find_window 'Quarnel IM Fader' >/dev/null; then
         pass "back from the IM fader, Space presses the IM Fader button again"
@@ -314,6 +317,61 @@ if [ "$(sed 's/<[^>]*>//g' <<<"$sent")" = "Hi there" ]; then
 else
     fail "the room got '$sent'"
     tail -n 3 "$transcript"
+fi
+
+# The markup box as a person selects in it: a longer message, faded with Enter.
+click $(middle 240 1320 3855 330)
+key ctrl+a
+xdotool type --delay 5 "The quick brown fox jumps over the lazy dog, and again, and again."
+key Return
+box_left=$((fx + $(px 240))) box_top=$((fy + $(px 2520)))
+box_right=$((box_left + $(px 3855))) box_bottom=$((box_top + $(px 495)))
+# The top row of the dark thumb in the box's scroll bar, or nothing.
+box_thumb() {
+    import -window root -crop "1x$((box_bottom - box_top))+$((box_right - 5))+$box_top" \
+        -depth 8 txt:- 2>/dev/null | awk -F'[,:]' -v top="$box_top" '/#585858/ { print top + $2; exit }'
+}
+
+# A drag that rests below the box goes on scrolling, with no more movement.
+start_thumb="$(box_thumb)"
+xdotool mousemove $((box_left + 8)) $((box_top + 6)) mousedown 1
+xdotool mousemove $((box_left + 8)) $((box_bottom + 20))
+moved=""
+for _ in $(seq 1 60); do
+    t="$(box_thumb)"
+    [ -n "$t" ] && [ -n "$start_thumb" ] && [ "$t" -gt $((start_thumb + 3)) ] && moved="$t" && break
+    sleep 0.05
+done
+xdotool mouseup 1
+if [ -n "$moved" ]; then
+    pass "a drag resting below the markup box scrolls on (thumb from $start_thumb to $moved)"
+else
+    fail "a drag resting below the markup box stopped scrolling (thumb at '$(box_thumb)', was '$start_thumb')"
+fi
+
+# Where a line wraps: Shift+End twice stays on the first line, and Shift+Home goes back to
+# its start, leaving nothing selected.
+highlighted() {
+    import -window root -crop "$((box_right - box_left - 20))x$((box_bottom - box_top))+$box_left+$box_top" \
+        -depth 8 txt:- 2>/dev/null | grep -c '#3096FA'
+}
+await_highlight() {  # more than none ($1 = some) or none ($1 = none)
+    for _ in $(seq 1 40); do
+        n="$(highlighted)"
+        { [ "$1" = some ] && [ "$n" -gt 0 ]; } || { [ "$1" = none ] && [ "$n" -eq 0 ]; } && return 0
+        sleep 0.05
+    done
+    return 1
+}
+key ctrl+Home
+click $((box_left + 3)) $((box_top + 6))
+key shift+End
+if await_highlight some; then
+    key shift+End shift+Home
+    await_highlight none && pass "Shift+End twice, Shift+Home: back at the line's start, nothing selected" ||
+        fail "Shift+End twice, Shift+Home left $(highlighted) highlighted pixels"
+else
+    fail "Shift+End selected nothing"
 fi
 
 # Alt+F4, the window manager's close: the chat fader's close sequence ends the program.
