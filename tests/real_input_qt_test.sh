@@ -7,65 +7,9 @@
 set -uo pipefail
 fader=$1 scale=$2
 
-work="$(mktemp -d)"
-failures=0
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+SCREEN=1280x1024 DPI=$((96 * scale))
+source "$(dirname "$0")/real_input.sh"
 
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 5>&-
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-
-# A length in twips, as the program places its controls, in this screen's pixels.
-px() { echo $(((($1) * 96 * scale + 720) / 1440)); }
-
-# Waits for a visible window whose title is exactly $1; prints its id.
-find_window() {
-    local w
-    for _ in $(seq 1 150); do
-        w="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
-        [ -n "$w" ] && echo "$w" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Waits until the window $1 has the keyboard.
-await_active() {
-    for _ in $(seq 1 100); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "$2: the window never became active"
-    return 1
-}
-# The window manager's state of window $1: Normal, Iconic, or nothing while unmapped.
-wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
-await_state() {
-    for _ in $(seq 1 100); do
-        [ "$(wm_state "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 click() { xdotool mousemove "$1" "$2" click 1; }
 # The middle of a control of window $1, from its place in twips.
 middle() {
@@ -132,30 +76,7 @@ xdotool key Return
 eval "$(xdotool getwindowgeometry --shell "$w")"
 box_left=$((X + $(px 240))) box_top=$((Y + $(px 2520)))
 box_right=$((box_left + $(px 3855))) box_bottom=$((box_top + $(px 495)))
-box_thumb() {
-    import -window root -crop "1x$((box_bottom - box_top))+$((box_right - 4 * scale))+$box_top" \
-        -depth 8 txt:- 2>/dev/null | awk -F'[,:]' -v top="$box_top" '/#585858/ { print top + $2; exit }'
-}
-start_thumb=""
-for _ in $(seq 1 40); do
-    start_thumb="$(box_thumb)"
-    [ -n "$start_thumb" ] && break
-    sleep 0.05
-done
-xdotool mousemove $((box_left + 8)) $((box_top + 6 * scale)) mousedown 1
-xdotool mousemove $((box_left + 8)) $((box_bottom + 20))
-moved=""
-for _ in $(seq 1 60); do
-    t="$(box_thumb)"
-    [ -n "$t" ] && [ -n "$start_thumb" ] && [ "$t" -gt $((start_thumb + 3)) ] && moved="$t" && break
-    sleep 0.05
-done
-xdotool mouseup 1
-if [ -n "$moved" ]; then
-    pass "a drag resting below the markup box scrolls on (thumb from $start_thumb to $moved)"
-else
-    fail "a drag resting below the markup box stopped scrolling (thumb at '$(box_thumb)', was '$start_thumb')"
-fi
+check_drag_scroll "$box_left" "$box_top" "$box_right" "$box_bottom" $((4 * scale))
 
 echo "$failures failed"
 exit $((failures > 0))

@@ -9,39 +9,9 @@
 set -uo pipefail
 wine=$1 fader=$2 standin=$3 dpi=$4
 
-work="$(mktemp -d)"
-failures=0
-pids=()
-
-finish() {
-    [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
-
-pass() {
-    echo "ok: $*"
-}
-
-# The display and the window manager, both the test's own.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+SCREEN=1024x768 DPI=$dpi
+source "$(dirname "$0")/../real_input.sh"
+cleanup() { [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null; }
 wineserver="$(dirname "$wine")/wineserver"
 # A Wine prefix of the test's own, copied from the one the other Windows tests use: the DPI
 # set here stays here, whatever becomes of this run.
@@ -53,40 +23,6 @@ if [ -d "$shared_prefix" ]; then
 fi
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1
-
-# A length in twips, as the program places its controls, in pixels at this DPI.
-px() { echo $(((($1) * dpi + 720) / 1440)); }
-
-# Waits for a visible window whose title is exactly $1; prints its id.
-find_window() {
-    local w
-    for _ in $(seq 1 120); do
-        w="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
-        if [ -n "$w" ]; then
-            echo "$w"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits until the window $1 has the keyboard, as a person waits to see it active before
-# typing; fails when it never comes.
-await_active() {
-    for _ in $(seq 1 60); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "$2: the window never became active"
-    return 1
-}
-
-# The colour of one screen pixel, as RRGGBB.
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'
-}
 
 # Waits until the pixel at $1,$2 is $3 (the program repaints on its own time); prints the
 # last colour seen.
@@ -215,11 +151,7 @@ expect_color2 000001 "Tab to the blue slider, then Right"
 
 # Minimised and restored, the window gives the focus back to the blue slider.
 click $(middle 3720 120 255 255)
-for _ in $(seq 1 40); do
-    xprop -id "$w" WM_STATE 2>/dev/null | grep -q Iconic && break
-    sleep 0.05
-done
-xprop -id "$w" WM_STATE | grep -q Iconic && pass "minimised" || fail "the minimise mark did not minimise"
+await_state "$w" Iconic && pass "minimised" || fail "the minimise mark did not minimise"
 xdotool windowactivate --sync "$w" 2>/dev/null
 await_active "$w" "restored"
 key Right
@@ -285,7 +217,7 @@ else
 fi
 if close_im; then
     await_active "$w" "back from the IM fader"
-    state="$(xprop -id "$w" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p')"
+    state="$(wm_state "$w")"
     [ "$state" = Normal ] && pass "back from the IM fader: on the screen" ||
         fail "back from the IM fader: the chat fader is '$state'"
     key space
@@ -326,28 +258,7 @@ xdotool type --delay 5 "The quick brown fox jumps over the lazy dog, and again, 
 key Return
 box_left=$((fx + $(px 240))) box_top=$((fy + $(px 2520)))
 box_right=$((box_left + $(px 3855))) box_bottom=$((box_top + $(px 495)))
-# The top row of the dark thumb in the box's scroll bar, or nothing.
-box_thumb() {
-    import -window root -crop "1x$((box_bottom - box_top))+$((box_right - 5))+$box_top" \
-        -depth 8 txt:- 2>/dev/null | awk -F'[,:]' -v top="$box_top" '/#585858/ { print top + $2; exit }'
-}
-
-# A drag that rests below the box goes on scrolling, with no more movement.
-start_thumb="$(box_thumb)"
-xdotool mousemove $((box_left + 8)) $((box_top + 6)) mousedown 1
-xdotool mousemove $((box_left + 8)) $((box_bottom + 20))
-moved=""
-for _ in $(seq 1 60); do
-    t="$(box_thumb)"
-    [ -n "$t" ] && [ -n "$start_thumb" ] && [ "$t" -gt $((start_thumb + 3)) ] && moved="$t" && break
-    sleep 0.05
-done
-xdotool mouseup 1
-if [ -n "$moved" ]; then
-    pass "a drag resting below the markup box scrolls on (thumb from $start_thumb to $moved)"
-else
-    fail "a drag resting below the markup box stopped scrolling (thumb at '$(box_thumb)', was '$start_thumb')"
-fi
+check_drag_scroll "$box_left" "$box_top" "$box_right" "$box_bottom" 5
 
 # Where a line wraps: Shift+End twice stays on the first line, and Shift+Home goes back to
 # its start, leaving nothing selected.
