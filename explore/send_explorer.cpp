@@ -155,12 +155,10 @@ class Schedule {
 
         std::optional<Clock> windowDelay;    // how long the client took to open its window
         std::optional<Clock> deliveryDelay;  // how long it took to answer the click
-        HostWindow linkWindow = 0;           // the window its link opened, as the client knows
         bool clicked = false;
         Clock clickedAt{};
         bool answered = false;  // the client has shown its notice for it
-        bool stopped =
-            false;  // its IM fader began to close, or the program to end, before it ended
+        bool stopped = false;   // its fader began to close, or the program to end, first
         bool userClosedBeforeClick = false;  // the user closed its link's window before the click
         bool userClosedAfterClick = false;   // ... or after it, before the client answered
         bool noticeTrouble = false;  // a notice not its own was on the screen while it awaited
@@ -185,7 +183,8 @@ class Schedule {
     bool Offline(const SendRecord& s) const { return s.name == kScreenNames.back(); }
     // Whether the schedule explains why this send's text never arrived; what it reported.
     std::optional<std::string> Unexplained(const SendRecord& s) const;
-    void MarkAwaitingAnswer(bool SendRecord::*cause);
+    // Every send awaiting its answer may take a notice now on the screen for it.
+    void MarkNoticeTrouble();
     void Perform(const Action& a);
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
     void Timed(const std::string& what, Clock bound, const std::function<void()>& action);
@@ -315,16 +314,13 @@ void Schedule::ClientChanged() {
         }
         const std::size_t owner = linksAwaitingWindow_.front();
         linksAwaitingWindow_.pop_front();
-        sends_[owner].linkWindow = w;
         sendOfWindow_[w] = owner;
     }
 }
 
-void Schedule::MarkAwaitingAnswer(bool SendRecord::*cause) {
+void Schedule::MarkNoticeTrouble() {
     for (SendRecord& s : sends_) {
-        if (s.state == SendState::Clicked) {
-            s.*cause = true;
-        }
+        s.noticeTrouble = s.noticeTrouble || s.state == SendState::Clicked;
     }
 }
 
@@ -355,8 +351,8 @@ void Schedule::Observe(const automation::SendReport& r) {
     if (noticed) {
         s.noticeShown = client_.notice() != 0;
         answeredNotices_.insert(client_.notice());
-        // The sends still awaiting their answers: that notice may have been one of theirs.
-        MarkAwaitingAnswer(&SendRecord::noticeTrouble);
+        // That notice may have been the answer of a send still awaiting its own.
+        MarkNoticeTrouble();
     }
     if (automation::Ended(r.state) && r.window != 0) {
         endedWindows_.insert(r.window);
@@ -563,12 +559,12 @@ void Schedule::Do(const Action& a) {
         case ActionKind::StrayNotice:
             if (client_.notice() == 0) {
                 knownNotices_.insert(client_.showNotice());
-                MarkAwaitingAnswer(&SendRecord::noticeTrouble);
+                MarkNoticeTrouble();
             }
             return;
         case ActionKind::DismissNotice:
             if (client_.notice() != 0) {
-                MarkAwaitingAnswer(&SendRecord::noticeTrouble);
+                MarkNoticeTrouble();
             }
             client_.dismissNotice();
             return;
