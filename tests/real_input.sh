@@ -1,7 +1,7 @@
-# What the real-input tests share: a display and a window manager of the test's own, and a
-# person's ways of waiting for, finding and reading windows. Sourced, after setting
-# SCREEN (WxH) and DPI (the dots per inch the program draws at); a script may define
-# cleanup(), run before the rest is torn down.
+# What the real-input tests share: a window manager of the test's own on the display it is
+# given (tools/on_display.sh starts one for it), and a person's ways of waiting for, finding
+# and reading windows. Sourced, after setting DPI (the dots per inch the program draws at);
+# a script may define cleanup(), run before the rest is torn down.
 
 work="$(mktemp -d)"
 failures=0
@@ -24,13 +24,10 @@ pass() {
     echo "ok: $*"
 }
 
-# The display and the window manager, both the test's own.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 "${SCREEN}x24" -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 5>&-
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+if [ -z "${DISPLAY:-}" ]; then
+    echo "FAILED: no display; run the test under tools/on_display.sh"
+    exit 1
+fi
 openbox >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
@@ -77,6 +74,9 @@ await_state() {
     done
     return 1
 }
+
+# A click of the left button at a point of the screen.
+click() { xdotool mousemove "$1" "$2" click 1; }
 
 # The colour of one screen pixel, as RRGGBB.
 pixel() {

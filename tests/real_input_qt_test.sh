@@ -3,14 +3,14 @@
 # own with a window manager (openbox), driven with the mouse and the keyboard through
 # xdotool; what the person sees is read back from the window manager.
 #
-# Usage: real_input_qt_test.sh FADER SCALE     (SCALE: Qt's scale factor, 1 or 2)
+# Usage: tools/on_display.sh bash real_input_qt_test.sh FADER SCALE   (Qt's scale: 1 or 2)
+# (on_display.sh's screen is 1280x1024)
 set -uo pipefail
 fader=$1 scale=$2
 
-SCREEN=1280x1024 DPI=$((96 * scale))
+DPI=$((96 * scale))
 source "$(dirname "$0")/real_input.sh"
 
-click() { xdotool mousemove "$1" "$2" click 1; }
 # The middle of a control of window $1, from its place in twips.
 middle() {
     eval "$(xdotool getwindowgeometry --shell "$1")"

@@ -17,6 +17,7 @@
 
 #include "core/tips.h"
 #include "core/twips.h"
+#include "qt/dark_thumb.h"
 #include "qt/qt_text.h"
 
 // The pictures live in this static library; their registration must be named
@@ -85,15 +86,7 @@ class FaderStyle : public QProxyStyle {
         if (control != CC_ScrollBar) {
             return;
         }
-        // A dark thumb that stands out from the light track.
-        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
-        if (thumb.isValid()) {
-            painter->save();
-            painter->setPen(QColor(32, 32, 32));
-            painter->setBrush(QColor(88, 88, 88));
-            painter->drawRect(thumb.adjusted(0, 0, -1, -1));
-            painter->restore();
-        }
+        DrawDarkThumb(painter, subControlRect(control, option, SC_ScrollBarSlider, widget));
         if (option->state & State_HasFocus) {
             DrawFocus(painter, option->rect.adjusted(0, 0, -1, -1));
         }

@@ -15,6 +15,7 @@
 
 #include "core/slider_geometry.h"
 #include "core/text_wrap.h"
+#include "qt/dark_thumb.h"
 #include "qt/qt_text.h"
 
 namespace quarnel::qt {
@@ -89,13 +90,7 @@ class BarStyle : public QProxyStyle {
         if (control != CC_ScrollBar || bar == nullptr || bar->maximum <= bar->minimum) {
             return;
         }
-        // A dark thumb that stands out from the light track, as on the sliders.
-        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
-        painter->save();
-        painter->setPen(QColor(32, 32, 32));
-        painter->setBrush(QColor(88, 88, 88));
-        painter->drawRect(thumb.adjusted(0, 0, -1, -1));
-        painter->restore();
+        DrawDarkThumb(painter, subControlRect(control, option, SC_ScrollBarSlider, widget));
     }
 
   private:

@@ -5,11 +5,11 @@
 # colours, the sliders' thumbs, which window is on top) and what reached the client from
 # the stand-in's transcript.
 #
-# Usage: real_input_test.sh WINE FADER.exe STANDIN.exe DPI
+# Usage: tools/on_display.sh --screen 1024x768x24 bash real_input_test.sh WINE FADER.exe STANDIN.exe DPI
 set -uo pipefail
 wine=$1 fader=$2 standin=$3 dpi=$4
 
-SCREEN=1024x768 DPI=$dpi
+DPI=$dpi
 source "$(dirname "$0")/../real_input.sh"
 cleanup() { [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null; }
 wineserver="$(dirname "$wine")/wineserver"
@@ -60,7 +60,6 @@ echo "dpi $dpi: the chat fader at $fx,$fy, $WIDTH x $HEIGHT"
 
 # Screen points of the chat fader's controls, from their twips: the middle of a control.
 middle() { echo "$((fx + $(px "$1") + $(px "$3") / 2)) $((fy + $(px "$2") + $(px "$4") / 2))"; }
-click() { xdotool mousemove $1 $2 click 1; }
 key() { xdotool key "$@"; }
 
 # The middle colour's green slider, and a point $1 percent along it.
