@@ -4,7 +4,8 @@
 # peak memory per input byte. The files lie in memory (/dev/shm) where there is one, so that
 # disk writeback blurs nothing.
 #     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
-# QUARNEL_BENCH_KINDS="plain html" picks the kinds to run.
+# QUARNEL_BENCH_KINDS="plain html" picks the kinds to run; QUARNEL_BENCH_TEXTS="ascii mixed" the
+# texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fade="$PWD/build/bin/quarnel-fade"
@@ -15,9 +16,11 @@ place="${TMPDIR:-/tmp}"
 work="$(mktemp -d "$place/quarnel-command.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# One timed run: "seconds peak_KB".
+# One timed run: "seconds peak_KB" (time's own %e counts only hundredths).
 timed() {
-    { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1
+    local began="$EPOCHREALTIME" memory
+    memory="$({ /usr/bin/time -f '%M' "$@" >/dev/null; } 2>&1 | tail -n 1)"
+    awk "BEGIN { printf \"%.3f %s\", $EPOCHREALTIME - $began, \"$memory\" }"
 }
 
 # The smaller of two times, with its memory: "seconds peak_KB".
@@ -33,12 +36,16 @@ better() {
 declare -A options=([plain]="" [wavy]="--wavy" [html]="--format html" [html-wavy]="--format html --wavy"
     [bbcode]="--format bbcode" [minecraft]="--format minecraft" [ansi]="--format ansi")
 read -r -a kinds <<<"${QUARNEL_BENCH_KINDS:-plain wavy html html-wavy bbcode minecraft ansi}"
+declare -A sentences=([ascii]='the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly'
+    [mixed]='Grüße aus Köln, naïve café; Привет, мир! 你好，世界。 Ελληνικά 🙂 the quick brown fox')
+read -r -a texts <<<"${QUARNEL_BENCH_TEXTS:-ascii mixed}"
 
-printf '%-10s %-9s %12s %9s %9s %7s %10s %14s\n' message kind output fade_s cat_s ratio peak_KB bytes/in_byte
+printf '%-10s %-6s %-9s %12s %9s %9s %7s %10s %14s\n' message text kind output fade_s cat_s ratio peak_KB bytes/in_byte
 for mb in "${sizes[@]}"; do
     bytes=$((mb * 1024 * 1024))
-    { yes 'the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly' ||
-        true; } | head -c "$bytes" >"$work/in"
+  for text in "${texts[@]}"; do
+    # Whole characters only: the mixed text's lines are cut at a line's end.
+    { yes "${sentences[$text]}" || true; } | head -c "$bytes" | sed '$d' >"$work/in"
     for kind in "${kinds[@]}"; do
         read -r -a flag <<<"${options[$kind]}"
         "$fade" --start FF0000 --middle 00FF00 --end 0000FF "${flag[@]}" <"$work/in" >"$work/out"
@@ -54,10 +61,11 @@ for mb in "${sizes[@]}"; do
         done
         read -r fade_time fade_memory <<<"$fade_best"
         read -r cat_time _ <<<"$cat_best"
-        printf '%-10s %-9s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$kind" "$output" \
+        printf '%-10s %-6s %-9s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$text" "$kind" "$output" \
             "$fade_time" "$cat_time" \
             "$(awk "BEGIN { printf \"%.2f\", $fade_time / ($cat_time > 0 ? $cat_time : 0.01) }")" \
             "$fade_memory" "$(awk "BEGIN { printf \"%.2f\", $fade_memory * 1024 / $bytes }")"
         rm -f "$work/out" "$work/out2"
     done
+  done
 done

@@ -9,6 +9,7 @@
 #include "engine/gradient.h"
 #include "engine/preview.h"
 #include "engine/replace.h"
+#include "engine/vector_path.h"
 
 namespace {
 
@@ -87,44 +88,59 @@ void BM_WriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFloor)->ArgNames({"wavy", "memset"})->ArgsProduct({{0, 1}, {0, 1}});
 
-// The fade and the unit-by-unit write floor in turn, each timed on its own, so that both
-// run in the same process on the same memory: this virtual machine runs one loop at speeds
-// up to 1.7x apart from one process to the next. Reports the medians and their ratio.
+// The fade and its floors in turn, each timed on its own, so that all run in the same
+// process on the same memory: this virtual machine runs one loop at speeds up to 1.7x apart
+// from one process to the next. The floors: writing a fresh string of the markup's size unit
+// by unit, and with memset. Reports the medians and the fade's ratio to each; `path` picks the
+// writers' instructions (0 portable, 1 SSE2, 2 AVX2; the best below where the processor
+// lacks them).
 void BM_FadeOverFloor(benchmark::State& state) {
     const std::u16string message = Message(32767);
     const bool wavy = state.range(0) != 0;
+    const auto path =
+        quarnel::engine::ChooseVectorPath(static_cast<quarnel::engine::VectorPath>(state.range(1)));
     const std::size_t size = FadeThreeColors(kStart, kMiddle, kEnd, message, wavy).size();
     std::vector<double> fade;
-    std::vector<double> floor;
+    std::vector<double> units;
+    std::vector<double> bytes;
     using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+    };
+    auto written = [size](bool memset) {
+        std::u16string w = WrittenString(size, memset);
+        benchmark::DoNotOptimize(w.data());
+        benchmark::ClobberMemory();
+    };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        auto t = Clock::now();
         {
             std::u16string markup = FadeThreeColors(kStart, kMiddle, kEnd, message, wavy);
             benchmark::DoNotOptimize(markup.data());
             benchmark::ClobberMemory();
         }
-        const auto t1 = Clock::now();
-        {
-            std::u16string written = WrittenString(size, false);
-            benchmark::DoNotOptimize(written.data());
-            benchmark::ClobberMemory();
-        }
-        const auto t2 = Clock::now();
-        fade.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        floor.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        fade.push_back(since(t));
+        t = Clock::now();
+        written(false);
+        units.push_back(since(t));
+        t = Clock::now();
+        written(true);
+        bytes.push_back(since(t));
     }
+    quarnel::engine::ChooseVectorPath(quarnel::engine::BestVectorPath());
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
     const double fadeMedian = median(fade);
-    const double floorMedian = median(floor);
+    state.counters["path"] = static_cast<double>(path);
     state.counters["fade_us"] = fadeMedian;
-    state.counters["floor_us"] = floorMedian;
-    state.counters["ratio"] = fadeMedian / floorMedian;
+    state.counters["floor_us"] = median(units);
+    state.counters["memset_us"] = median(bytes);
+    state.counters["ratio"] = fadeMedian / state.counters["floor_us"];
+    state.counters["ratio_memset"] = fadeMedian / state.counters["memset_us"];
 }
-BENCHMARK(BM_FadeOverFloor)->ArgName("wavy")->Arg(0)->Arg(1);
+BENCHMARK(BM_FadeOverFloor)->ArgNames({"wavy", "path"})->ArgsProduct({{0, 1}, {1, 2}});
 
 // A surface that measures each character as 7 pixels and draws nothing.
 class NullSurface : public quarnel::engine::DrawingSurface {

@@ -2,17 +2,20 @@
 
 // Writes a block of markup for text in which every character is one unit (16-bit text
 // without surrogate pairs, or ASCII bytes), four characters at a time in 128-bit registers
-// where the target has SSE2 (every x86-64, and the 32-bit Windows build). Each character's
-// colour tag and the character itself take three 16-byte stores in 16-bit markup, a 16-byte
-// and an 8-byte store in bytes; its wave tag one more.
+// where the target has SSE2 (every x86-64, and the 32-bit Windows build), eight at a time in
+// 256-bit registers where an x86-64 processor has AVX2. Each character's colour tag and the
+// character itself take three 16-byte stores in 16-bit markup (a 32-byte and a 16-byte store
+// with AVX2), a 16-byte and an 8-byte store in bytes; its wave tag one more.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
+#include "engine/avx2.h"
 #include "engine/color_blocks.h"
 #include "engine/tag_writer.h"
+#include "engine/vector_path.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -185,19 +188,171 @@ inline char* WriteWideGroup(char* w, const ColorBlocks::Ramp& ramp, __m128i posi
 }
 
 template <bool Wavy, std::size_t Phase, class Char>
-inline Char* WriteWideGroups(Char* w, const ColorBlocks& colors, std::size_t groups,
-                             const Char* text) {
+inline Char* WriteWideGroups(Char* w, const ColorBlocks& colors, std::size_t from,
+                             std::size_t groups, const Char* text) {
     // In registers: the stores through __m128i may alias anything, so the ramp would be read
     // again from memory for every group.
     const ColorBlocks::Ramp ramp = colors.ramp();
-    __m128i positions = colors.positions(0);
+    __m128i positions = colors.positions(from);
     const __m128i stride = _mm_set1_epi32(4);
     for (std::size_t g = 0; g < groups; ++g) {
-        w = WriteWideGroup<Wavy, Phase>(w, ramp, positions, 4 * g, text);
+        w = WriteWideGroup<Wavy, Phase>(w, ramp, positions, from + 4 * g, text);
         positions = _mm_add_epi32(positions, stride);
     }
     return w;
 }
+
+#if QUARNEL_AVX2_PATH
+// Eight characters at a time in 256-bit registers. Each 128-bit half of a register holds what
+// the four-character writer holds for four characters: characters j..j+3 in the low half,
+// j+4..j+7 in the high.
+
+template <class Unit>
+struct alignas(32) WideLanes {
+    Unit unit[32 / sizeof(Unit)];
+};
+
+// "<Font Color=#" in sixteen 16-bit characters, the last three whatever.
+inline constexpr WideLanes<char16_t> kTagHead32 = [] {
+    WideLanes<char16_t> lanes{};
+    for (std::size_t i = 0; i < kTagDigitsAt; ++i) {
+        lanes.unit[i] =
+            static_cast<char16_t>(i < kColorTagPrefix.size() ? kColorTagPrefix[i] : '#');
+    }
+    return lanes;
+}();
+
+struct Ramp8 {
+    __m256 stepRed, stepGreen, stepBlue;
+    __m256 startRed, startGreen, startBlue;
+};
+
+QUARNEL_AVX2 inline Ramp8 WidenRamp(const ColorBlocks::Ramp& r) {
+    return {_mm256_set_m128(r.stepRed, r.stepRed),       _mm256_set_m128(r.stepGreen, r.stepGreen),
+            _mm256_set_m128(r.stepBlue, r.stepBlue),     _mm256_set_m128(r.startRed, r.startRed),
+            _mm256_set_m128(r.startGreen, r.startGreen), _mm256_set_m128(r.startBlue, r.startBlue)};
+}
+
+QUARNEL_AVX2 inline __m256i HexDigitBytes8(__m256i nibbles) {
+    const __m256i letters = _mm256_and_si256(_mm256_cmpgt_epi8(nibbles, _mm256_set1_epi8(9)),
+                                             _mm256_set1_epi8('A' - '0' - 10));
+    return _mm256_add_epi8(_mm256_add_epi8(nibbles, _mm256_set1_epi8('0')), letters);
+}
+
+struct EightDigits {
+    __m256i high, low;
+};
+
+// The colours of eight characters, rounded as FourColors rounds them, as hex digit bytes laid
+// out in each half as HexDigits lays out four.
+QUARNEL_AVX2 inline EightDigits HexDigits8(const Ramp8& ramp, __m256i positions) {
+    const __m256 k = _mm256_cvtepi32_ps(positions);
+    const __m256i red =
+        _mm256_cvtps_epi32(_mm256_add_ps(_mm256_mul_ps(ramp.stepRed, k), ramp.startRed));
+    const __m256i green =
+        _mm256_cvtps_epi32(_mm256_add_ps(_mm256_mul_ps(ramp.stepGreen, k), ramp.startGreen));
+    const __m256i blue =
+        _mm256_cvtps_epi32(_mm256_add_ps(_mm256_mul_ps(ramp.stepBlue, k), ramp.startBlue));
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packs_epi32(red, green), _mm256_packs_epi32(blue, blue));
+    const __m256i nibble = _mm256_set1_epi8(0xF);
+    return {HexDigitBytes8(_mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble)),
+            HexDigitBytes8(_mm256_and_si256(bytes, nibble))};
+}
+
+QUARNEL_AVX2 inline __m128i Half(__m256i v, std::size_t half) {
+    return half == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1);
+}
+
+template <bool Wavy, std::size_t Phase>
+QUARNEL_AVX2 inline char16_t* WriteWideOctet(char16_t* w, const Ramp8& ramp, __m256i positions,
+                                             std::size_t j, const char16_t* text) {
+    const auto [high, low] = HexDigits8(ramp, positions);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i redGreenBytes = _mm256_unpacklo_epi8(high, low);
+    const __m256i red = _mm256_unpacklo_epi8(redGreenBytes, zero);
+    const __m256i green = _mm256_unpackhi_epi8(redGreenBytes, zero);
+    const __m256i blue = _mm256_unpacklo_epi8(_mm256_unpackhi_epi8(high, low), zero);
+    // Characters j..j+3 to the low half's low 64 bits, j+4..j+7 to the high half's.
+    const __m256i characters = _mm256_permute4x64_epi64(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + j))), 0x50);
+    const __m256i close = _mm256_unpacklo_epi16(_mm256_set1_epi16('>'), characters);
+    const __m256i redGreenLow = _mm256_unpacklo_epi32(red, green);
+    const __m256i redGreenHigh = _mm256_unpackhi_epi32(red, green);
+    const __m256i blueCloseLow = _mm256_unpacklo_epi32(blue, close);
+    const __m256i blueCloseHigh = _mm256_unpackhi_epi32(blue, close);
+    const __m256i tails[4] = {_mm256_unpacklo_epi64(redGreenLow, blueCloseLow),
+                              _mm256_unpackhi_epi64(redGreenLow, blueCloseLow),
+                              _mm256_unpacklo_epi64(redGreenHigh, blueCloseHigh),
+                              _mm256_unpackhi_epi64(redGreenHigh, blueCloseHigh)};
+    const __m256i head = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTagHead32.unit));
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        // The opening and three characters past it, which the digits then cover: two stores
+        // for the tag where the four-character writer takes three.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + at), head);
+        Store(w + at + kTagDigitsAt, Half(tails[k % 4], k / 4));
+        at += kColorTagLength;
+        if constexpr (Wavy) {
+            const std::size_t step = (Phase + k) & 3u;
+            Store(w + at, Load(kWaveLanes<char16_t>.text[step]));
+            at += kWaveTexts<char16_t>.length[step];
+            w[at] = text[j + k];
+        }
+        at += 1;
+    }
+    return w + at;
+}
+
+template <bool Wavy, std::size_t Phase>
+QUARNEL_AVX2 inline char* WriteWideOctet(char* w, const Ramp8& ramp, __m256i positions,
+                                         std::size_t j, const char* text) {
+    const auto [high, low] = HexDigits8(ramp, positions);
+    const __m256i redGreen = _mm256_unpacklo_epi8(high, low);
+    const __m256i blue = _mm256_unpackhi_epi8(high, low);
+    // Characters j..j+3 to the low half's low 32 bits, j+4..j+7 to the high half's.
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + j));
+    const __m256i characters =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(eight), _mm_srli_si128(eight, 4), 1);
+    const __m256i close = _mm256_unpacklo_epi8(_mm256_set1_epi8('>'), characters);
+    const __m256i redGreenPairs = _mm256_unpacklo_epi16(redGreen, _mm256_srli_si256(redGreen, 8));
+    const __m256i blueClose = _mm256_unpacklo_epi16(blue, close);
+    // "RRGGBB>c" of characters 0 and 1, then 2 and 3, of each half.
+    const __m256i tails[2] = {_mm256_unpacklo_epi32(redGreenPairs, blueClose),
+                              _mm256_unpackhi_epi32(redGreenPairs, blueClose)};
+    const __m128i head = Load(kByteTagHead);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + at), head);
+        const __m128i pair = Half(tails[(k % 4) / 2], k / 4);
+        const __m128i tail = k % 2 == 0 ? pair : _mm_unpackhi_epi64(pair, pair);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + at + kTagDigitsAt), tail);
+        at += kColorTagLength;
+        if constexpr (Wavy) {
+            const std::size_t step = (Phase + k) & 3u;
+            std::memcpy(w + at, kWaveLanes<char>.text[step].unit, 8);
+            at += kWaveTexts<char>.length[step];
+            w[at] = text[j + k];
+        }
+        at += 1;
+    }
+    return w + at;
+}
+
+template <bool Wavy, std::size_t Phase, class Char>
+QUARNEL_AVX2 inline Char* WriteWideOctets(Char* w, const ColorBlocks& colors, std::size_t octets,
+                                          const Char* text) {
+    const Ramp8 ramp = WidenRamp(colors.ramp());
+    const __m128i first = colors.positions(0);
+    __m256i positions = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first);
+    const __m256i stride = _mm256_set1_epi32(8);
+    for (std::size_t g = 0; g < octets; ++g) {
+        w = WriteWideOctet<Wavy, Phase>(w, ramp, positions, 8 * g, text);
+        positions = _mm256_add_epi32(positions, stride);
+    }
+    return w;
+}
+#endif
 
 }  // namespace detail
 #endif
@@ -210,24 +365,48 @@ template <bool Wavy, class Char>
 inline Char* WriteWideBlock(Char* w, ColorBlocks& colors, std::size_t n, const Char* text) {
     std::size_t j = 0;
 #if defined(__SSE2__)
-    if (colors.fourAtATime()) {
+    const VectorPath path = CurrentVectorPath();
+    if (path != VectorPath::Portable && colors.fourAtATime()) {
+        // Every group starts at the same step of the wave, as groups are whole turns of it.
+        const std::size_t phase = Wavy ? colors.first() & 3u : 0;
+#if QUARNEL_AVX2_PATH
+        if (path == VectorPath::Avx2) {
+            using detail::WriteWideOctets;
+            const std::size_t octets = n / 8;
+            switch (phase) {
+                case 0:
+                    w = WriteWideOctets<Wavy, 0>(w, colors, octets, text);
+                    break;
+                case 1:
+                    w = WriteWideOctets<Wavy, 1>(w, colors, octets, text);
+                    break;
+                case 2:
+                    w = WriteWideOctets<Wavy, 2>(w, colors, octets, text);
+                    break;
+                default:
+                    w = WriteWideOctets<Wavy, 3>(w, colors, octets, text);
+                    break;
+            }
+            j = 8 * octets;
+        }
+#endif
         using detail::WriteWideGroups;
-        const std::size_t groups = n / 4;
-        switch (Wavy ? colors.first() & 3u : 0) {
+        const std::size_t groups = (n - j) / 4;
+        switch (phase) {
             case 0:
-                w = WriteWideGroups<Wavy, 0>(w, colors, groups, text);
+                w = WriteWideGroups<Wavy, 0>(w, colors, j, groups, text);
                 break;
             case 1:
-                w = WriteWideGroups<Wavy, 1>(w, colors, groups, text);
+                w = WriteWideGroups<Wavy, 1>(w, colors, j, groups, text);
                 break;
             case 2:
-                w = WriteWideGroups<Wavy, 2>(w, colors, groups, text);
+                w = WriteWideGroups<Wavy, 2>(w, colors, j, groups, text);
                 break;
             default:
-                w = WriteWideGroups<Wavy, 3>(w, colors, groups, text);
+                w = WriteWideGroups<Wavy, 3>(w, colors, j, groups, text);
                 break;
         }
-        j = 4 * groups;
+        j += 4 * groups;
     }
 #endif
     if (j == n) {
