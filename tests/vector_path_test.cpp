@@ -4,9 +4,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/byte_sink.h"
 #include "engine/gradient.h"
+#include "engine/text.h"
 #include "engine/utf8.h"
 #include "engine/utf8_markup.h"
 
@@ -84,6 +86,70 @@ TEST_F(VectorPaths, EveryPathWritesTheSameMarkup) {
                     FadeUtf8(colors[0], colors[1], colors[2], bytes, characters, wavy, sink);
                     ASSERT_EQ(sink.text, expectedBytes);
                 }
+            }
+        }
+    }
+}
+
+// Every path finds the same first bad byte, or counts the same characters, as decoding does:
+// strings of valid sequences, stray continuations, cut, overlong and surrogate sequences and
+// code points past U+10FFFF, at every offset of the 32-byte registers and across them.
+TEST_F(VectorPaths, EveryPathChecksUtf8Alike) {
+    const std::string kPieces[] = {"a",
+                                   "~",
+                                   "\xC3\xA9",
+                                   "\xE2\x82\xAC",
+                                   "\xED\x9F\xBF",
+                                   "\xEE\x80\x80",
+                                   "\xF0\x9F\x8C\x88",
+                                   "\xF4\x8F\xBF\xBF"};
+    const std::string kFaults[] = {"\x80",
+                                   "\xBF",
+                                   "\xC3",
+                                   "\xE2\x82",
+                                   "\xF0\x9F\x8C",
+                                   "\xC0\xAF",
+                                   "\xC1\xBF",
+                                   "\xE0\x9F\xBF",
+                                   "\xED\xA0\x80",
+                                   "\xF0\x8F\xBF\xBF",
+                                   "\xF4\x90\x80\x80",
+                                   "\xF5\x80\x80\x80",
+                                   "\xFF",
+                                   "\xC3\xA9\xA9",
+                                   "\xE2\x82\xAC\x80"};
+    // Each fault at every offset of two registers, at the end and before a register of ASCII.
+    std::vector<std::string> inputs;
+    for (const std::string& fault : kFaults) {
+        for (std::size_t offset = 0; offset < 70; ++offset) {
+            inputs.push_back(std::string(offset, 'a') + fault);
+            inputs.push_back(inputs.back() + std::string(40, 'a'));
+        }
+    }
+    std::mt19937 rng(1217);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        const std::size_t pieces = rng() % (round % 10 == 0 ? 200 : 40);
+        for (std::size_t i = 0; i < pieces; ++i) {
+            bytes += kPieces[rng() % std::size(kPieces)];
+        }
+        if (round % 4 != 0) {
+            const std::string& fault = kFaults[rng() % std::size(kFaults)];
+            bytes.insert(bytes.empty() ? 0 : rng() % (bytes.size() + 1), fault);
+        }
+        inputs.push_back(bytes);
+    }
+    for (std::size_t round = 0; round < inputs.size(); ++round) {
+        const std::string& bytes = inputs[round];
+        const Utf8Decoded decoded = DecodeUtf8(bytes);
+        for (const VectorPath path : kPaths) {
+            ChooseVectorPath(path);
+            const Utf8Check check = CheckUtf8(bytes);
+            ASSERT_EQ(check.errorOffset, decoded.errorOffset)
+                << "path " << static_cast<int>(CurrentVectorPath()) << ", round " << round;
+            if (!check.errorOffset) {
+                ASSERT_EQ(check.characters, CharacterCount(decoded.text))
+                    << "path " << static_cast<int>(CurrentVectorPath()) << ", round " << round;
             }
         }
     }

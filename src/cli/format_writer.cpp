@@ -9,6 +9,7 @@
 
 #include "engine/color_blocks.h"
 #include "engine/utf8.h"
+#include "engine/wide_block_writer.h"
 
 namespace quarnel::cli {
 
@@ -16,8 +17,12 @@ namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
 
-// Room for the longest markup of one character in any format, and for `begin` and `end`.
+// Room for `begin` and `end`, and for what a character's stores write past its own bytes.
 constexpr std::size_t kRoom = 1024;
+
+// The most one character's stores reach: its head, its colour (a word of digits, or three
+// decimals and a middle), four bytes or an escape, its tail.
+constexpr std::size_t kMostPerCharacter = 48 + 32 + 16 + 16;
 
 constexpr std::string_view kReplacement = "\uFFFD";
 
@@ -29,16 +34,42 @@ char* Put(char* w, std::string_view text) {
     return w + text.size();
 }
 
-char* PutDecimal(char* w, std::int32_t value) {
-    const auto v = static_cast<unsigned>(value) & 0xFFu;
-    if (v >= 100) {
-        *w++ = static_cast<char>('0' + v / 100);
+// Each byte value in decimal and a ';' after it, in the low bytes of a word, and how many
+// bytes that is.
+struct DecimalWords {
+    std::array<std::uint32_t, 256> word{};
+    std::array<std::uint8_t, 256> length{};
+
+    constexpr DecimalWords() {
+        for (std::uint32_t v = 0; v < 256; ++v) {
+            std::uint32_t w = 0;
+            std::uint8_t n = 0;
+            auto digit = [&](std::uint32_t d) { w |= ('0' + d) << (8 * n++); };
+            if (v >= 100) {
+                digit(v / 100);
+            }
+            if (v >= 10) {
+                digit(v / 10 % 10);
+            }
+            digit(v % 10);
+            w |= std::uint32_t{';'} << (8 * n++);
+            word[v] = w;
+            length[v] = n;
+        }
     }
-    if (v >= 10) {
-        *w++ = static_cast<char>('0' + v / 10 % 10);
+};
+
+constexpr DecimalWords kDecimalWords;
+
+// "R;G;B" of components 0..255.
+char* PutDecimals(char* w, std::int32_t red, std::int32_t green, std::int32_t blue) {
+    for (const std::int32_t component : {red, green, blue}) {
+        const auto v = static_cast<std::size_t>(component) & 0xFFu;
+        std::memcpy(w, &kDecimalWords.word[v], 4);
+        w += kDecimalWords.length[v];
     }
-    *w++ = static_cast<char>('0' + v % 10);
-    return w;
+    // No ';' after the last.
+    return w - 1;
 }
 
 // Both hex digits of each byte value, first digit first.
@@ -50,10 +81,38 @@ constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     return pairs;
 }();
 
-void PutHex(char* w, std::int32_t red, std::int32_t green, std::int32_t blue) {
-    std::memcpy(w, kHexPairs[static_cast<std::size_t>(red) & 0xFFu].data(), 2);
-    std::memcpy(w + 2, kHexPairs[static_cast<std::size_t>(green) & 0xFFu].data(), 2);
-    std::memcpy(w + 4, kHexPairs[static_cast<std::size_t>(blue) & 0xFFu].data(), 2);
+// The digits "RRGGBB" of each of the current block's `n` characters, in the first six bytes
+// of a word (the rest zero), computed four at a time where there is SSE2.
+void HexWords(const engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) {
+    const std::int32_t* red = colors.red();
+    const std::int32_t* green = colors.green();
+    const std::int32_t* blue = colors.blue();
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    for (; j + 4 <= n; j += 4) {
+        auto load = [j](const std::int32_t* c) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j));
+        };
+        const auto [high, low] = engine::detail::HexDigits({load(red), load(green), load(blue)});
+        // As the markup writer lays them out: each component's two digits, reds and greens
+        // paired, then the blues with zeros.
+        const __m128i redGreen = _mm_unpacklo_epi8(high, low);
+        const __m128i blueDigits = _mm_unpackhi_epi8(high, low);
+        const __m128i redGreenPairs = _mm_unpacklo_epi16(redGreen, _mm_srli_si128(redGreen, 8));
+        const __m128i blueZero = _mm_unpacklo_epi16(blueDigits, _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j),
+                         _mm_unpacklo_epi32(redGreenPairs, blueZero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j + 2),
+                         _mm_unpackhi_epi32(redGreenPairs, blueZero));
+    }
+#endif
+    for (; j < n; ++j) {
+        char digits[8]{};
+        std::memcpy(digits, kHexPairs[static_cast<std::size_t>(red[j]) & 0xFFu].data(), 2);
+        std::memcpy(digits + 2, kHexPairs[static_cast<std::size_t>(green[j]) & 0xFFu].data(), 2);
+        std::memcpy(digits + 4, kHexPairs[static_cast<std::size_t>(blue[j]) & 0xFFu].data(), 2);
+        std::memcpy(&words[j], digits, 8);
+    }
 }
 
 // A text of at most N bytes, stored with room to spare, so that it is copied as N bytes
@@ -72,22 +131,30 @@ struct Padded {
         length += more.size();
     }
 
+    // Copies the first `Store` bytes (at least the text's length).
+    template <std::size_t Store = N>
     char* put(char* w) const {
-        std::memcpy(w, text, N);
+        static_assert(Store <= N);
+        std::memcpy(w, text, Store);
         return w + length;
     }
 };
 
 // A format's texts, arranged for the loop: for each turn of the wave, what goes before the
-// character (the colour's place in it) and what goes after it; each escape.
+// colour, after it and after the character; each escape.
 struct Plan {
-    // Hex: the wave, the colour opening, six digits, the colour closing and the inner wave.
-    // Decimal: the wave and the colour opening only; `middle` holds the rest.
-    std::array<Padded<64>, 4> head;
-    std::array<Padded<32>, 4> middle;
-    std::array<Padded<32>, 4> tail;
+    // The wave and the colour's opening.
+    std::array<Padded<48>, 4> head;
+    // The colour's closing and the inner wave. Hex: their first two bytes also in the word of
+    // the digits, as that covers all of them but for the markup's inner wave.
+    std::array<std::uint64_t, 4> afterDigits{};
+    std::array<std::size_t, 4> afterLength{};
+    std::array<Padded<16>, 4> middle;
+    std::array<Padded<16>, 4> tail;
     std::array<Padded<16>, 128> escapes;
-    std::array<std::size_t, 4> colorAt{};  // where the hex digits go in `head`
+    std::size_t headStore = 16;  // bytes that cover every head
+    bool hasTail = false;
+    bool longAfter = false;
     bool replaceC1 = false;
 
     Plan(const OutputFormat& format, bool waves) : replaceC1(format.replaceC1) {
@@ -97,17 +164,21 @@ struct Plan {
             };
             head[turn].append(wave(format.waveBefore));
             head[turn].append(format.colorOpen);
+            while (headStore < head[turn].length) {
+                headStore += 16;
+            }
+            middle[turn].append(format.colorClose);
+            middle[turn].append(wave(format.waveInside));
+            afterLength[turn] = middle[turn].length;
             if (format.notation == ColorNotation::Hex) {
-                colorAt[turn] = head[turn].length;
-                head[turn].append("RRGGBB");
-                head[turn].append(format.colorClose);
-                head[turn].append(wave(format.waveInside));
-            } else {
-                middle[turn].append(format.colorClose);
-                middle[turn].append(wave(format.waveInside));
+                char bytes[8]{};
+                Put(bytes + 6, {middle[turn].text, std::min<std::size_t>(afterLength[turn], 2)});
+                std::memcpy(&afterDigits[turn], bytes, 8);
+                longAfter = longAfter || afterLength[turn] > 2;
             }
             tail[turn].append(format.characterClose);
             tail[turn].append(wave(format.waveAfter));
+            hasTail = hasTail || tail[turn].length > 0;
         }
         for (std::size_t c = 0; c < 128; ++c) {
             escapes[c].append(format.escapes[c].empty() ? std::string_view(&kAscii[c], 1)
@@ -124,18 +195,36 @@ struct Plan {
     }();
 };
 
-// A character of two to four bytes at `text[position]` as the plan writes it; moves
-// `position` past it.
-char* PutWideCharacter(char* w, const Plan& plan, std::string_view text, std::size_t& position) {
-    const auto first = static_cast<unsigned char>(text[position]);
-    const std::size_t length = engine::Utf8SequenceLength(first);
-    const std::string_view character = text.substr(position, length);
-    position += length;
-    // U+0080..U+009F are C2 80..C2 9F.
-    if (plan.replaceC1 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0) {
-        return Put(w, kReplacement);
+// How a block reads its characters.
+enum class Reading {
+    Ascii,   // one byte each, sixteen readable at each
+    Starts,  // where each begins is known beforehand, sixteen bytes readable at each
+    Careful  // near the end of the text: one after the other, no byte past it read
+};
+
+// The character at `at` (`sequence` bytes) as the plan writes it: an ASCII one as its escape
+// (or itself), one of two to four bytes as it is. Where sixteen bytes can be read at `at`,
+// either is copied as sixteen bytes without a branch between them, the next write covering
+// what is not its.
+template <Reading How>
+char* PutCharacter(char* w, const Plan& plan, const char* at, std::size_t sequence) {
+    const auto first = static_cast<unsigned char>(*at);
+    const Padded<16>& escape = plan.escapes[first & 0x7Fu];
+    if constexpr (How == Reading::Ascii) {
+        return escape.put(w);
+    } else {
+        // U+0080..U+009F are C2 80..C2 9F.
+        if (plan.replaceC1 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0) {
+            return Put(w, kReplacement);
+        }
+        const bool ascii = first < 0x80;
+        if constexpr (How == Reading::Starts) {
+            std::memcpy(w, ascii ? escape.text : at, 16);
+            return w + (ascii ? escape.length : sequence);
+        } else {
+            return ascii ? escape.put(w) : Put(w, {at, sequence});
+        }
     }
-    return Put(w, character);
 }
 
 class PieceWriter {
@@ -146,9 +235,10 @@ class PieceWriter {
           size_(std::min(kPiece, most + kRoom)),
           buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
 
-    // Where the next bytes go: at least kRoom of them fit.
-    char* room() {
-        if (used_ > size_ - kRoom) {
+    // Where the next bytes go: at least `need` and kRoom more fit (`need` at most what the
+    // whole output may take).
+    char* room(std::size_t need = 0) {
+        if (used_ + need + kRoom > size_) {
             flush();
         }
         return buffer_.get() + used_;
@@ -170,40 +260,107 @@ class PieceWriter {
     std::size_t used_ = 0;
 };
 
-template <ColorNotation Notation>
+// The characters of the current block, `n` of them from text[position]; `starts` holds where
+// each begins (Reading::Starts).
+template <ColorNotation Notation, std::size_t HeadStore, bool Tail, Reading How>
+char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, std::size_t n,
+                 const std::uint64_t* words, std::string_view text, std::size_t& position,
+                 const std::uint32_t* starts) {
+    const std::size_t first = colors.first();
+    const char* const bytes = text.data() + position;
+    std::size_t offset = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t turn = (first + j) & 3u;
+        w = plan.head[turn].put<HeadStore>(w);
+        if constexpr (Notation == ColorNotation::Hex) {
+            const std::uint64_t word = words[j] | plan.afterDigits[turn];
+            std::memcpy(w, &word, 8);
+            if (plan.longAfter) {
+                plan.middle[turn].put(w + 6);
+            }
+            w += 6 + plan.afterLength[turn];
+        } else {
+            w = PutDecimals(w, colors.red()[j], colors.green()[j], colors.blue()[j]);
+            w = plan.middle[turn].put(w);
+        }
+        // Where each character begins does not hang on the one before, so that the loop
+        // need not wait for each character's length to find the next.
+        const std::size_t at = How == Reading::Ascii    ? j
+                               : How == Reading::Starts ? starts[j]
+                                                        : offset;
+        const std::size_t sequence =
+            How == Reading::Ascii
+                ? 1
+                : engine::Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
+        w = PutCharacter<How>(w, plan, bytes + at, sequence);
+        offset = at + sequence;
+        if constexpr (Tail) {
+            w = plan.tail[turn].put(w);
+        }
+    }
+    position += offset;
+    return w;
+}
+
+// Where each of the `n` characters from `bytes` begins; gives where the next one does.
+std::size_t FindStarts(const char* bytes, std::size_t n, std::uint32_t* starts) {
+    std::size_t k = 0;
+    std::uint32_t i = 0;
+    // Each byte is written as the next start and kept if it is not a continuation byte.
+    while (k < n) {
+        starts[k] = i;
+        k += (static_cast<unsigned char>(bytes[i]) & 0xC0u) != 0x80u;
+        ++i;
+    }
+    const std::uint32_t last = starts[n - 1];
+    return last + engine::Utf8SequenceLength(static_cast<unsigned char>(bytes[last]));
+}
+
+template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
     std::size_t position = 0;
+    std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
+    std::array<std::uint32_t, engine::ColorBlocks::kSize> starts;
     while (const std::size_t n = colors.advance()) {
         colors.compute();
-        const std::int32_t* red = colors.red();
-        const std::int32_t* green = colors.green();
-        const std::int32_t* blue = colors.blue();
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t turn = (colors.first() + j) & 3u;
-            const auto& head = plan.head[turn];
-            char* w = out.room();
-            if constexpr (Notation == ColorNotation::Hex) {
-                head.put(w);
-                PutHex(w + plan.colorAt[turn], red[j], green[j], blue[j]);
-                w += head.length;
-            } else {
-                w = head.put(w);
-                w = PutDecimal(w, red[j]);
-                *w++ = ';';
-                w = PutDecimal(w, green[j]);
-                *w++ = ';';
-                w = PutDecimal(w, blue[j]);
-                w = plan.middle[turn].put(w);
-            }
-            if (const auto c = static_cast<unsigned char>(text[position]); c < 0x80) {
-                w = plan.escapes[c].put(w);
-                ++position;
-            } else {
-                w = PutWideCharacter(w, plan, text, position);
-            }
-            out.wrote(plan.tail[turn].put(w));
+        if constexpr (Notation == ColorNotation::Hex) {
+            HexWords(colors, n, words.data());
         }
+        char* w = out.room(n * kMostPerCharacter);
+        // Every character is at most four bytes, so sixteen can be read at each of the block's
+        // characters while the text holds 4n + 12 more bytes.
+        if (text.size() - position < 4 * n + 12) {
+            w = WriteBlock<Notation, HeadStore, Tail, Reading::Careful>(
+                w, plan, colors, n, words.data(), text, position, nullptr);
+        } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
+            w = WriteBlock<Notation, HeadStore, Tail, Reading::Ascii>(
+                w, plan, colors, n, words.data(), text, position, nullptr);
+        } else {
+            FindStarts(text.data() + position, n, starts.data());
+            w = WriteBlock<Notation, HeadStore, Tail, Reading::Starts>(
+                w, plan, colors, n, words.data(), text, position, starts.data());
+        }
+        out.wrote(w);
+    }
+}
+
+template <ColorNotation Notation>
+void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
+                     PieceWriter& out) {
+    switch (plan.headStore + (plan.hasTail ? 1 : 0)) {
+        case 16:
+            return WriteCharacters<Notation, 16, false>(plan, colors, text, out);
+        case 17:
+            return WriteCharacters<Notation, 16, true>(plan, colors, text, out);
+        case 32:
+            return WriteCharacters<Notation, 32, false>(plan, colors, text, out);
+        case 33:
+            return WriteCharacters<Notation, 32, true>(plan, colors, text, out);
+        case 48:
+            return WriteCharacters<Notation, 48, false>(plan, colors, text, out);
+        default:
+            return WriteCharacters<Notation, 48, true>(plan, colors, text, out);
     }
 }
 
@@ -215,8 +372,6 @@ void WriteFormatted(const OutputFormat& format, engine::PackedColor start,
     const Plan plan(format, wavy && format.wave);
     engine::ColorBlocks colors(engine::SplitColor(start), engine::SplitColor(middle),
                                engine::SplitColor(end), characters);
-    // Each character takes at most its head, middle and tail, and four bytes or an escape.
-    constexpr std::size_t kMostPerCharacter = 64 + 32 + 32 + 16;
     PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());
     out.wrote(Put(out.room(), format.begin));
     if (format.notation == ColorNotation::Hex) {

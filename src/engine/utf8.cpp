@@ -7,7 +7,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/avx2.h"
 #include "engine/text.h"
+#include "engine/vector_path.h"
 
 namespace quarnel::engine {
 
@@ -93,6 +95,141 @@ Sequence ReadSequence(std::string_view bytes, std::size_t i) {
     return {cp, length, 0};
 }
 
+#if QUARNEL_AVX2_PATH
+// Checks UTF-8 32 bytes at a time, every byte against the one to three before it, with three
+// table look-ups (the byte before: its high and low half; this byte: its high half) whose
+// common bits name what is wrong with the pair, and a check that the third and fourth bytes
+// of a sequence are continuations. Says only whether all is well; where it is not, the
+// byte-by-byte check finds where.
+
+// What a pair of bytes can have wrong.
+constexpr std::uint8_t kTooShort = 1 << 0;      // a lead not followed by a continuation
+constexpr std::uint8_t kTooLong = 1 << 1;       // a continuation after ASCII
+constexpr std::uint8_t kOverlong3 = 1 << 2;     // E0 80..9F
+constexpr std::uint8_t kTooLarge = 1 << 3;      // F4 90..BF, F5..FF
+constexpr std::uint8_t kSurrogate = 1 << 4;     // ED A0..BF
+constexpr std::uint8_t kOverlong2 = 1 << 5;     // C0, C1
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
+constexpr std::uint8_t kOverlong4 = 1 << 6;     // F0 80..8F
+constexpr std::uint8_t kTwoConts = 1 << 7;      // a continuation after a continuation
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+QUARNEL_AVX2 inline __m256i Lookup(__m256i halves, const std::uint8_t (&table)[16]) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table));
+    return _mm256_shuffle_epi8(_mm256_set_m128i(t, t), halves);
+}
+
+// The bytes N places before each byte of `input`, reaching into `previous`.
+template <int N>
+QUARNEL_AVX2 inline __m256i Before(__m256i input, __m256i previous) {
+    return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
+}
+
+// Whether `size` bytes are valid UTF-8; counts their characters into `characters` if so.
+QUARNEL_AVX2 bool CheckUtf8Avx2(const char* data, std::size_t size, std::size_t& characters) {
+    static constexpr std::uint8_t kFirstHigh[16] = {
+        kTooLong,
+        kTooLong,
+        kTooLong,
+        kTooLong,
+        kTooLong,
+        kTooLong,
+        kTooLong,
+        kTooLong,
+        kTwoConts,
+        kTwoConts,
+        kTwoConts,
+        kTwoConts,
+        kTooShort | kOverlong2,
+        kTooShort,
+        kTooShort | kOverlong3 | kSurrogate,
+        kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+    static constexpr std::uint8_t kFirstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+                                                   kCarry | kOverlong2,
+                                                   kCarry,
+                                                   kCarry,
+                                                   kCarry | kTooLarge,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
+                                                   kCarry | kTooLarge | kTooLarge1000,
+                                                   kCarry | kTooLarge | kTooLarge1000};
+    static constexpr std::uint8_t kSecondHigh[16] = {
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
+        kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+        kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+        kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+        kTooShort,
+        kTooShort,
+        kTooShort,
+        kTooShort};
+    // A lead in the last three bytes whose sequence goes on past them.
+    static constexpr std::uint8_t kLastBytes[32] = {
+        255, 255, 255, 255, 255, 255, 255, 255,      255,      255,     255,
+        255, 255, 255, 255, 255, 255, 255, 255,      255,      255,     255,
+        255, 255, 255, 255, 255, 255, 255, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1};
+    const __m256i lastBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLastBytes));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i error = _mm256_setzero_si256();
+    __m256i previous = _mm256_setzero_si256();
+    __m256i unfinished = _mm256_setzero_si256();
+    std::size_t count = 0;
+    auto check = [&](__m256i input) QUARNEL_AVX2 {
+        // Continuation bytes are -128..-65 as signed bytes; every other byte begins a character.
+        count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(input, _mm256_set1_epi8(-65))))));
+        if (_mm256_movemask_epi8(input) == 0) {
+            // All ASCII: a sequence left open before it is cut short.
+            error = _mm256_or_si256(error, unfinished);
+        } else {
+            const __m256i first = Before<1>(input, previous);
+            const __m256i special = _mm256_and_si256(
+                _mm256_and_si256(
+                    Lookup(_mm256_and_si256(_mm256_srli_epi16(first, 4), nibble), kFirstHigh),
+                    Lookup(_mm256_and_si256(first, nibble), kFirstLow)),
+                Lookup(_mm256_and_si256(_mm256_srli_epi16(input, 4), nibble), kSecondHigh));
+            const __m256i third = _mm256_subs_epu8(
+                Before<2>(input, previous), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+            const __m256i fourth = _mm256_subs_epu8(
+                Before<3>(input, previous), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+            const __m256i mustContinue = _mm256_and_si256(
+                _mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+            error = _mm256_or_si256(error, _mm256_xor_si256(mustContinue, special));
+        }
+        unfinished = _mm256_subs_epu8(input, lastBytes);
+        previous = input;
+    };
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        check(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)));
+    }
+    if (i < size) {
+        // The rest, padded with zeros (ASCII, which a sequence left open there runs into).
+        alignas(32) char last[32]{};
+        std::memcpy(last, data + i, size - i);
+        check(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+        count -= 32 - (size - i);
+    }
+    error = _mm256_or_si256(error, unfinished);
+    characters = count;
+    return _mm256_testz_si256(error, error) != 0;
+}
+#endif
+
 }  // namespace
 
 std::size_t AsciiPrefix(std::string_view bytes) {
@@ -125,6 +262,13 @@ std::size_t AsciiPrefix(std::string_view bytes) {
 
 Utf8Check CheckUtf8(std::string_view bytes) {
     Utf8Check result;
+#if QUARNEL_AVX2_PATH
+    if (CurrentVectorPath() == VectorPath::Avx2 &&
+        CheckUtf8Avx2(bytes.data(), bytes.size(), result.characters)) {
+        return result;
+    }
+    result.characters = 0;
+#endif
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
