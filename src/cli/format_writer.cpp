@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -195,10 +196,54 @@ struct Plan {
     }();
 };
 
+// Where the characters of valid UTF-8 begin, one after the other, found 64 bytes at a time
+// from a mask of the bytes that are not continuations: each takes a step on the mask, not a
+// look at the character before. Reads 64 bytes at a time from where it stands.
+class CharacterStarts {
+  public:
+    explicit CharacterStarts(const char* bytes) : bytes_(bytes) {}
+
+    std::size_t next() {
+        while (mask_ == 0) {
+            base_ = window_;
+            mask_ = Leads(bytes_ + window_);
+            window_ += 64;
+        }
+        const std::size_t at = base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        mask_ &= mask_ - 1;
+        return at;
+    }
+
+  private:
+    static std::uint64_t Leads(const char* bytes) {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        // Continuation bytes are -128..-65 as signed bytes.
+        const __m128i limit = _mm_set1_epi8(-65);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+            mask |= static_cast<std::uint64_t>(
+                        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, limit))))
+                    << (16 * k);
+        }
+#else
+        for (std::size_t k = 0; k < 64; ++k) {
+            mask |= std::uint64_t{(static_cast<unsigned char>(bytes[k]) & 0xC0u) != 0x80u} << k;
+        }
+#endif
+        return mask;
+    }
+
+    const char* bytes_;
+    std::size_t base_ = 0;    // where the mask's window begins
+    std::size_t window_ = 0;  // where the next one does
+    std::uint64_t mask_ = 0;
+};
+
 // How a block reads its characters.
 enum class Reading {
     Ascii,   // one byte each, sixteen readable at each
-    Starts,  // where each begins is known beforehand, sixteen bytes readable at each
+    Starts,  // where each begins found from a mask, 64 bytes readable at each
     Careful  // near the end of the text: one after the other, no byte past it read
 };
 
@@ -260,14 +305,13 @@ class PieceWriter {
     std::size_t used_ = 0;
 };
 
-// The characters of the current block, `n` of them from text[position]; `starts` holds where
-// each begins (Reading::Starts).
+// The characters of the current block, `n` of them from text[position].
 template <ColorNotation Notation, std::size_t HeadStore, bool Tail, Reading How>
 char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, std::size_t n,
-                 const std::uint64_t* words, std::string_view text, std::size_t& position,
-                 const std::uint32_t* starts) {
+                 const std::uint64_t* words, std::string_view text, std::size_t& position) {
     const std::size_t first = colors.first();
     const char* const bytes = text.data() + position;
+    CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
     std::size_t offset = 0;
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t turn = (first + j) & 3u;
@@ -286,7 +330,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
         // Where each character begins does not hang on the one before, so that the loop
         // need not wait for each character's length to find the next.
         const std::size_t at = How == Reading::Ascii    ? j
-                               : How == Reading::Starts ? starts[j]
+                               : How == Reading::Starts ? starts.next()
                                                         : offset;
         const std::size_t sequence =
             How == Reading::Ascii
@@ -302,44 +346,28 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     return w;
 }
 
-// Where each of the `n` characters from `bytes` begins; gives where the next one does.
-std::size_t FindStarts(const char* bytes, std::size_t n, std::uint32_t* starts) {
-    std::size_t k = 0;
-    std::uint32_t i = 0;
-    // Each byte is written as the next start and kept if it is not a continuation byte.
-    while (k < n) {
-        starts[k] = i;
-        k += (static_cast<unsigned char>(bytes[i]) & 0xC0u) != 0x80u;
-        ++i;
-    }
-    const std::uint32_t last = starts[n - 1];
-    return last + engine::Utf8SequenceLength(static_cast<unsigned char>(bytes[last]));
-}
-
 template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
     std::size_t position = 0;
     std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
-    std::array<std::uint32_t, engine::ColorBlocks::kSize> starts;
     while (const std::size_t n = colors.advance()) {
         colors.compute();
         if constexpr (Notation == ColorNotation::Hex) {
             HexWords(colors, n, words.data());
         }
         char* w = out.room(n * kMostPerCharacter);
-        // Every character is at most four bytes, so sixteen can be read at each of the block's
-        // characters while the text holds 4n + 12 more bytes.
-        if (text.size() - position < 4 * n + 12) {
+        // Every character is at most four bytes, so 64 can be read at each of the block's
+        // characters while the text holds 4n + 60 more bytes.
+        if (text.size() - position < 4 * n + 60) {
             w = WriteBlock<Notation, HeadStore, Tail, Reading::Careful>(
-                w, plan, colors, n, words.data(), text, position, nullptr);
+                w, plan, colors, n, words.data(), text, position);
         } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
-            w = WriteBlock<Notation, HeadStore, Tail, Reading::Ascii>(
-                w, plan, colors, n, words.data(), text, position, nullptr);
+            w = WriteBlock<Notation, HeadStore, Tail, Reading::Ascii>(w, plan, colors, n,
+                                                                      words.data(), text, position);
         } else {
-            FindStarts(text.data() + position, n, starts.data());
             w = WriteBlock<Notation, HeadStore, Tail, Reading::Starts>(
-                w, plan, colors, n, words.data(), text, position, starts.data());
+                w, plan, colors, n, words.data(), text, position);
         }
         out.wrote(w);
     }
