@@ -18,8 +18,11 @@
 #include "automation/tick_count.h"
 #include "automation/win32_event_pump.h"
 #include "core/form_layouts.h"
+#include "engine/gradient.h"
+#include "engine/preview.h"
 #include "recording_actions.h"
 #include "standin_process.h"
+#include "win32/gdi_surface.h"
 #include "win32/win32_fader_window.h"
 
 namespace {
@@ -32,35 +35,90 @@ void Report(const char* what, std::vector<double> ms) {
                 ms.front(), ms.back(), ms.size());
 }
 
-std::vector<double> FadeItClicks(int runs) {
+struct Clicks {
+    std::vector<double> whole;  // from the click to the window repainted
+    std::vector<double> click;  // the click handled: the fade, the markup box and preview told
+    std::vector<double> paint;  // the repaint after it
+};
+
+// A "Fade It" click with 32,767 characters typed anew each time, so that every click fades
+// anew. `fresh`: each in a window of its own, just shown (the first click a user makes).
+Clicks FadeItClicks(int runs, bool fresh) {
     quarnel::testing::RecordingActions actions;
     quarnel::automation::Win32EventPump pump;
-    auto form =
-        std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(), actions, pump);
-    auto window = std::make_unique<quarnel::win32::Win32FaderWindow>(form, 96);
-    form->attach(window.get());
-    window->showWindow();
-    pump.processEvents();
+    // Every window stays until the end, as the program's own windows do.
+    std::vector<std::shared_ptr<quarnel::core::FaderForm>> forms;
+    std::vector<std::unique_ptr<quarnel::win32::Win32FaderWindow>> windows;
+    quarnel::core::FaderForm* form = nullptr;
+    quarnel::win32::Win32FaderWindow* window = nullptr;
+    auto open = [&] {
+        if (window != nullptr) {
+            window->hideWindow();
+        }
+        forms.push_back(std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(),
+                                                                   actions, pump));
+        form = forms.back().get();
+        windows.push_back(std::make_unique<quarnel::win32::Win32FaderWindow>(forms.back(), 96));
+        window = windows.back().get();
+        form->attach(window);
+        window->showWindow();
+        pump.processEvents();
+    };
     std::wstring message;
     for (int i = 0; message.size() < 32767; ++i) {
         message += i % 7 == 6 ? L' ' : static_cast<wchar_t>(L'a' + i % 26);
     }
-    const int fadeIt = quarnel::win32::Win32FaderWindow::ControlId(form->layout(), "Command1");
-    std::vector<double> ms;
+    Clicks clicks;
+    using Clock = std::chrono::steady_clock;
     for (int run = 0; run < runs; ++run) {
-        // A fresh message each time, typed into its box, so that every click fades anew.
+        if (fresh || run == 0) {
+            open();
+        }
         message[0] = static_cast<wchar_t>(L'a' + run % 26);
         SetWindowTextW(window->control("Text1"), message.c_str());
         pump.processEvents();
-        const auto start = std::chrono::steady_clock::now();
+        const int fadeIt = quarnel::win32::Win32FaderWindow::ControlId(form->layout(), "Command1");
+        const auto start = Clock::now();
         SendMessageW(window->handle(), WM_COMMAND, MAKEWPARAM(fadeIt, BN_CLICKED),
                      reinterpret_cast<LPARAM>(window->control("Command1")));
+        const auto clicked = Clock::now();
         RedrawWindow(window->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         GdiFlush();
-        ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+        const auto painted = Clock::now();
+        clicks.whole.push_back(Milliseconds(painted - start).count());
+        clicks.click.push_back(Milliseconds(clicked - start).count());
+        clicks.paint.push_back(Milliseconds(painted - clicked).count());
     }
-    form.reset();
-    return ms;
+    forms.clear();
+    windows.clear();
+    return clicks;
+}
+
+// Two parts of the click on their own: the fade, and the preview drawn onto a picture of the
+// chat fader's preview (96 dpi).
+void Parts(int runs) {
+    std::u16string message;
+    for (int i = 0; message.size() < 32767; ++i) {
+        message += i % 7 == 6 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
+    }
+    std::vector<double> fade;
+    std::vector<double> preview;
+    using Clock = std::chrono::steady_clock;
+    for (int run = 0; run < runs; ++run) {
+        message[0] = static_cast<char16_t>(u'a' + run % 26);
+        auto t = Clock::now();
+        const std::u16string markup =
+            quarnel::engine::FadeThreeColors(0x0000FF, 0x00FF00, 0xFF0000, message, false);
+        fade.push_back(Milliseconds(Clock::now() - t).count());
+        quarnel::win32::GdiSurface strip(257, 25, 96);
+        t = Clock::now();
+        quarnel::engine::DrawMarkupPreview(strip, markup);
+        GdiFlush();
+        preview.push_back(Milliseconds(Clock::now() - t).count());
+    }
+    std::printf("Parts of the click:\n");
+    Report("  the fade", fade);
+    Report("  the preview drawn", preview);
 }
 
 // From the process created to the chat fader shown, less the 1.2 s of announcement pauses.
@@ -102,7 +160,14 @@ std::vector<double> StartUps(int runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    Report("Fade It with 32,767 characters, repainted", FadeItClicks(runs));
+    for (const bool fresh : {false, true}) {
+        const Clicks clicks = FadeItClicks(runs, fresh);
+        std::printf("%s\n", fresh ? "The first click in a fresh window:" : "Clicks in one window:");
+        Report("  Fade It with 32,767 characters, repainted", clicks.whole);
+        Report("  of which the click handled", clicks.click);
+        Report("  and the repaint", clicks.paint);
+    }
+    Parts(runs);
     const std::vector<double> startUps = StartUps(runs);
     if (startUps.empty()) {
         std::printf("start-up: the chat fader never showed\n");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/character_starts.h"
 #include "engine/color_blocks.h"
 #include "engine/utf8.h"
 #include "engine/wide_block_writer.h"
@@ -82,36 +83,46 @@ constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     return pairs;
 }();
 
-// The digits "RRGGBB" of each of the current block's `n` characters, in the first six bytes
-// of a word (the rest zero), computed four at a time where there is SSE2.
-void HexWords(const engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) {
-    const std::int32_t* red = colors.red();
-    const std::int32_t* green = colors.green();
-    const std::int32_t* blue = colors.blue();
-    std::size_t j = 0;
 #if defined(__SSE2__)
-    for (; j + 4 <= n; j += 4) {
-        auto load = [j](const std::int32_t* c) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j));
-        };
-        const auto [high, low] = engine::detail::HexDigits({load(red), load(green), load(blue)});
-        // As the markup writer lays them out: each component's two digits, reds and greens
-        // paired, then the blues with zeros.
-        const __m128i redGreen = _mm_unpacklo_epi8(high, low);
-        const __m128i blueDigits = _mm_unpackhi_epi8(high, low);
-        const __m128i redGreenPairs = _mm_unpacklo_epi16(redGreen, _mm_srli_si128(redGreen, 8));
-        const __m128i blueZero = _mm_unpacklo_epi16(blueDigits, _mm_setzero_si128());
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j),
-                         _mm_unpacklo_epi32(redGreenPairs, blueZero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j + 2),
-                         _mm_unpackhi_epi32(redGreenPairs, blueZero));
+// The hex words of four characters.
+void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors) {
+    const auto [high, low] = engine::detail::HexDigits(colors);
+    // As the markup writer lays them out: each component's two digits, reds and greens paired,
+    // then the blues with zeros.
+    const __m128i redGreen = _mm_unpacklo_epi8(high, low);
+    const __m128i blueDigits = _mm_unpackhi_epi8(high, low);
+    const __m128i redGreenPairs = _mm_unpacklo_epi16(redGreen, _mm_srli_si128(redGreen, 8));
+    const __m128i blueZero = _mm_unpacklo_epi16(blueDigits, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words),
+                     _mm_unpacklo_epi32(redGreenPairs, blueZero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + 2),
+                     _mm_unpackhi_epi32(redGreenPairs, blueZero));
+}
+#endif
+
+// The digits "RRGGBB" of each of the current block (just advanced to) of `n` characters, in
+// the first six bytes of a word (the rest zero); room for n rounded up to four. Four at a time
+// straight from the ramp where there is SSE2 (past the block's end, words nobody reads).
+void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) {
+#if defined(__SSE2__)
+    if (colors.fourAtATime()) {
+        const engine::ColorBlocks::Ramp ramp = colors.ramp();
+        __m128i positions = colors.positions(0);
+        for (std::size_t j = 0; j < n; j += 4) {
+            StoreHexWords(words + j, engine::ColorBlocks::FourColors(ramp, positions));
+            positions = _mm_add_epi32(positions, _mm_set1_epi32(4));
+        }
+        return;
     }
 #endif
-    for (; j < n; ++j) {
+    colors.compute();
+    for (std::size_t j = 0; j < n; ++j) {
         char digits[8]{};
-        std::memcpy(digits, kHexPairs[static_cast<std::size_t>(red[j]) & 0xFFu].data(), 2);
-        std::memcpy(digits + 2, kHexPairs[static_cast<std::size_t>(green[j]) & 0xFFu].data(), 2);
-        std::memcpy(digits + 4, kHexPairs[static_cast<std::size_t>(blue[j]) & 0xFFu].data(), 2);
+        std::memcpy(digits, kHexPairs[static_cast<std::size_t>(colors.red()[j]) & 0xFFu].data(), 2);
+        std::memcpy(digits + 2,
+                    kHexPairs[static_cast<std::size_t>(colors.green()[j]) & 0xFFu].data(), 2);
+        std::memcpy(digits + 4,
+                    kHexPairs[static_cast<std::size_t>(colors.blue()[j]) & 0xFFu].data(), 2);
         std::memcpy(&words[j], digits, 8);
     }
 }
@@ -196,50 +207,6 @@ struct Plan {
     }();
 };
 
-// Where the characters of valid UTF-8 begin, one after the other, found 64 bytes at a time
-// from a mask of the bytes that are not continuations: each takes a step on the mask, not a
-// look at the character before. Reads 64 bytes at a time from where it stands.
-class CharacterStarts {
-  public:
-    explicit CharacterStarts(const char* bytes) : bytes_(bytes) {}
-
-    std::size_t next() {
-        while (mask_ == 0) {
-            base_ = window_;
-            mask_ = Leads(bytes_ + window_);
-            window_ += 64;
-        }
-        const std::size_t at = base_ + static_cast<std::size_t>(std::countr_zero(mask_));
-        mask_ &= mask_ - 1;
-        return at;
-    }
-
-  private:
-    static std::uint64_t Leads(const char* bytes) {
-        std::uint64_t mask = 0;
-#if defined(__SSE2__)
-        // Continuation bytes are -128..-65 as signed bytes.
-        const __m128i limit = _mm_set1_epi8(-65);
-        for (std::size_t k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-            mask |= static_cast<std::uint64_t>(
-                        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, limit))))
-                    << (16 * k);
-        }
-#else
-        for (std::size_t k = 0; k < 64; ++k) {
-            mask |= std::uint64_t{(static_cast<unsigned char>(bytes[k]) & 0xC0u) != 0x80u} << k;
-        }
-#endif
-        return mask;
-    }
-
-    const char* bytes_;
-    std::size_t base_ = 0;    // where the mask's window begins
-    std::size_t window_ = 0;  // where the next one does
-    std::uint64_t mask_ = 0;
-};
-
 // How a block reads its characters.
 enum class Reading {
     Ascii,   // one byte each, sixteen readable at each
@@ -311,7 +278,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
                  const std::uint64_t* words, std::string_view text, std::size_t& position) {
     const std::size_t first = colors.first();
     const char* const bytes = text.data() + position;
-    CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
+    engine::CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
     std::size_t offset = 0;
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t turn = (first + j) & 3u;
@@ -352,9 +319,10 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
     std::size_t position = 0;
     std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
     while (const std::size_t n = colors.advance()) {
-        colors.compute();
         if constexpr (Notation == ColorNotation::Hex) {
             HexWords(colors, n, words.data());
+        } else {
+            colors.compute();
         }
         char* w = out.room(n * kMostPerCharacter);
         // Every character is at most four bytes, so 64 can be read at each of the block's

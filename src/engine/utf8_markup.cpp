@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/character_starts.h"
 #include "engine/color_blocks.h"
 #include "engine/tag_writer.h"
 #include "engine/utf8.h"
@@ -18,18 +19,11 @@ constexpr std::size_t kMostPerCharacter = kColorTagLength + kWaveTagRoom + 4;
 constexpr std::size_t kMostPerBlock = ColorBlocks::kSize * kMostPerCharacter;
 static_assert(kUtf8MarkupPiece > 2 * kMostPerBlock);
 
-// Copies one character of valid UTF-8. `Whole` says that four bytes can be read at every
-// character of the block, so that each is copied as four bytes, the next write covering
-// what is not its.
-template <bool Whole>
+// Copies one character of valid UTF-8.
 char* CopyCharacter(char* w, const char* text, std::size_t& position) {
     const char* c = text + position;
     const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(*c));
-    if constexpr (Whole) {
-        std::memcpy(w, c, 4);
-    } else {
-        std::memcpy(w, c, length);
-    }
+    std::memcpy(w, c, length);
     position += length;
     return w + length;
 }
@@ -57,13 +51,22 @@ void WriteAll(ColorBlocks& colors, std::string_view text, std::size_t characters
             continue;
         }
         colors.compute();
-        if (text.size() - position >= 4 * n) {
-            w = WriteBlock<Wavy>(
-                w, colors, n, [&](char* out) { return CopyCharacter<true>(out, bytes, position); });
-        } else {
+        // Every character is at most four bytes, so 64 can be read at each of the block's
+        // characters while the text holds 4n + 60 more bytes.
+        if (text.size() - position >= 4 * n + 60) {
+            CharacterStarts starts(bytes + position);
+            std::size_t next = 0;
             w = WriteBlock<Wavy>(w, colors, n, [&](char* out) {
-                return CopyCharacter<false>(out, bytes, position);
+                const char* c = bytes + position + starts.next();
+                const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(*c));
+                std::memcpy(out, c, 4);
+                next = static_cast<std::size_t>(c - bytes) + length;
+                return out + length;
             });
+            position = next;
+        } else {
+            w = WriteBlock<Wavy>(w, colors, n,
+                                 [&](char* out) { return CopyCharacter(out, bytes, position); });
         }
     }
     if (w != begin) {
