@@ -62,6 +62,7 @@ Clicks FadeItClicks(int runs, bool fresh) {
         window = windows.back().get();
         form->attach(window);
         window->showWindow();
+        window->focusFirstControl();
         pump.processEvents();
     };
     std::wstring message;
@@ -75,6 +76,7 @@ Clicks FadeItClicks(int runs, bool fresh) {
             open();
         }
         message[0] = static_cast<wchar_t>(L'a' + run % 26);
+        // Typed in and drawn before the click, as a person's typing is.
         SetWindowTextW(window->control("Text1"), message.c_str());
         pump.processEvents();
         const int fadeIt = quarnel::win32::Win32FaderWindow::ControlId(form->layout(), "Command1");
