@@ -231,8 +231,14 @@ char* PutCharacter(char* w, const Plan& plan, const char* at, std::size_t sequen
         }
         const bool ascii = first < 0x80;
         if constexpr (How == Reading::Starts) {
-            std::memcpy(w, ascii ? escape.text : at, 16);
-            return w + (ascii ? escape.length : sequence);
+            // Chosen by a mask: a branch between the two would be guessed wrong at every
+            // change between ASCII and other characters.
+            const std::uintptr_t pick = std::uintptr_t{0} - ascii;
+            const auto from = reinterpret_cast<const char*>(
+                (reinterpret_cast<std::uintptr_t>(escape.text) & pick) |
+                (reinterpret_cast<std::uintptr_t>(at) & ~pick));
+            std::memcpy(w, from, 16);
+            return w + ((escape.length & pick) | (sequence & ~pick));
         } else {
             return ascii ? escape.put(w) : Put(w, {at, sequence});
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ struct Utf8Check {
 
 /// Bytes of the UTF-8 sequence that starts with `first`, in valid UTF-8 (by its high half).
 constexpr std::size_t Utf8SequenceLength(unsigned char first) {
-    constexpr unsigned char kLengths[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
-    return kLengths[first >> 4];
+    // A table of sixteen lengths by the high half, 1 1 1 1 1 1 1 1 1 1 1 1 2 2 3 4, a half-byte
+    // each in one constant: a shift, not a load.
+    constexpr std::uint64_t kLengths = 0x4322111111111111u;
+    return static_cast<std::size_t>(kLengths >> ((first >> 4) * 4) & 0xFu);
 }
 
 /// Number of bytes at the start of `bytes` below 0x80: the length of its ASCII prefix.
