@@ -118,12 +118,12 @@ TEST_F(VectorPaths, EveryPathChecksUtf8Alike) {
                                    "\xFF",
                                    "\xC3\xA9\xA9",
                                    "\xE2\x82\xAC\x80"};
-    // Each fault at every offset of two registers, at the end and before a register of ASCII.
+    // Each fault at every offset of two registers, at the end and before 64 bytes of ASCII.
     std::vector<std::string> inputs;
     for (const std::string& fault : kFaults) {
         for (std::size_t offset = 0; offset < 70; ++offset) {
             inputs.push_back(std::string(offset, 'a') + fault);
-            inputs.push_back(inputs.back() + std::string(40, 'a'));
+            inputs.push_back(inputs.back() + std::string(100, 'a'));
         }
     }
     std::mt19937 rng(1217);

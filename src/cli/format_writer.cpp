@@ -11,6 +11,7 @@
 #include "engine/character_starts.h"
 #include "engine/color_blocks.h"
 #include "engine/utf8.h"
+#include "engine/vector_path.h"
 #include "engine/wide_block_writer.h"
 
 namespace quarnel::cli {
@@ -101,11 +102,45 @@ void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors
 #endif
 
 // The digits "RRGGBB" of each of the current block (just advanced to) of `n` characters, in
-// the first six bytes of a word (the rest zero); room for n rounded up to four. Four at a time
-// straight from the ramp where there is SSE2 (past the block's end, words nobody reads).
+// the first six bytes of a word (the rest zero); room for n rounded up to eight. Four or eight
+// at a time straight from the ramp where the processor can (past the block's end, words nobody
+// reads).
+#if QUARNEL_AVX2_PATH
+// The same eight at a time.
+QUARNEL_AVX2 void HexWordsAvx2(const engine::ColorBlocks& colors, std::size_t n,
+                               std::uint64_t* words) {
+    const engine::detail::Ramp8 ramp = engine::detail::WidenRamp(colors.ramp());
+    const __m128i first = colors.positions(0);
+    __m256i positions = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first);
+    for (std::size_t j = 0; j < n; j += 8) {
+        // Each half as StoreHexWords lays out four: words j, j+1 | j+4, j+5 in one register,
+        // j+2, j+3 | j+6, j+7 in the other.
+        const auto [high, low] = engine::detail::HexDigits8(ramp, positions);
+        const __m256i redGreen = _mm256_unpacklo_epi8(high, low);
+        const __m256i blueDigits = _mm256_unpackhi_epi8(high, low);
+        const __m256i redGreenPairs =
+            _mm256_unpacklo_epi16(redGreen, _mm256_srli_si256(redGreen, 8));
+        const __m256i blueZero = _mm256_unpacklo_epi16(blueDigits, _mm256_setzero_si256());
+        const __m256i a = _mm256_unpacklo_epi32(redGreenPairs, blueZero);
+        const __m256i b = _mm256_unpackhi_epi32(redGreenPairs, blueZero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + j),
+                            _mm256_permute2x128_si256(a, b, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + j + 4),
+                            _mm256_permute2x128_si256(a, b, 0x31));
+        positions = _mm256_add_epi32(positions, _mm256_set1_epi32(8));
+    }
+}
+#endif
+
 void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) {
+#if QUARNEL_AVX2_PATH
+    if (colors.fourAtATime() && engine::CurrentVectorPath() == engine::VectorPath::Avx2) {
+        HexWordsAvx2(colors, n, words);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
-    if (colors.fourAtATime()) {
+    if (colors.fourAtATime() && engine::CurrentVectorPath() != engine::VectorPath::Portable) {
         const engine::ColorBlocks::Ramp ramp = colors.ramp();
         __m128i positions = colors.positions(0);
         for (std::size_t j = 0; j < n; j += 4) {
@@ -166,6 +201,7 @@ struct Plan {
     std::array<Padded<16>, 128> escapes;
     std::size_t headStore = 16;  // bytes that cover every head
     bool hasTail = false;
+    bool anyEscape = false;  // an ASCII character written other than as itself
     bool longAfter = false;
     bool replaceC1 = false;
 
@@ -195,6 +231,7 @@ struct Plan {
         for (std::size_t c = 0; c < 128; ++c) {
             escapes[c].append(format.escapes[c].empty() ? std::string_view(&kAscii[c], 1)
                                                         : format.escapes[c]);
+            anyEscape = anyEscape || !format.escapes[c].empty();
         }
     }
 
@@ -218,19 +255,28 @@ enum class Reading {
 // (or itself), one of two to four bytes as it is. Where sixteen bytes can be read at `at`,
 // either is copied as sixteen bytes without a branch between them, the next write covering
 // what is not its.
-template <Reading How>
+template <Reading How, bool Escapes>
 char* PutCharacter(char* w, const Plan& plan, const char* at, std::size_t sequence) {
     const auto first = static_cast<unsigned char>(*at);
     const Padded<16>& escape = plan.escapes[first & 0x7Fu];
     if constexpr (How == Reading::Ascii) {
-        return escape.put(w);
+        if constexpr (Escapes) {
+            return escape.put(w);
+        } else {
+            *w = *at;
+            return w + 1;
+        }
     } else {
         // U+0080..U+009F are C2 80..C2 9F.
         if (plan.replaceC1 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0) {
             return Put(w, kReplacement);
         }
         const bool ascii = first < 0x80;
-        if constexpr (How == Reading::Starts) {
+        if constexpr (How == Reading::Starts && !Escapes) {
+            // Four bytes, whatever the character's length, the next write covering the rest.
+            std::memcpy(w, at, 4);
+            return w + sequence;
+        } else if constexpr (How == Reading::Starts) {
             // Chosen by a mask: a branch between the two would be guessed wrong at every
             // change between ASCII and other characters.
             const std::uintptr_t pick = std::uintptr_t{0} - ascii;
@@ -279,7 +325,7 @@ class PieceWriter {
 };
 
 // The characters of the current block, `n` of them from text[position].
-template <ColorNotation Notation, std::size_t HeadStore, bool Tail, Reading How>
+template <ColorNotation Notation, std::size_t HeadStore, bool Tail, bool Escapes, Reading How>
 char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, std::size_t n,
                  const std::uint64_t* words, std::string_view text, std::size_t& position) {
     const std::size_t first = colors.first();
@@ -309,7 +355,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
             How == Reading::Ascii
                 ? 1
                 : engine::Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
-        w = PutCharacter<How>(w, plan, bytes + at, sequence);
+        w = PutCharacter<How, Escapes>(w, plan, bytes + at, sequence);
         offset = at + sequence;
         if constexpr (Tail) {
             w = plan.tail[turn].put(w);
@@ -319,9 +365,12 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     return w;
 }
 
-template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
-void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
+template <ColorNotation Notation, std::size_t HeadStore, bool Tail, bool Escapes>
+void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
+    // A copy of its own, which no store into the output can reach: the loop keeps its texts
+    // in registers instead of reading them again after every store.
+    const Plan plan = format;
     std::size_t position = 0;
     std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
     while (const std::size_t n = colors.advance()) {
@@ -334,16 +383,26 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
         // Every character is at most four bytes, so 64 can be read at each of the block's
         // characters while the text holds 4n + 60 more bytes.
         if (text.size() - position < 4 * n + 60) {
-            w = WriteBlock<Notation, HeadStore, Tail, Reading::Careful>(
+            w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
         } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
-            w = WriteBlock<Notation, HeadStore, Tail, Reading::Ascii>(w, plan, colors, n,
-                                                                      words.data(), text, position);
+            w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Ascii>(
+                w, plan, colors, n, words.data(), text, position);
         } else {
-            w = WriteBlock<Notation, HeadStore, Tail, Reading::Starts>(
+            w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Starts>(
                 w, plan, colors, n, words.data(), text, position);
         }
         out.wrote(w);
+    }
+}
+
+template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
+void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
+                     PieceWriter& out) {
+    if (plan.anyEscape) {
+        WriteCharacters<Notation, HeadStore, Tail, true>(plan, colors, text, out);
+    } else {
+        WriteCharacters<Notation, HeadStore, Tail, false>(plan, colors, text, out);
     }
 }
 

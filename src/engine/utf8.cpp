@@ -192,28 +192,40 @@ QUARNEL_AVX2 bool CheckUtf8Avx2(const char* data, std::size_t size, std::size_t&
         // Continuation bytes are -128..-65 as signed bytes; every other byte begins a character.
         count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(
             _mm256_movemask_epi8(_mm256_cmpgt_epi8(input, _mm256_set1_epi8(-65))))));
-        if (_mm256_movemask_epi8(input) == 0) {
-            // All ASCII: a sequence left open before it is cut short.
-            error = _mm256_or_si256(error, unfinished);
-        } else {
-            const __m256i first = Before<1>(input, previous);
-            const __m256i special = _mm256_and_si256(
-                _mm256_and_si256(
-                    Lookup(_mm256_and_si256(_mm256_srli_epi16(first, 4), nibble), kFirstHigh),
-                    Lookup(_mm256_and_si256(first, nibble), kFirstLow)),
-                Lookup(_mm256_and_si256(_mm256_srli_epi16(input, 4), nibble), kSecondHigh));
-            const __m256i third = _mm256_subs_epu8(
-                Before<2>(input, previous), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-            const __m256i fourth = _mm256_subs_epu8(
-                Before<3>(input, previous), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-            const __m256i mustContinue = _mm256_and_si256(
-                _mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
-            error = _mm256_or_si256(error, _mm256_xor_si256(mustContinue, special));
-        }
+        // Every register the same way, ASCII or not: which it is changes too often in text
+        // of several scripts to be guessed 32 bytes at a time. (A sequence cut short by ASCII
+        // is a lead followed by a byte that is not a continuation, which the pairs find.)
+        const __m256i first = Before<1>(input, previous);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(
+                Lookup(_mm256_and_si256(_mm256_srli_epi16(first, 4), nibble), kFirstHigh),
+                Lookup(_mm256_and_si256(first, nibble), kFirstLow)),
+            Lookup(_mm256_and_si256(_mm256_srli_epi16(input, 4), nibble), kSecondHigh));
+        const __m256i third = _mm256_subs_epu8(Before<2>(input, previous),
+                                               _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+        const __m256i fourth = _mm256_subs_epu8(Before<3>(input, previous),
+                                                _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+        const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth),
+                                                      _mm256_set1_epi8(static_cast<char>(0x80)));
+        error = _mm256_or_si256(error, _mm256_xor_si256(mustContinue, special));
         unfinished = _mm256_subs_epu8(input, lastBytes);
         previous = input;
     };
     std::size_t i = 0;
+    for (; i + 64 <= size; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) == 0) {
+            // 64 bytes of ASCII: what only a sequence left open before them can spoil.
+            error = _mm256_or_si256(error, unfinished);
+            unfinished = _mm256_setzero_si256();
+            previous = b;
+            count += 64;
+        } else {
+            check(a);
+            check(b);
+        }
+    }
     for (; i + 32 <= size; i += 32) {
         check(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)));
     }
