@@ -286,36 +286,45 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                                        "\xE2\x80\xA2",
                                        "\xE2\x90\x9B",
                                        "\xF0\x9F\x98\x80"};
+    // Those of kCharacters that no format writes other than as itself.
+    constexpr std::size_t kPlain[] = {0, 1, 7, 8, 9, 12, 16, 17, 19};
     for (const std::size_t length : {0, 1, 3, 4, 5, 255, 256, 257, 513, 3000, 40000}) {
+        // Any character anywhere; or, so that whole blocks hold nothing to escape, one of
+        // those that some format escapes only now and then.
         for (const bool wavy : {false, true}) {
-            std::string message;
-            for (std::size_t i = 0; i < length; ++i) {
-                message += kCharacters[random() % std::size(kCharacters)];
-            }
-            const auto start = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
-            const auto middle = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
-            const auto end = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
-            const std::size_t characters = engine::CheckUtf8(message).characters;
-            PieceSink markup;
-            engine::FadeUtf8(start, middle, end, message, characters, wavy, markup);
-            markup.write("\n");
-            const auto reference = Read(kShapes[0], markup.text, wavy);
-            ASSERT_TRUE(reference.has_value());
-            ASSERT_EQ(reference->text, message);
-            for (const Shape& shape : kShapes) {
-                const OutputFormat& format = *FindFormat(shape.name);
-                const bool waves = wavy && format.wave;
-                PieceSink sink;
-                WriteFormatted(format, start, middle, end, message, characters, waves, sink);
-                EXPECT_LE(sink.largest, 256u * 1024u);
-                const auto back = Read(shape, sink.text, waves);
-                ASSERT_TRUE(back.has_value()) << shape.name << ", " << length << " characters";
-                EXPECT_TRUE(back->colors == reference->colors)
-                    << shape.name << ": colours differ, " << length << " characters";
-                EXPECT_TRUE(back->text == (shape.name == "ansi" ? TerminalText(message) : message))
-                    << shape.name << ": text differs, " << length << " characters";
-                if (shape.name == "markup") {
-                    EXPECT_TRUE(sink.text == markup.text) << "the markup, written twice";
+            for (const bool seldom : {false, true}) {
+                std::string message;
+                for (std::size_t i = 0; i < length; ++i) {
+                    const bool any = !seldom || random() % 700 == 0;
+                    message += any ? kCharacters[random() % std::size(kCharacters)]
+                                   : kCharacters[kPlain[random() % std::size(kPlain)]];
+                }
+                const auto start = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+                const auto middle = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+                const auto end = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+                const std::size_t characters = engine::CheckUtf8(message).characters;
+                PieceSink markup;
+                engine::FadeUtf8(start, middle, end, message, characters, wavy, markup);
+                markup.write("\n");
+                const auto reference = Read(kShapes[0], markup.text, wavy);
+                ASSERT_TRUE(reference.has_value());
+                ASSERT_EQ(reference->text, message);
+                for (const Shape& shape : kShapes) {
+                    const OutputFormat& format = *FindFormat(shape.name);
+                    const bool waves = wavy && format.wave;
+                    PieceSink sink;
+                    WriteFormatted(format, start, middle, end, message, characters, waves, sink);
+                    EXPECT_LE(sink.largest, 256u * 1024u);
+                    const auto back = Read(shape, sink.text, waves);
+                    ASSERT_TRUE(back.has_value()) << shape.name << ", " << length << " characters";
+                    EXPECT_TRUE(back->colors == reference->colors)
+                        << shape.name << ": colours differ, " << length << " characters";
+                    EXPECT_TRUE(back->text ==
+                                (shape.name == "ansi" ? TerminalText(message) : message))
+                        << shape.name << ": text differs, " << length << " characters";
+                    if (shape.name == "markup") {
+                        EXPECT_TRUE(sink.text == markup.text) << "the markup, written twice";
+                    }
                 }
             }
         }

@@ -201,7 +201,15 @@ struct Plan {
     std::array<Padded<16>, 128> escapes;
     std::size_t headStore = 16;  // bytes that cover every head
     bool hasTail = false;
-    bool anyEscape = false;  // an ASCII character written other than as itself
+    // Whether some byte is written other than as itself: an ASCII character with an escape,
+    // or C2 (U+0080..U+009F begin with it) where C1 controls are replaced.
+    bool anyEscape = false;
+    // Those bytes, as two tables of sixteen by a byte's low and high half whose common bits
+    // mark them (where they have at most eight high halves between them, else `careTables`
+    // is false), so that a block can be cleared of them 32 bytes at a time.
+    std::array<std::uint8_t, 16> careLow{};
+    std::array<std::uint8_t, 16> careHigh{};
+    bool careTables = false;
     bool longAfter = false;
     bool replaceC1 = false;
 
@@ -231,7 +239,26 @@ struct Plan {
         for (std::size_t c = 0; c < 128; ++c) {
             escapes[c].append(format.escapes[c].empty() ? std::string_view(&kAscii[c], 1)
                                                         : format.escapes[c]);
-            anyEscape = anyEscape || !format.escapes[c].empty();
+        }
+        std::array<bool, 256> care{};
+        for (std::size_t c = 0; c < 128; ++c) {
+            care[c] = !format.escapes[c].empty();
+        }
+        care[0xC2] = format.replaceC1;
+        std::uint8_t bits = 0;
+        careTables = true;
+        for (std::size_t high = 0; high < 16; ++high) {
+            for (std::size_t low = 0; low < 16; ++low) {
+                if (!care[high << 4 | low]) {
+                    continue;
+                }
+                anyEscape = true;
+                if (careHigh[high] == 0) {
+                    careTables = careTables && bits < 8;
+                    careHigh[high] = static_cast<std::uint8_t>(1u << (bits++ % 8));
+                }
+                careLow[low] = static_cast<std::uint8_t>(careLow[low] | careHigh[high]);
+            }
         }
     }
 
@@ -243,6 +270,47 @@ struct Plan {
         return a;
     }();
 };
+
+#if QUARNEL_AVX2_PATH
+// Whether `size` bytes hold none that the plan writes other than as itself (see careLow).
+QUARNEL_AVX2 bool HoldsNoEscapesAvx2(const Plan& plan, const char* bytes, std::size_t size) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.careLow.data()));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.careHigh.data()));
+    const __m256i lowTable = _mm256_set_m128i(low, low);
+    const __m256i highTable = _mm256_set_m128i(high, high);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i found = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        found = _mm256_or_si256(
+            found,
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
+                _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble))));
+    }
+    bool none = _mm256_testz_si256(found, found) != 0;
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        none = none && (plan.careLow[b & 0xFu] & plan.careHigh[b >> 4]) == 0;
+    }
+    return none;
+}
+#endif
+
+// Whether `size` bytes hold none that the plan writes other than as itself; false where that
+// cannot be told quickly.
+bool HoldsNoEscapes(const Plan& plan, const char* bytes, std::size_t size) {
+#if QUARNEL_AVX2_PATH
+    if (plan.careTables && engine::CurrentVectorPath() == engine::VectorPath::Avx2) {
+        return HoldsNoEscapesAvx2(plan, bytes, size);
+    }
+#endif
+    (void)plan;
+    (void)bytes;
+    (void)size;
+    return false;
+}
 
 // How a block reads its characters.
 enum class Reading {
@@ -266,17 +334,17 @@ char* PutCharacter(char* w, const Plan& plan, const char* at, std::size_t sequen
             *w = *at;
             return w + 1;
         }
+    } else if constexpr (How == Reading::Starts && !Escapes) {
+        // Four bytes, whatever the character's length, the next write covering the rest.
+        std::memcpy(w, at, 4);
+        return w + sequence;
     } else {
         // U+0080..U+009F are C2 80..C2 9F.
         if (plan.replaceC1 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0) {
             return Put(w, kReplacement);
         }
         const bool ascii = first < 0x80;
-        if constexpr (How == Reading::Starts && !Escapes) {
-            // Four bytes, whatever the character's length, the next write covering the rest.
-            std::memcpy(w, at, 4);
-            return w + sequence;
-        } else if constexpr (How == Reading::Starts) {
+        if constexpr (How == Reading::Starts) {
             // Chosen by a mask: a branch between the two would be guessed wrong at every
             // change between ASCII and other characters.
             const std::uintptr_t pick = std::uintptr_t{0} - ascii;
@@ -386,11 +454,23 @@ void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::strin
             w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
         } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
-            w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Ascii>(
-                w, plan, colors, n, words.data(), text, position);
+            // A block with no byte to escape is written as if the format had no escapes.
+            if (!Escapes || HoldsNoEscapes(plan, text.data() + position, n)) {
+                w = WriteBlock<Notation, HeadStore, Tail, false, Reading::Ascii>(
+                    w, plan, colors, n, words.data(), text, position);
+            } else {
+                w = WriteBlock<Notation, HeadStore, Tail, true, Reading::Ascii>(
+                    w, plan, colors, n, words.data(), text, position);
+            }
         } else {
-            w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Starts>(
-                w, plan, colors, n, words.data(), text, position);
+            // The block's bytes end within 4n bytes; looking at all of them is on the safe side.
+            if (!Escapes || HoldsNoEscapes(plan, text.data() + position, 4 * n)) {
+                w = WriteBlock<Notation, HeadStore, Tail, false, Reading::Starts>(
+                    w, plan, colors, n, words.data(), text, position);
+            } else {
+                w = WriteBlock<Notation, HeadStore, Tail, true, Reading::Starts>(
+                    w, plan, colors, n, words.data(), text, position);
+            }
         }
         out.wrote(w);
     }
