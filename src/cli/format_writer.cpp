@@ -210,10 +210,11 @@ struct Plan {
     std::array<std::uint8_t, 16> careLow{};
     std::array<std::uint8_t, 16> careHigh{};
     bool careTables = false;
+    bool turnsDiffer = false;  // on the wave, each of the four turns has its texts
     bool longAfter = false;
     bool replaceC1 = false;
 
-    Plan(const OutputFormat& format, bool waves) : replaceC1(format.replaceC1) {
+    Plan(const OutputFormat& format, bool waves) : turnsDiffer(waves), replaceC1(format.replaceC1) {
         for (std::size_t turn = 0; turn < 4; ++turn) {
             const auto wave = [&](const std::array<std::string_view, 4>& tags) {
                 return waves ? tags[turn] : std::string_view();
@@ -393,7 +394,8 @@ class PieceWriter {
 };
 
 // The characters of the current block, `n` of them from text[position].
-template <ColorNotation Notation, std::size_t HeadStore, bool Tail, bool Escapes, Reading How>
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
+          Reading How>
 char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, std::size_t n,
                  const std::uint64_t* words, std::string_view text, std::size_t& position) {
     const std::size_t first = colors.first();
@@ -401,7 +403,8 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     engine::CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
     std::size_t offset = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t turn = (first + j) & 3u;
+        // Without the wave every turn is the same, and its texts stay in registers.
+        const std::size_t turn = Waves ? (first + j) & 3u : 0;
         w = plan.head[turn].put<HeadStore>(w);
         if constexpr (Notation == ColorNotation::Hex) {
             const std::uint64_t word = words[j] | plan.afterDigits[turn];
@@ -433,7 +436,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     return w;
 }
 
-template <ColorNotation Notation, std::size_t HeadStore, bool Tail, bool Escapes>
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
 void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
     // A copy of its own, which no store into the output can reach: the loop keeps its texts
@@ -451,24 +454,24 @@ void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::strin
         // Every character is at most four bytes, so 64 can be read at each of the block's
         // characters while the text holds 4n + 60 more bytes.
         if (text.size() - position < 4 * n + 60) {
-            w = WriteBlock<Notation, HeadStore, Tail, Escapes, Reading::Careful>(
+            w = WriteBlock<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
         } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
             // A block with no byte to escape is written as if the format had no escapes.
             if (!Escapes || HoldsNoEscapes(plan, text.data() + position, n)) {
-                w = WriteBlock<Notation, HeadStore, Tail, false, Reading::Ascii>(
+                w = WriteBlock<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             } else {
-                w = WriteBlock<Notation, HeadStore, Tail, true, Reading::Ascii>(
+                w = WriteBlock<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             }
         } else {
             // The block's bytes end within 4n bytes; looking at all of them is on the safe side.
             if (!Escapes || HoldsNoEscapes(plan, text.data() + position, 4 * n)) {
-                w = WriteBlock<Notation, HeadStore, Tail, false, Reading::Starts>(
+                w = WriteBlock<Notation, Waves, HeadStore, Tail, false, Reading::Starts>(
                     w, plan, colors, n, words.data(), text, position);
             } else {
-                w = WriteBlock<Notation, HeadStore, Tail, true, Reading::Starts>(
+                w = WriteBlock<Notation, Waves, HeadStore, Tail, true, Reading::Starts>(
                     w, plan, colors, n, words.data(), text, position);
             }
         }
@@ -479,10 +482,16 @@ void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::strin
 template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
-    if (plan.anyEscape) {
-        WriteCharacters<Notation, HeadStore, Tail, true>(plan, colors, text, out);
+    if (plan.turnsDiffer) {
+        if (plan.anyEscape) {
+            WriteCharacters<Notation, true, HeadStore, Tail, true>(plan, colors, text, out);
+        } else {
+            WriteCharacters<Notation, true, HeadStore, Tail, false>(plan, colors, text, out);
+        }
+    } else if (plan.anyEscape) {
+        WriteCharacters<Notation, false, HeadStore, Tail, true>(plan, colors, text, out);
     } else {
-        WriteCharacters<Notation, HeadStore, Tail, false>(plan, colors, text, out);
+        WriteCharacters<Notation, false, HeadStore, Tail, false>(plan, colors, text, out);
     }
 }
 
