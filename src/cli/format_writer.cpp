@@ -394,42 +394,63 @@ class PieceWriter {
 };
 
 // The characters of the current block, `n` of them from text[position].
+// One turn's texts, copied where no store into the output can reach them, so that the loop
+// reads them once rather than after every store (without the wave, they stay in registers).
+struct TurnTexts {
+    Padded<48> head;
+    Padded<16> middle;
+    Padded<16> tail;
+    std::uint64_t afterDigits;
+    std::size_t afterLength;
+};
+
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
           Reading How>
 char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, std::size_t n,
                  const std::uint64_t* words, std::string_view text, std::size_t& position) {
+    constexpr std::size_t kTurns = Waves ? 4 : 1;
+    TurnTexts turns[kTurns];
+    for (std::size_t t = 0; t < kTurns; ++t) {
+        turns[t] = {plan.head[t], plan.middle[t], plan.tail[t], plan.afterDigits[t],
+                    plan.afterLength[t]};
+    }
+    const bool longAfter = plan.longAfter;
     const std::size_t first = colors.first();
     const char* const bytes = text.data() + position;
     engine::CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
     std::size_t offset = 0;
+    // Reading::Starts: where the next character begins, which also gives this one's length.
+    std::size_t next = How == Reading::Starts ? starts.next() : 0;
     for (std::size_t j = 0; j < n; ++j) {
-        // Without the wave every turn is the same, and its texts stay in registers.
-        const std::size_t turn = Waves ? (first + j) & 3u : 0;
-        w = plan.head[turn].put<HeadStore>(w);
+        const TurnTexts& turn = turns[Waves ? (first + j) & 3u : 0];
+        w = turn.head.put<HeadStore>(w);
         if constexpr (Notation == ColorNotation::Hex) {
-            const std::uint64_t word = words[j] | plan.afterDigits[turn];
+            const std::uint64_t word = words[j] | turn.afterDigits;
             std::memcpy(w, &word, 8);
-            if (plan.longAfter) {
-                plan.middle[turn].put(w + 6);
+            // Only the markup's inner wave is longer than the word holds.
+            if (Waves && longAfter) {
+                turn.middle.put(w + 6);
             }
-            w += 6 + plan.afterLength[turn];
+            w += 6 + turn.afterLength;
         } else {
             w = PutDecimals(w, colors.red()[j], colors.green()[j], colors.blue()[j]);
-            w = plan.middle[turn].put(w);
+            w = turn.middle.put(w);
         }
         // Where each character begins does not hang on the one before, so that the loop
         // need not wait for each character's length to find the next.
-        const std::size_t at = How == Reading::Ascii    ? j
-                               : How == Reading::Starts ? starts.next()
-                                                        : offset;
+        const std::size_t at = How == Reading::Ascii ? j : How == Reading::Starts ? next : offset;
+        if constexpr (How == Reading::Starts) {
+            next = starts.next();
+        }
         const std::size_t sequence =
-            How == Reading::Ascii
-                ? 1
+            How == Reading::Ascii ? 1
+            : How == Reading::Starts
+                ? next - at
                 : engine::Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
         w = PutCharacter<How, Escapes>(w, plan, bytes + at, sequence);
         offset = at + sequence;
         if constexpr (Tail) {
-            w = plan.tail[turn].put(w);
+            w = turn.tail.put(w);
         }
     }
     position += offset;
@@ -437,11 +458,8 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
 }
 
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
-void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::string_view text,
+void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
-    // A copy of its own, which no store into the output can reach: the loop keeps its texts
-    // in registers instead of reading them again after every store.
-    const Plan plan = format;
     std::size_t position = 0;
     std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
     while (const std::size_t n = colors.advance()) {
@@ -452,8 +470,9 @@ void WriteCharacters(const Plan& format, engine::ColorBlocks& colors, std::strin
         }
         char* w = out.room(n * kMostPerCharacter);
         // Every character is at most four bytes, so 64 can be read at each of the block's
-        // characters while the text holds 4n + 60 more bytes.
-        if (text.size() - position < 4 * n + 60) {
+        // characters and at the one after them while the text holds 4n + 64 more bytes (and
+        // then there is one after them).
+        if (text.size() - position < 4 * n + 64) {
             w = WriteBlock<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
         } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {

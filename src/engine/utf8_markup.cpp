@@ -52,18 +52,21 @@ void WriteAll(ColorBlocks& colors, std::string_view text, std::size_t characters
         }
         colors.compute();
         // Every character is at most four bytes, so 64 can be read at each of the block's
-        // characters while the text holds 4n + 60 more bytes.
-        if (text.size() - position >= 4 * n + 60) {
+        // characters and at the one after them while the text holds 4n + 64 more bytes (and
+        // then there is one after them).
+        if (text.size() - position >= 4 * n + 64) {
+            // Each character's length from where the next begins: no look at its first byte
+            // stands between one character and the next.
             CharacterStarts starts(bytes + position);
-            std::size_t next = 0;
+            std::size_t at = starts.next();
             w = WriteBlock<Wavy>(w, colors, n, [&](char* out) {
-                const char* c = bytes + position + starts.next();
-                const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(*c));
-                std::memcpy(out, c, 4);
-                next = static_cast<std::size_t>(c - bytes) + length;
+                const std::size_t next = starts.next();
+                std::memcpy(out, bytes + position + at, 4);
+                const std::size_t length = next - at;
+                at = next;
                 return out + length;
             });
-            position = next;
+            position += at;
         } else {
             w = WriteBlock<Wavy>(w, colors, n,
                                  [&](char* out) { return CopyCharacter(out, bytes, position); });
