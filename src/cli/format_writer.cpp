@@ -85,8 +85,9 @@ constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
 }();
 
 #if defined(__SSE2__)
-// The hex words of four characters.
-void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors) {
+// The hex words of four characters, each shifted up `shift` and with `bits` put in.
+void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors, __m128i shift,
+                   __m128i bits) {
     const auto [high, low] = engine::detail::HexDigits(colors);
     // As the markup writer lays them out: each component's two digits, reds and greens paired,
     // then the blues with zeros.
@@ -94,21 +95,24 @@ void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors
     const __m128i blueDigits = _mm_unpackhi_epi8(high, low);
     const __m128i redGreenPairs = _mm_unpacklo_epi16(redGreen, _mm_srli_si128(redGreen, 8));
     const __m128i blueZero = _mm_unpacklo_epi16(blueDigits, _mm_setzero_si128());
+    const auto place = [&](__m128i v) { return _mm_or_si128(_mm_sll_epi64(v, shift), bits); };
     _mm_storeu_si128(reinterpret_cast<__m128i*>(words),
-                     _mm_unpacklo_epi32(redGreenPairs, blueZero));
+                     place(_mm_unpacklo_epi32(redGreenPairs, blueZero)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(words + 2),
-                     _mm_unpackhi_epi32(redGreenPairs, blueZero));
+                     place(_mm_unpackhi_epi32(redGreenPairs, blueZero)));
 }
 #endif
 
 // The digits "RRGGBB" of each of the current block (just advanced to) of `n` characters, in
-// the first six bytes of a word (the rest zero); room for n rounded up to eight. Four or eight
-// at a time straight from the ramp where the processor can (past the block's end, words nobody
-// reads).
+// six bytes of a word (the rest zero) shifted up `shift` bits, with `bits` put in; room for n
+// rounded up to eight. Four or eight at a time straight from the ramp where the processor can
+// (past the block's end, words nobody reads).
 #if QUARNEL_AVX2_PATH
 // The same eight at a time.
 QUARNEL_AVX2 void HexWordsAvx2(const engine::ColorBlocks& colors, std::size_t n,
-                               std::uint64_t* words) {
+                               std::uint64_t* words, unsigned shift, std::uint64_t bits) {
+    const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
+    const __m256i put = _mm256_set1_epi64x(static_cast<long long>(bits));
     const engine::detail::Ramp8 ramp = engine::detail::WidenRamp(colors.ramp());
     const __m128i first = colors.positions(0);
     __m256i positions = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first);
@@ -121,8 +125,10 @@ QUARNEL_AVX2 void HexWordsAvx2(const engine::ColorBlocks& colors, std::size_t n,
         const __m256i redGreenPairs =
             _mm256_unpacklo_epi16(redGreen, _mm256_srli_si256(redGreen, 8));
         const __m256i blueZero = _mm256_unpacklo_epi16(blueDigits, _mm256_setzero_si256());
-        const __m256i a = _mm256_unpacklo_epi32(redGreenPairs, blueZero);
-        const __m256i b = _mm256_unpackhi_epi32(redGreenPairs, blueZero);
+        const __m256i a = _mm256_or_si256(
+            _mm256_sll_epi64(_mm256_unpacklo_epi32(redGreenPairs, blueZero), count), put);
+        const __m256i b = _mm256_or_si256(
+            _mm256_sll_epi64(_mm256_unpackhi_epi32(redGreenPairs, blueZero), count), put);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + j),
                             _mm256_permute2x128_si256(a, b, 0x20));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + j + 4),
@@ -132,10 +138,11 @@ QUARNEL_AVX2 void HexWordsAvx2(const engine::ColorBlocks& colors, std::size_t n,
 }
 #endif
 
-void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) {
+void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words, unsigned shift,
+              std::uint64_t bits) {
 #if QUARNEL_AVX2_PATH
     if (colors.fourAtATime() && engine::CurrentVectorPath() == engine::VectorPath::Avx2) {
-        HexWordsAvx2(colors, n, words);
+        HexWordsAvx2(colors, n, words, shift, bits);
         return;
     }
 #endif
@@ -143,8 +150,10 @@ void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) 
     if (colors.fourAtATime() && engine::CurrentVectorPath() != engine::VectorPath::Portable) {
         const engine::ColorBlocks::Ramp ramp = colors.ramp();
         __m128i positions = colors.positions(0);
+        const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
+        const __m128i put = _mm_set1_epi64x(static_cast<long long>(bits));
         for (std::size_t j = 0; j < n; j += 4) {
-            StoreHexWords(words + j, engine::ColorBlocks::FourColors(ramp, positions));
+            StoreHexWords(words + j, engine::ColorBlocks::FourColors(ramp, positions), count, put);
             positions = _mm_add_epi32(positions, _mm_set1_epi32(4));
         }
         return;
@@ -159,6 +168,7 @@ void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words) 
         std::memcpy(digits + 4,
                     kHexPairs[static_cast<std::size_t>(colors.blue()[j]) & 0xFFu].data(), 2);
         std::memcpy(&words[j], digits, 8);
+        words[j] = words[j] << shift | bits;
     }
 }
 
@@ -199,7 +209,12 @@ struct Plan {
     std::array<Padded<16>, 4> middle;
     std::array<Padded<16>, 4> tail;
     std::array<Padded<16>, 128> escapes;
-    std::size_t headStore = 16;  // bytes that cover every head
+    // Bytes that cover every head; 0 where the head, the digits and the closing fit one word
+    // (without the wave): the digits are shifted up `wordShift` bits and the rest put in as
+    // `wordBits`.
+    std::size_t headStore = 16;
+    unsigned wordShift = 0;
+    std::uint64_t wordBits = 0;
     bool hasTail = false;
     // Whether some byte is written other than as itself: an ASCII character with an escape,
     // or C2 (U+0080..U+009F begin with it) where C1 controls are replaced.
@@ -236,6 +251,15 @@ struct Plan {
             tail[turn].append(format.characterClose);
             tail[turn].append(wave(format.waveAfter));
             hasTail = hasTail || tail[turn].length > 0;
+        }
+        if (!waves && format.notation == ColorNotation::Hex &&
+            head[0].length + 6 + afterLength[0] <= 8) {
+            headStore = 0;
+            wordShift = static_cast<unsigned>(8 * head[0].length);
+            char bytes[8]{};
+            Put(bytes, {head[0].text, head[0].length});
+            std::memcpy(&wordBits, bytes, 8);
+            wordBits |= afterDigits[0] << wordShift;
         }
         for (std::size_t c = 0; c < 128; ++c) {
             escapes[c].append(format.escapes[c].empty() ? std::string_view(&kAscii[c], 1)
@@ -423,8 +447,12 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     std::size_t next = How == Reading::Starts ? starts.next() : 0;
     for (std::size_t j = 0; j < n; ++j) {
         const TurnTexts& turn = turns[Waves ? (first + j) & 3u : 0];
-        w = turn.head.put<HeadStore>(w);
-        if constexpr (Notation == ColorNotation::Hex) {
+        if constexpr (HeadStore == 0) {
+            // The whole word, laid out by HexWords.
+            std::memcpy(w, &words[j], 8);
+            w += turn.head.length + 6 + turn.afterLength;
+        } else if constexpr (Notation == ColorNotation::Hex) {
+            w = turn.head.put<HeadStore>(w);
             const std::uint64_t word = words[j] | turn.afterDigits;
             std::memcpy(w, &word, 8);
             // Only the markup's inner wave is longer than the word holds.
@@ -433,6 +461,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
             }
             w += 6 + turn.afterLength;
         } else {
+            w = turn.head.put<HeadStore>(w);
             w = PutDecimals(w, colors.red()[j], colors.green()[j], colors.blue()[j]);
             w = turn.middle.put(w);
         }
@@ -464,7 +493,7 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
     std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
     while (const std::size_t n = colors.advance()) {
         if constexpr (Notation == ColorNotation::Hex) {
-            HexWords(colors, n, words.data());
+            HexWords(colors, n, words.data(), plan.wordShift, plan.wordBits);
         } else {
             colors.compute();
         }
@@ -518,6 +547,16 @@ template <ColorNotation Notation>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
                      PieceWriter& out) {
     switch (plan.headStore + (plan.hasTail ? 1 : 0)) {
+        case 0:
+            if constexpr (Notation == ColorNotation::Hex) {
+                return WriteCharacters<Notation, 0, false>(plan, colors, text, out);
+            }
+            [[fallthrough]];
+        case 1:
+            if constexpr (Notation == ColorNotation::Hex) {
+                return WriteCharacters<Notation, 0, true>(plan, colors, text, out);
+            }
+            [[fallthrough]];
         case 16:
             return WriteCharacters<Notation, 16, false>(plan, colors, text, out);
         case 17:
