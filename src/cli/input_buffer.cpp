@@ -1,8 +1,13 @@
 #include "cli/input_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace quarnel::cli {
 
@@ -35,6 +40,17 @@ void InputBuffer::reserve(std::size_t capacity) {
     }
     data_ = static_cast<char*>(grown);
     capacity_ = capacity;
+#if defined(__linux__)
+    // A large input is read into memory the system maps in 2 MB pages where it can: a
+    // thousandth of the page faults of 4 KB pages.
+    constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data_) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data_) + capacity) & ~(kHuge - 1);
+    if (end > begin) {
+        // Only advice: the input is read the same way without it.
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
 }
 
 InputBuffer InputBuffer::ReadAll(ByteSource& source) {
