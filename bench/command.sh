@@ -5,10 +5,11 @@
 # disk writeback blurs nothing.
 #     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
 # QUARNEL_BENCH_KINDS="plain html" picks the kinds to run; QUARNEL_BENCH_TEXTS="ascii mixed" the
-# texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji).
+# texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji);
+# QUARNEL_FADE another build of the command, to set beside this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fade="$PWD/build/bin/quarnel-fade"
+fade="${QUARNEL_FADE:-$PWD/build/bin/quarnel-fade}"
 sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(1 20 50)
 place="${TMPDIR:-/tmp}"
