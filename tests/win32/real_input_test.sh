@@ -23,6 +23,8 @@ if [ -d "$shared_prefix" ]; then
 fi
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1
+# Here a window manager runs, as on a person's desktop: Wine's windows are its to manage.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f >/dev/null 2>&1
 
 # Waits until the pixel at $1,$2 is $3 (the program repaints on its own time); prints the
 # last colour seen.
