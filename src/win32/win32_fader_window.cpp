@@ -170,9 +170,12 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
 }
 
 void Win32FaderWindow::addTips() {
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    const auto tooltip = [this] {
+        return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    };
+    tips_ = tooltip();
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlRole role = layout_.controls[i].role;
         if (role != ControlRole::Slider && role != ControlRole::Swatch) {
@@ -187,13 +190,16 @@ void Win32FaderWindow::addTips() {
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    // A tooltip window of its own, so that a hover tip (which would name the value before the
+    // drag, or the slider the pointer wandered onto) never takes its place.
+    dragTip_ = tooltip();
     TTTOOLINFOW drag{};
     drag.cbSize = sizeof drag;
     drag.uFlags = TTF_TRACK | TTF_ABSOLUTE;
     drag.hwnd = window_;
     drag.uId = kDragTip;
     drag.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&drag));
+    SendMessageW(dragTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&drag));
 }
 
 std::u16string Win32FaderWindow::tipOf(HWND control) const {
@@ -208,19 +214,24 @@ std::u16string Win32FaderWindow::tipOf(HWND control) const {
 }
 
 void Win32FaderWindow::showDragTip(HWND bar, int position) {
+    if (!dragging_) {
+        dragging_ = true;
+        SendMessageW(tips_, TTM_POP, 0, 0);
+        SendMessageW(tips_, TTM_ACTIVATE, FALSE, 0);
+    }
     const ControlLayout* c = layoutOf(bar);
     const std::u16string text = core::SliderTip(c->group, c->channel, position);
-    tipText_.assign(text.begin(), text.end());
+    std::wstring wide(text.begin(), text.end());
     TTTOOLINFOW drag{};
     drag.cbSize = sizeof drag;
     drag.hwnd = window_;
     drag.uId = kDragTip;
-    drag.lpszText = tipText_.data();
-    SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&drag));
+    drag.lpszText = wide.data();
+    SendMessageW(dragTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&drag));
     POINT at{};
     GetCursorPos(&at);
-    SendMessageW(tips_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + 12, at.y + 20));
-    SendMessageW(tips_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&drag));
+    SendMessageW(dragTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + 12, at.y + 20));
+    SendMessageW(dragTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&drag));
 }
 
 void Win32FaderWindow::hideDragTip() {
@@ -228,7 +239,11 @@ void Win32FaderWindow::hideDragTip() {
     drag.cbSize = sizeof drag;
     drag.hwnd = window_;
     drag.uId = kDragTip;
-    SendMessageW(tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&drag));
+    SendMessageW(dragTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&drag));
+    if (dragging_) {
+        dragging_ = false;
+        SendMessageW(tips_, TTM_ACTIVATE, TRUE, 0);
+    }
 }
 
 Win32FaderWindow::~Win32FaderWindow() {
@@ -574,7 +589,10 @@ bool Win32FaderWindow::tipNeeded(NMHDR* header) {
     if (info->hdr.code != TTN_GETDISPINFOW || !(info->uFlags & TTF_IDISHWND)) {
         return false;
     }
-    const std::u16string text = tipOf(reinterpret_cast<HWND>(info->hdr.idFrom));
+    // While a thumb is dragged no hover tip shows (a tip with no text is not shown): the
+    // drag's own tip says where the thumb stands.
+    const std::u16string text =
+        dragging_ ? std::u16string() : tipOf(reinterpret_cast<HWND>(info->hdr.idFrom));
     tipText_.assign(text.begin(), text.end());
     info->lpszText = tipText_.data();
     return true;

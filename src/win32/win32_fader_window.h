@@ -21,6 +21,8 @@ class Win32FaderWindow final : public core::FaderView {
   public:
     /// The tooltip window of the sliders and swatches.
     HWND tips() const { return tips_; }
+    /// The tooltip window that follows a dragged thumb.
+    HWND dragTip() const { return dragTip_; }
     /// The window class of both fader windows.
     static constexpr const wchar_t* kClassName = L"QuarnelFader";
 
@@ -102,6 +104,8 @@ class Win32FaderWindow final : public core::FaderView {
     std::array<engine::PackedColor, 3> swatchColors_{};
     HWND tips_ = nullptr;
     std::wstring tipText_;
+    HWND dragTip_ = nullptr;
+    bool dragging_ = false;  // the hover tips are off while a thumb is dragged
     HBITMAP background_ = nullptr;
     HWND firstInTab_ = nullptr;
     HWND lastFocus_ = nullptr;

@@ -5,9 +5,9 @@
 # colours, the sliders' thumbs, which window is on top) and what reached the client from
 # the stand-in's transcript.
 #
-# Usage: tools/on_display.sh --screen 1024x768x24 bash real_input_test.sh WINE FADER.exe STANDIN.exe DPI
+# Usage: tools/on_display.sh --screen 1024x768x24 bash real_input_test.sh WINE FADER.exe STANDIN.exe DPI TIPS.exe
 set -uo pipefail
-wine=$1 fader=$2 standin=$3 dpi=$4
+wine=$1 fader=$2 standin=$3 dpi=$4 tips_reader=$5
 
 DPI=$dpi
 source "$(dirname "$0")/../real_input.sh"
@@ -118,6 +118,33 @@ fi
 seen="$(pixel $swatch2)"
 [ "$seen" = 000200 ] && pass "during the drag: the middle swatch still shows #000200" ||
     fail "during the drag: the middle swatch shows #$seen, not #000200"
+# While the pointer rests, the drag's tip names the value under the thumb; no hover tip takes
+# its place, with the value before the drag or another slider, however long it rests (the
+# hover tips show after half a second: three times that is watched).
+tips() { "$wine" "$tips_reader" 2>/dev/null | tr -d '\r'; }
+dragged=""
+for _ in $(seq 1 60); do
+    dragged="$(tips | grep -m 1 '^Middle colour, green: ' || true)"
+    [ -n "$dragged" ] && break
+    sleep 0.05
+done
+under="${dragged##*: }"
+if [ -n "$dragged" ] && [ "$under" -ge 90 ] && [ "$under" -le 165 ]; then
+    pass "during the drag the tip reads '$dragged'"
+else
+    fail "during the drag the tip reads '${dragged}', not the value under the thumb"
+fi
+watched_until=$((SECONDS + 2))
+while [ "$SECONDS" -lt "$watched_until" ]; do
+    shown="$(tips | tr '\n' '|')"
+    if [ -n "$dragged" ] && [ "$shown" != "$dragged|" ]; then
+        fail "resting during the drag, the tips read '$shown' where '$dragged' stood"
+        break
+    fi
+    sleep 0.1
+done
+[ "$SECONDS" -ge "$watched_until" ] && [ -n "$dragged" ] &&
+    pass "resting during the drag, only '$dragged' showed"
 xdotool mouseup 1
 # Let go, the value changes once: wait for the swatch to change.
 for _ in $(seq 1 40); do
@@ -132,6 +159,18 @@ if [ "$g" -ge 90 ] && [ "$g" -le 165 ]; then
 else
     fail "the thumb let go in the middle gave green $g"
 fi
+[ "$g" = "$under" ] && pass "let go where the tip said: $g" ||
+    fail "let go at $g where the tip said '$under'"
+# Resting on the thumb after the release, the slider's own tip names its new value.
+xdotool mousemove "$mx" "$((s_y + 1))" mousemove "$mx" "$s_y"
+hover=""
+for _ in $(seq 1 60); do
+    hover="$(tips | grep -m 1 '^Middle colour, green: ' || true)"
+    [ -n "$hover" ] && break
+    sleep 0.05
+done
+[ "$hover" = "Middle colour, green: $g" ] && pass "after the release the tip reads '$hover'" ||
+    fail "after the release the tip reads '$hover', not green $g"
 click $(along 30)
 expect_color2 "00$(hex $((g - 1)))00" "a click left of the thumb"
 click $(along 70)

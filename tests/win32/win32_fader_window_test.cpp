@@ -473,6 +473,31 @@ TEST(Win32FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
     EXPECT_EQ(TipOf(w, w("Color3")), L"#000080");
 }
 
+// A dragged thumb's tip is a tooltip window of its own, and no hover tip shows meanwhile: it
+// names the value under the thumb while the slider keeps its value until the release, and
+// then the slider's tip names the new one.
+TEST(Win32FaderWindow, ADraggedThumbsTipNamesTheValueUnderTheThumb) {
+    Opened w(Form2Layout());
+    w.slide("red1", SB_THUMBPOSITION, 10);
+    w.slide("red1", SB_THUMBTRACK, 200);
+    ASSERT_NE(w.window->dragTip(), w.window->tips());
+    wchar_t text[128] = {};
+    TTTOOLINFOW drag{};
+    drag.cbSize = sizeof drag;
+    drag.hwnd = w.window->handle();
+    drag.uId = 1;
+    drag.lpszText = text;
+    SendMessageW(w.window->dragTip(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_EQ(std::wstring(text), L"Start colour, red: 200");
+    EXPECT_TRUE(IsWindowVisible(w.window->dragTip()));
+    EXPECT_EQ(GetScrollPos(w("red1"), SB_CTL), 10);
+    EXPECT_EQ(TipOf(w, w("red1")), L"") << "no hover tip while a thumb is dragged";
+    w.slide("red1", SB_THUMBPOSITION, 200);
+    w.slide("red1", SB_ENDSCROLL);
+    EXPECT_FALSE(IsWindowVisible(w.window->dragTip()));
+    EXPECT_EQ(TipOf(w, w("red1")), L"Start colour, red: 200");
+}
+
 TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
     for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
         Opened w(*layout);
