@@ -149,6 +149,22 @@ inline char16_t* WriteWideGroup(char16_t* w, const ColorBlocks::Ramp& ramp, __m1
     return w + at;
 }
 
+// One character's markup in bytes: the opening, its "RRGGBB>c" (the low half of `tail`), on
+// the wave the tag of wave step `step` and the character again after it; gives its length.
+template <bool Wavy>
+inline std::size_t PutByteTag(char* w, __m128i tail, std::size_t step, char character) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), Load(kByteTagHead));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w + kTagDigitsAt), tail);
+    std::size_t at = kColorTagLength;
+    if constexpr (Wavy) {
+        // Eight bytes: the longest tag and its character fit.
+        std::memcpy(w + at, kWaveLanes<char>.text[step].unit, 8);
+        at += kWaveTexts<char>.length[step];
+        w[at] = character;
+    }
+    return at + 1;
+}
+
 // The same in bytes, for ASCII text.
 template <bool Wavy, std::size_t Phase>
 inline char* WriteWideGroup(char* w, const ColorBlocks::Ramp& ramp, __m128i positions,
@@ -167,22 +183,11 @@ inline char* WriteWideGroup(char* w, const ColorBlocks::Ramp& ramp, __m128i posi
     // "RRGGBB>c" of characters 0 and 1, then 2 and 3.
     const __m128i tails[2] = {_mm_unpacklo_epi32(redGreenPairs, blueClose),
                               _mm_unpackhi_epi32(redGreenPairs, blueClose)};
-    const __m128i head = Load(kByteTagHead);
     std::size_t at = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + at), head);
         const __m128i tail =
             k % 2 == 0 ? tails[k / 2] : _mm_unpackhi_epi64(tails[k / 2], tails[k / 2]);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + at + kTagDigitsAt), tail);
-        at += kColorTagLength;
-        if constexpr (Wavy) {
-            const std::size_t step = (Phase + k) & 3u;
-            // Eight bytes: the longest tag and its character fit.
-            std::memcpy(w + at, kWaveLanes<char>.text[step].unit, 8);
-            at += kWaveTexts<char>.length[step];
-            w[at] = text[j + k];
-        }
-        at += 1;
+        at += PutByteTag<Wavy>(w + at, tail, (Phase + k) & 3u, text[j + k]);
     }
     return w + at;
 }
@@ -320,21 +325,11 @@ QUARNEL_AVX2 inline char* WriteWideOctet(char* w, const Ramp8& ramp, __m256i pos
     // "RRGGBB>c" of characters 0 and 1, then 2 and 3, of each half.
     const __m256i tails[2] = {_mm256_unpacklo_epi32(redGreenPairs, blueClose),
                               _mm256_unpackhi_epi32(redGreenPairs, blueClose)};
-    const __m128i head = Load(kByteTagHead);
     std::size_t at = 0;
     for (std::size_t k = 0; k < 8; ++k) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + at), head);
         const __m128i pair = Half(tails[(k % 4) / 2], k / 4);
         const __m128i tail = k % 2 == 0 ? pair : _mm_unpackhi_epi64(pair, pair);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + at + kTagDigitsAt), tail);
-        at += kColorTagLength;
-        if constexpr (Wavy) {
-            const std::size_t step = (Phase + k) & 3u;
-            std::memcpy(w + at, kWaveLanes<char>.text[step].unit, 8);
-            at += kWaveTexts<char>.length[step];
-            w[at] = text[j + k];
-        }
-        at += 1;
+        at += PutByteTag<Wavy>(w + at, tail, (Phase + k) & 3u, text[j + k]);
     }
     return w + at;
 }

@@ -122,12 +122,17 @@ seen="$(pixel $swatch2)"
 # its place, with the value before the drag or another slider, however long it rests (the
 # hover tips show after half a second: three times that is watched).
 tips() { "$wine" "$tips_reader" 2>/dev/null | tr -d '\r'; }
-dragged=""
-for _ in $(seq 1 60); do
-    dragged="$(tips | grep -m 1 '^Middle colour, green: ' || true)"
-    [ -n "$dragged" ] && break
-    sleep 0.05
-done
+# Waits for the green slider's tip to show; prints it (nothing if it never does).
+green_tip() {
+    local tip=""
+    for _ in $(seq 1 60); do
+        tip="$(tips | grep -m 1 '^Middle colour, green: ' || true)"
+        [ -n "$tip" ] && break
+        sleep 0.05
+    done
+    echo "$tip"
+}
+dragged="$(green_tip)"
 under="${dragged##*: }"
 if [ -n "$dragged" ] && [ "$under" -ge 90 ] && [ "$under" -le 165 ]; then
     pass "during the drag the tip reads '$dragged'"
@@ -163,12 +168,7 @@ fi
     fail "let go at $g where the tip said '$under'"
 # Resting on the thumb after the release, the slider's own tip names its new value.
 xdotool mousemove "$mx" "$((s_y + 1))" mousemove "$mx" "$s_y"
-hover=""
-for _ in $(seq 1 60); do
-    hover="$(tips | grep -m 1 '^Middle colour, green: ' || true)"
-    [ -n "$hover" ] && break
-    sleep 0.05
-done
+hover="$(green_tip)"
 [ "$hover" = "Middle colour, green: $g" ] && pass "after the release the tip reads '$hover'" ||
     fail "after the release the tip reads '$hover', not green $g"
 click $(along 30)
