@@ -115,6 +115,34 @@ TEST(FaderForm, ButtonsAskTheProgramWithTheMarkup) {
     EXPECT_EQ(im.actions.ims[0].second, im.form->markup());
 }
 
+TEST(FaderForm, AWindowActiveBeforeASendIsActiveAgainAfterIt) {
+    const struct {
+        ControlRole send;
+        bool activeBefore;
+        bool unloadedDuring;
+        int reactivations;
+    } cases[] = {
+        {ControlRole::SendChat, true, false, 1},  {ControlRole::SendIm, true, false, 1},
+        {ControlRole::SendIm, false, false, 0},  // the person was elsewhere: left there
+        {ControlRole::SendIm, true, true, 0},    // closed while the send waited
+        {ControlRole::FadePlain, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        Shown w(Form1Layout());
+        w.view.active = c.activeBefore;
+        // The client takes the keyboard, as its notice's owner does when the notice closes.
+        w.actions.duringSend = [&] {
+            w.view.active = false;
+            if (c.unloadedDuring) {
+                w.form->unload();
+            }
+        };
+        w.form->click(c.send);
+        EXPECT_EQ(w.view.reactivations, c.reactivations)
+            << static_cast<int>(c.send) << " active " << c.activeBefore;
+    }
+}
+
 TEST(FaderForm, MarksAndTheWindowSystemsCloseReachTheirTargets) {
     Shown w(Form2Layout());
     w.form->click(ControlRole::Minimize);

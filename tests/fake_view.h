@@ -51,6 +51,11 @@ class FakeView : public core::FaderView {
     void hideWindow() override { visible = false; }
     void minimiseWindow() override { minimised = true; }
     void focusFirstControl() override { ++focused; }
+    bool isActive() const override { return active; }
+    void reactivate() override {
+        active = true;
+        ++reactivations;
+    }
     void showSwatch(int group, engine::PackedColor color) override {
         swatches.at(static_cast<std::size_t>(group)) = color;
     }
@@ -74,6 +79,8 @@ class FakeView : public core::FaderView {
     bool visible = false;
     bool minimised = false;
     bool destroyed = false;
+    bool active = false;
+    int reactivations = 0;
     int shows = 0;
     core::MouseButton followed = core::MouseButton::Left;
     int focused = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,20 @@ struct RecordingActions : core::FormActions {
     std::vector<std::pair<std::u16string, std::u16string>> ims;
     int imFaders = 0;
     int closes = 0;
+    /// What happens while a send drives the client, if anything.
+    std::function<void()> duringSend;
 
-    void sendChat(std::u16string_view text) override { chat.emplace_back(text); }
+    void sendChat(std::u16string_view text) override {
+        chat.emplace_back(text);
+        if (duringSend) {
+            duringSend();
+        }
+    }
     void sendIm(core::FaderForm&, std::u16string_view name, std::u16string_view text) override {
         ims.emplace_back(name, text);
+        if (duringSend) {
+            duringSend();
+        }
     }
     void openImFader() override { ++imFaders; }
     void close(core::FaderForm&) override { ++closes; }

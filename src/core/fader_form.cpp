@@ -77,6 +77,17 @@ void FaderForm::FadeCommand(bool wavy) {
     view->previewDrawn();
 }
 
+template <typename Send>
+void FaderForm::keepKeyboard(Send send) {
+    const bool active = view_ != nullptr && view_->isActive();
+    send();
+    // The client's windows may have taken the keyboard meanwhile: a notice is made active,
+    // and its owner, the client's main window, when it closes.
+    if (active && !unloaded_ && view_ != nullptr) {
+        view_->reactivate();
+    }
+}
+
 void FaderForm::click(ControlRole role) {
     // Any of these may unload the window and drop it from the lifecycle: stay alive until
     // the handler is done.
@@ -92,10 +103,10 @@ void FaderForm::click(ControlRole role) {
             FadeCommand(true);
             break;
         case ControlRole::SendChat:
-            actions_.sendChat(markup_);
+            keepKeyboard([this] { actions_.sendChat(markup_); });
             break;
         case ControlRole::SendIm:
-            actions_.sendIm(*this, screenName_, markup_);
+            keepKeyboard([this] { actions_.sendIm(*this, screenName_, markup_); });
             break;
         case ControlRole::OpenImFader:
             actions_.openImFader();

@@ -85,6 +85,10 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     void FadeCommand(bool wavy);
 
   private:
+    // Runs a send; a window that was active before it is active again after it.
+    template <typename Send>
+    void keepKeyboard(Send send);
+
     const FormLayout& layout_;
     FormActions& actions_;
     automation::EventPump& pump_;

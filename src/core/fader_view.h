@@ -27,6 +27,11 @@ class FaderView {
     virtual void minimiseWindow() = 0;
     /// Gives the keyboard focus to the control that is first in the tab order.
     virtual void focusFirstControl() = 0;
+    /// Whether the window is the active one, the one the keyboard types into.
+    virtual bool isActive() const = 0;
+    /// Makes the window the active one again, the keyboard on the control that had it last;
+    /// a hidden or minimised window is left as it is.
+    virtual void reactivate() = 0;
 
     /// Paints a colour group's swatch.
     virtual void showSwatch(int group, engine::PackedColor color) = 0;

@@ -332,6 +332,13 @@ void FaderWindow::focusFirstControl() {
     }
 }
 
+void FaderWindow::reactivate() {
+    // Qt keeps each window's focus widget: it has the keyboard again once the window is active.
+    if (isVisible() && !isMinimized()) {
+        activateWindow();
+    }
+}
+
 void FaderWindow::showSwatch(int group, engine::PackedColor color) {
     ClickLabel* swatch = swatches_.at(static_cast<std::size_t>(group));
     swatch->setPackedColor(color);

@@ -50,6 +50,8 @@ class FaderWindow : public QWidget, public core::FaderView {
     void hideWindow() override { hide(); }
     void minimiseWindow() override { showMinimized(); }
     void focusFirstControl() override;
+    bool isActive() const override { return isActiveWindow(); }
+    void reactivate() override;
     void showSwatch(int group, engine::PackedColor color) override;
     void showMarkup(std::u16string_view markup) override;
     engine::DrawingSurface& previewSurface() override { return *preview_; }

@@ -405,6 +405,22 @@ void Win32FaderWindow::focusFirstControl() {
     }
 }
 
+bool Win32FaderWindow::isActive() const {
+    return GetForegroundWindow() == window_;
+}
+
+void Win32FaderWindow::reactivate() {
+    if (!IsWindowVisible(window_) || IsIconic(window_)) {
+        return;
+    }
+    // Activated, the window gives the focus back itself (WM_ACTIVATE); still active, it may
+    // have lost it to nothing.
+    if (GetForegroundWindow() != window_) {
+        SetForegroundWindow(window_);
+    }
+    restoreFocus();
+}
+
 void Win32FaderWindow::rememberFocus() {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(window_, focus)) {

@@ -52,6 +52,8 @@ class Win32FaderWindow final : public core::FaderView {
     void hideWindow() override;
     void minimiseWindow() override;
     void focusFirstControl() override;
+    bool isActive() const override;
+    void reactivate() override;
     void showSwatch(int group, engine::PackedColor color) override;
     void showMarkup(std::u16string_view markup) override;
     engine::DrawingSurface& previewSurface() override { return *preview_; }

@@ -5,9 +5,9 @@
 # colours, the sliders' thumbs, which window is on top) and what reached the client from
 # the stand-in's transcript.
 #
-# Usage: tools/on_display.sh --screen 1024x768x24 bash real_input_test.sh WINE FADER.exe STANDIN.exe DPI TIPS.exe
+# Usage: tools/on_display.sh --screen 1024x768x24 bash real_input_test.sh WINE FADER.exe STANDIN.exe DPI SCREEN_TEXT.exe
 set -uo pipefail
-wine=$1 fader=$2 standin=$3 dpi=$4 tips_reader=$5
+wine=$1 fader=$2 standin=$3 dpi=$4 screen_text=$5
 
 DPI=$dpi
 source "$(dirname "$0")/../real_input.sh"
@@ -50,7 +50,8 @@ thumb_at() {
 }
 
 transcript="$work/transcript.txt"
-QUARNEL_STANDIN_TRANSCRIPT="$transcript" "$wine" "$standin" >/dev/null 2>&1 &
+# "Nobody Home" is off line: an Instant Message to that name gets the client's notice.
+QUARNEL_STANDIN_OFFLINE="Nobody Home" QUARNEL_STANDIN_TRANSCRIPT="$transcript" "$wine" "$standin" >/dev/null 2>&1 &
 pids+=($!)
 client="$(find_window 'America  Online')" || { echo "FAILED: the stand-in never showed"; exit 1; }
 "$wine" "$fader" >/dev/null 2>&1 &
@@ -121,7 +122,7 @@ seen="$(pixel $swatch2)"
 # While the pointer rests, the drag's tip names the value under the thumb; no hover tip takes
 # its place, with the value before the drag or another slider, however long it rests (the
 # hover tips show after half a second: three times that is watched).
-tips() { "$wine" "$tips_reader" 2>/dev/null | tr -d '\r'; }
+tips() { "$wine" "$screen_text" tips 2>/dev/null | tr -d '\r'; }
 # Waits for the green slider's tip to show; prints it (nothing if it never does).
 green_tip() {
     local tip=""
@@ -247,6 +248,57 @@ close_im() {
     return 1
 }
 
+# Waits until the control at $1,$2 ($3 x $4 pixels) shows a focus rectangle: a row of
+# dots, black on every other pixel across most of its width.
+await_focus_rectangle() {
+    for _ in $(seq 1 60); do
+        import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- 2>/dev/null |
+            awk -F'[,:]' -v width="$3" '/#000000/ { n[$2 "," ($1 % 2)]++ }
+                END { for (k in n) if (n[k] * 3 >= width) { split(k, r, ",")
+                    if (n[r[1] "," (1 - r[2])] + 0 <= 2) found = 1 }
+                    exit !found }' && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# How many notices the client has shown.
+notices() { grep -c $'\tnotice\t' "$transcript"; }
+# An Instant Message to the off-line name, sent with the mouse: the client shows its notice
+# and the program answers it. The keyboard is still on "Send 2 IM": Space sends again.
+im_after_notice() {
+    local im X Y
+    im="$(find_window 'Quarnel IM Fader')" || return
+    await_active "$im" "the IM fader" || return
+    eval "$(xdotool getwindowgeometry --shell "$im")"
+    click $((X + $(px 240) + $(px 1815) / 2)) $((Y + $(px 1320) + $(px 330) / 2))
+    key ctrl+a
+    xdotool type --delay 20 "Nobody Home"
+    click $((X + $(px 3120) + $(px 975) / 2)) $((Y + $(px 1800) + $(px 255) / 2))
+    await_notices() {
+        for _ in $(seq 1 100); do
+            [ "$(notices)" -ge "$1" ] && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    if ! await_notices 1; then
+        fail "Send 2 IM to an off-line name: no notice"
+        return
+    fi
+    # The notice comes and goes; the person waits to see the button's focus again.
+    for _ in $(seq 1 60); do
+        "$wine" "$screen_text" dialogs 2>/dev/null | grep -q '^America Online' || break
+        sleep 0.05
+    done
+    if ! await_focus_rectangle $((X + $(px 3120))) $((Y + $(px 1800))) $(px 975) $(px 255); then
+        fail "after the notice, no focus shows on Send 2 IM"
+        return
+    fi
+    key space
+    await_notices 2 && pass "after the notice, Space sends again from Send 2 IM" ||
+        fail "after the notice, Space sent nothing: no control has the keyboard"
+}
+
 # To the IM fader and back: the button that opened it has the focus again.
 click $(middle 3120 1800 975 255)
 if im="$(find_window 'Quarnel IM Fader')" &&
@@ -263,6 +315,7 @@ if close_im; then
     key space
     if find_window 'Quarnel IM Fader' >/dev/null; then
         pass "back from the IM fader, Space presses the IM Fader button again"
+        im_after_notice
         close_im || fail "the IM fader did not close"
     else
         fail "back from the IM fader, Space finds no control with the focus"

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "../recording_actions.h"
@@ -513,6 +514,38 @@ TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
         EXPECT_EQ(w.window->markupBox().text().size(), 3 * 20 + 3) << layout->name;
         EXPECT_TRUE(w.actions.chat.empty() && w.actions.ims.empty()) << layout->name;
     }
+}
+
+TEST(Win32FaderWindow, AfterASendTheKeyboardIsBackOnTheButtonThatSent) {
+    Opened w(Form1Layout());
+    HWND send = w("Command3");
+    // Another program's window: the client's, made active while the send drives it.
+    HWND client = CreateWindowExW(0, L"STATIC", L"client", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(client, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> duringSend;
+    } cases[] = {
+        {"another window made active", [&] { SetForegroundWindow(client); }},
+        {"the focus taken to nothing", [] { SetFocus(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SetForegroundWindow(w.window->handle());
+        SetFocus(send);
+        w.pump.processEvents();
+        ASSERT_EQ(GetForegroundWindow(), w.window->handle());
+        w.actions.duringSend = [&] {
+            c.duringSend();
+            w.pump.processEvents();
+        };
+        w.click("Command3");
+        w.pump.processEvents();
+        EXPECT_EQ(GetForegroundWindow(), w.window->handle()) << c.what;
+        EXPECT_EQ(GetFocus(), send) << c.what;
+    }
+    EXPECT_EQ(w.actions.ims.size(), 2u);
+    DestroyWindow(client);
 }
 
 TEST(Win32FaderWindow, FocusIsAlwaysShown) {
