@@ -23,7 +23,7 @@ class RecordingSurface : public engine::DrawingSurface {
         std::u16string font;
     };
 
-    /// Every character is this many pixels wide, unless listed in wideChars.
+    /// Every UTF-16 unit is this many pixels wide, or twice that when listed in wideChars.
     int charWidth = 6;
     std::u16string wideChars = u"mw";
     std::optional<engine::SurfaceSize> size;
@@ -57,8 +57,11 @@ class RecordingSurface : public engine::DrawingSurface {
     }
     int textWidth(std::u16string_view text) override {
         ++measured;
-        return text.size() == 1 && wideChars.find(text[0]) != std::u16string::npos ? 2 * charWidth
-                                                                                   : charWidth;
+        int width = 0;
+        for (const char16_t c : text) {
+            width += wideChars.find(c) != std::u16string::npos ? 2 * charWidth : charWidth;
+        }
+        return width;
     }
     std::optional<engine::SurfaceSize> visibleSize() const override { return size; }
 

@@ -17,9 +17,10 @@ automation:    engine automation                               | windows
 core:          engine automation core                          | none
 standin:       engine automation standin                       | none
 cli:           engine cli                                      | none
+gdi:           engine gdi                                      | windows
 qt:            engine automation core standin qt               | qt
-win32:         engine automation core win32                    | windows
-win32_standin: engine automation standin win32_standin         | windows
+win32:         engine automation core gdi win32                | windows
+win32_standin: engine automation standin gdi win32_standin     | windows
 walkthrough:   engine automation core standin qt walkthrough   | qt
 "
 

@@ -20,9 +20,9 @@
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
+#include "gdi/gdi_surface.h"
 #include "recording_actions.h"
 #include "standin_process.h"
-#include "win32/gdi_surface.h"
 #include "win32/win32_fader_window.h"
 
 namespace {
@@ -112,7 +112,7 @@ void Parts(int runs) {
         const std::u16string markup =
             quarnel::engine::FadeThreeColors(0x0000FF, 0x00FF00, 0xFF0000, message, false);
         fade.push_back(Milliseconds(Clock::now() - t).count());
-        quarnel::win32::GdiSurface strip(257, 25, 96);
+        quarnel::gdi::GdiSurface strip(257, 25, 96);
         t = Clock::now();
         quarnel::engine::DrawMarkupPreview(strip, markup);
         GdiFlush();

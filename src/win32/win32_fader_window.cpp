@@ -7,12 +7,15 @@
 
 #include "core/tips.h"
 #include "core/twips.h"
+#include "gdi/wide_text.h"
 #include "win32/resources/resource_ids.h"
-#include "win32/wide_text.h"
 
 namespace quarnel::win32 {
 
 namespace {
+
+using gdi::GdiSurface;
+using gdi::Wide;
 
 using core::ControlKind;
 using core::ControlLayout;

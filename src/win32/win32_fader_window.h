@@ -7,7 +7,7 @@
 
 #include "core/fader_form.h"
 #include "core/fader_view.h"
-#include "win32/gdi_surface.h"
+#include "gdi/gdi_surface.h"
 #include "win32/win32_headers.h"
 #include "win32/win32_markup_box.h"
 #include "win32/win32_own_window.h"
@@ -42,7 +42,7 @@ class Win32FaderWindow final : public core::FaderView {
     /// Whether the window is following the mouse.
     bool followingMouse() const { return following_; }
     /// The preview strip's picture.
-    const GdiSurface& preview() const { return *preview_; }
+    const gdi::GdiSurface& preview() const { return *preview_; }
     /// The markup box.
     const Win32MarkupBox& markupBox() const { return *markupBox_; }
 
@@ -97,7 +97,7 @@ class Win32FaderWindow final : public core::FaderView {
     int dpi_;
     HWND window_ = nullptr;
     std::unique_ptr<Win32OwnWindow> own_;
-    std::unique_ptr<GdiSurface> preview_;
+    std::unique_ptr<gdi::GdiSurface> preview_;
     std::unique_ptr<Win32MarkupBox> markupBox_;
     std::vector<HWND> controls_;  // in table order
     std::vector<std::unique_ptr<Win32Slider>> sliders_;

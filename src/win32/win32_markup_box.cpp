@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "gdi/wide_text.h"
 #include "win32/bar_painter.h"
-#include "win32/wide_text.h"
 
 namespace quarnel::win32 {
 
 namespace {
+
+using gdi::WideChars;
 
 using core::BoxMove;
 

@@ -17,6 +17,8 @@
 namespace quarnel::win32 {
 namespace {
 
+using gdi::GdiSurface;
+
 using core::ControlKind;
 using core::Form1Layout;
 using core::Form2Layout;

@@ -1,12 +1,12 @@
-#include "win32/gdi_surface.h"
+#include "gdi/gdi_surface.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/text.h"
-#include "win32/wide_text.h"
+#include "gdi/wide_text.h"
 
-namespace quarnel::win32 {
+namespace quarnel::gdi {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::optional<engine::SurfaceSize> GdiSurface::visibleSize() const {
     return engine::SurfaceSize{static_cast<int>(size_.cx), static_cast<int>(size_.cy)};
 }
 
-}  // namespace quarnel::win32
+}  // namespace quarnel::gdi

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarnel::win32 {
+namespace quarnel::gdi {
 
 /// The UTF-16 text as the Windows API takes it, without copying.
 inline const wchar_t* WideChars(std::u16string_view text) {
@@ -19,4 +19,4 @@ inline std::wstring Wide(std::string_view ascii) {
     return std::wstring(ascii.begin(), ascii.end());
 }
 
-}  // namespace quarnel::win32
+}  // namespace quarnel::gdi

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "engine/drawing_surface.h"
-#include "win32/win32_headers.h"
 
-namespace quarnel::win32 {
+namespace quarnel::gdi {
 
 /// The preview strip's drawing: a picture kept in an off-screen bitmap, so that it
 /// survives being covered, drawn with GDI.
@@ -57,4 +58,4 @@ class GdiSurface final : public engine::DrawingSurface {
     bool fontDirty_ = true;
 };
 
-}  // namespace quarnel::win32
+}  // namespace quarnel::gdi
