@@ -12,62 +12,69 @@ constexpr int kMargin = 4;
 constexpr engine::PackedColor kSpeakerColor = 0x808080;
 constexpr engine::PackedColor kNoteColor = 0x808080;
 
-class LineLayout {
+std::u16string Digits(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// One chat line on a surface: measured first, then drawn where its rows go.
+class LaidOutLine {
   public:
-    LineLayout(engine::DrawingSurface& surface, const ChatLayout& layout)
-        : surface_(surface), layout_(layout) {}
+    LaidOutLine(engine::DrawingSurface& surface, const ChatLayout& layout, const ChatLine& line)
+        : surface_(surface), line_(line), speakerWidth_(speaker(false, 0)),
+          measured_(surface, frame(layout, 0)) {
+        engine::DrawMarkupPreview(measured_, line.markup);
+    }
 
-    // The rows `line` takes, its note included.
-    int rows(const ChatLine& line) { return walk(line, 0, false); }
+    // The rows the line takes, its note included.
+    int rows() const { return measured_.rows() + (measured_.cut() ? 1 : 0); }
 
-    // Draws `line` from `top`.
-    void draw(const ChatLine& line, int top) { walk(line, top, true); }
+    void draw(const ChatLayout& layout, int top) {
+        speaker(true, top);
+        WrappedSurface drawn(surface_, frame(layout, top), measured_);
+        engine::DrawMarkupPreview(drawn, line_.markup);
+        if (measured_.cut()) {
+            Plain(surface_);
+            surface_.setColor(kNoteColor);
+            surface_.drawText(kMargin + speakerWidth_, top + measured_.rows() * layout.rowHeight,
+                              u"\u2026 (" + Digits(line_.markup.size()) + u" characters)");
+        }
+    }
 
   private:
-    int walk(const ChatLine& line, int top, bool drawing) {
-        plain();
-        int left = kMargin;
-        if (!line.speaker.empty()) {
-            const std::u16string speaker = line.speaker + u": ";
-            surface_.setBold(true);
-            surface_.setColor(kSpeakerColor);
-            if (drawing) {
-                surface_.drawText(left, top, speaker);
-            }
-            left += surface_.textWidth(speaker);
+    static void Plain(engine::DrawingSurface& surface) {
+        surface.setFontName(u"Arial");
+        surface.setFontSize(10);
+        surface.setBold(false);
+        surface.setItalic(false);
+        surface.setUnderline(false);
+        surface.setStrikeThrough(false);
+    }
+
+    // "Name: " in grey bold, drawn or not; its width.
+    int speaker(bool drawing, int top) {
+        Plain(surface_);
+        if (line_.speaker.empty()) {
+            return 0;
         }
-        const WrappedSurface::Frame frame{left, top, layout_.size.width - left - kMargin,
-                                          layout_.rowHeight, layout_.maxRows};
-        WrappedSurface wrapped(surface_, frame, drawing);
-        engine::DrawMarkupPreview(wrapped, line.markup);
-        if (!wrapped.cut()) {
-            return wrapped.rows();
-        }
+        const std::u16string said = line_.speaker + u": ";
+        surface_.setBold(true);
+        surface_.setColor(kSpeakerColor);
         if (drawing) {
-            plain();
-            surface_.setColor(kNoteColor);
-            const std::u16string note = u"\u2026 (" + Digits(line.markup.size()) + u" characters)";
-            surface_.drawText(left, top + wrapped.rows() * layout_.rowHeight, note);
+            surface_.drawText(kMargin, top, said);
         }
-        return wrapped.rows() + 1;
+        return surface_.textWidth(said);
     }
 
-    void plain() {
-        surface_.setFontName(u"Arial");
-        surface_.setFontSize(10);
-        surface_.setBold(false);
-        surface_.setItalic(false);
-        surface_.setUnderline(false);
-        surface_.setStrikeThrough(false);
-    }
-
-    static std::u16string Digits(std::size_t n) {
-        const std::string digits = std::to_string(n);
-        return std::u16string(digits.begin(), digits.end());
+    WrappedSurface::Frame frame(const ChatLayout& layout, int top) const {
+        const int left = kMargin + speakerWidth_;
+        return {left, top, layout.size.width - left - kMargin, layout.rowHeight, layout.maxRows};
     }
 
     engine::DrawingSurface& surface_;
-    const ChatLayout& layout_;
+    const ChatLine& line_;
+    int speakerWidth_;
+    WrappedSurface measured_;
 };
 
 }  // namespace
@@ -77,18 +84,19 @@ void DrawChatLines(engine::DrawingSurface& surface, const std::vector<ChatLine>&
     const engine::ScaleMode savedMode = surface.scaleMode();
     surface.setScaleMode(engine::ScaleMode::Pixels);
     surface.clear();
-    LineLayout lineLayout(surface, layout);
     if (layout.newestAtBottom) {
         int bottom = layout.size.height - 2;
         for (auto line = lines.rbegin(); line != lines.rend() && bottom > 0; ++line) {
-            bottom -= lineLayout.rows(*line) * layout.rowHeight;
-            lineLayout.draw(*line, bottom);
+            LaidOutLine laidOut(surface, layout, *line);
+            bottom -= laidOut.rows() * layout.rowHeight;
+            laidOut.draw(layout, bottom);
         }
     } else {
         int top = 2;
         for (auto line = lines.begin(); line != lines.end() && top < layout.size.height; ++line) {
-            lineLayout.draw(*line, top);
-            top += lineLayout.rows(*line) * layout.rowHeight;
+            LaidOutLine laidOut(surface, layout, *line);
+            laidOut.draw(layout, top);
+            top += laidOut.rows() * layout.rowHeight;
         }
     }
     surface.setScaleMode(savedMode);

@@ -18,12 +18,15 @@
 
 #include "automation/tick_count.h"
 #include "engine/utf8.h"
+#include "standin/chat_lines.h"
 #include "standin/client_rules.h"
 #include "standin/standin_settings.h"
 #include "standin/transcript.h"
+#include "win32_standin/chat_painter.h"
 
 namespace {
 
+using quarnel::standin::ChatLine;
 using quarnel::standin::Delivery;
 using quarnel::standin::DeliveryLine;
 using quarnel::standin::DeliveryTo;
@@ -35,6 +38,8 @@ using quarnel::standin::kNoticeText;
 using quarnel::standin::StandinSettings;
 using quarnel::standin::Transcript;
 using quarnel::standin::TranscriptLine;
+using quarnel::win32_standin::FromAnsi;
+using quarnel::win32_standin::PaintChatLines;
 
 constexpr int kRoomLogId = 101;
 constexpr int kRoomInputId = 102;
@@ -46,11 +51,19 @@ static_assert(kSendIconId == kFirstIconId + static_cast<int>(kImParts.size()) - 
               kImParts.back().send);
 constexpr int kOpenRoomCommand = 100;
 constexpr int kToolbarHeight = 30;
+// Below the rooms, the Instant Messages delivered, as the client's IM log keeps them.
+constexpr int kSentImsId = 5;
+constexpr int kSentImsHeight = 84;
 // The longest line a room takes (the fader's longest is 868,326); a longer one is refused
 // with a line saying so. Under Wine a message of a megabyte or more never arrives.
 constexpr std::size_t kLongestLine = 1'000'000;
-// Of a very long line, the room shows the beginning.
-constexpr int kShownCharacters = 400;
+
+// A line of a room or of the IM log: who wrote it (empty for the client's own notes) and
+// what, as the client's windows hold text.
+struct Said {
+    std::string speaker;
+    std::string text;
+};
 
 struct Standin {
     explicit Standin(StandinSettings s) : settings(std::move(s)) {}
@@ -70,12 +83,19 @@ struct Standin {
     // window text: the window system keeps a window's text in one piece, and under Wine a
     // text of a megabyte or more kills the program that sets it.
     std::map<HWND, std::string> texts;
-    std::map<HWND, std::vector<std::string>> roomLines;
+    std::map<HWND, std::vector<Said>> roomLines;
+    std::vector<Said> sentIms;
     int roomsOpened = 0;
+    int dpi = 96;
     HFONT font = nullptr;
 };
 
 Standin* g = nullptr;
+
+// Pixels at 96 dots per inch, at the screen's.
+int Scaled(int pixels) {
+    return MulDiv(pixels, g->dpi, 96);
+}
 
 std::string Text(HWND window) {
     if (const auto it = g->texts.find(window); it != g->texts.end()) {
@@ -122,8 +142,8 @@ HWND MdiChild(const char* caption) {
     create.szTitle = caption;
     create.hOwner = g->instance;
     create.x = create.y = CW_USEDEFAULT;
-    create.cx = 320;
-    create.cy = 200;
+    create.cx = Scaled(400);
+    create.cy = Scaled(240);
     return reinterpret_cast<HWND>(
         SendMessageA(g->mdi, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
 }
@@ -141,20 +161,24 @@ void LayOut(HWND child) {
     GetClientRect(child, &r);
     const int w = r.right;
     const int h = r.bottom;
+    const int gap = Scaled(4);
+    const int row = Scaled(28);
     if (g->screenNames.count(child) != 0) {
-        Place(child, kImTextId, 4, 24, w - 8, h - 58);
-        const int icon = std::max(8, (w - 8) / 9);
+        Place(child, kImTextId, gap, Scaled(24), w - 2 * gap, h - Scaled(24) - row - 2 * gap);
+        const int icon = std::max(8, (w - 2 * gap) / 9);
         for (int id = kFirstIconId; id <= kSendIconId; ++id) {
-            Place(child, id, 4 + (id - kFirstIconId) * icon, h - 30, icon - 2, 26);
+            Place(child, id, gap + (id - kFirstIconId) * icon, h - row - gap / 2, icon - 2,
+                  row - 2);
         }
         return;
     }
-    const int side = std::min(110, w / 3);
-    Place(child, kRoomLogId, 4, 4, w - side - 12, h - 40);
-    Place(child, kRoomInputId, 4, h - 32, w - side - 70, 28);
-    Place(child, 104, w - side - 62, h - 32, 54, 28);
-    Place(child, 105, w - side - 4, 4, side, 20);
-    Place(child, 103, w - side - 4, 28, side, h - 32);
+    const int side = std::min(Scaled(110), w / 3);
+    const int send = Scaled(54);
+    Place(child, kRoomLogId, gap, gap, w - side - 3 * gap, h - row - 3 * gap);
+    Place(child, kRoomInputId, gap, h - row - gap, w - side - send - 4 * gap, row);
+    Place(child, 104, w - side - send - 2 * gap, h - row - gap, send, row);
+    Place(child, 105, w - side - gap, gap, side, Scaled(20));
+    Place(child, 103, w - side - gap, Scaled(28), side, h - Scaled(28) - gap);
 }
 
 void OpenRoom() {
@@ -256,6 +280,8 @@ void Deliver(HWND im, const std::string& text) {
     if (delivery == Delivery::Notice) {
         ShowNotice();
     } else {
+        g->sentIms.push_back({"To " + screenName, text});
+        InvalidateRect(GetDlgItem(g->main, kSentImsId), nullptr, FALSE);
         SendMessageA(g->mdi, WM_MDIDESTROY, reinterpret_cast<WPARAM>(im), 0);
     }
 }
@@ -282,25 +308,24 @@ LRESULT CALLBACK KeywordProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     return CallWindowProcA(g->editProc, window, msg, wParam, lParam);
 }
 
-void AddRoomLine(HWND room, std::string line) {
-    std::vector<std::string>& lines = g->roomLines[room];
-    lines.push_back(std::move(line));
-    InvalidateRect(GetDlgItem(room, kRoomLogId), nullptr, TRUE);
+void AddRoomLine(HWND room, Said line) {
+    g->roomLines[room].push_back(std::move(line));
+    InvalidateRect(GetDlgItem(room, kRoomLogId), nullptr, FALSE);
 }
 
 void SendRoomLine(HWND input) {
     std::string line = g->texts[input];
     g->texts[input].clear();
-    InvalidateRect(input, nullptr, TRUE);
+    InvalidateRect(input, nullptr, FALSE);
     HWND room = GetParent(input);
     if (line.size() > kLongestLine) {
         Record("refused", {std::to_string(line.size())});
-        AddRoomLine(room, "(A line of " + std::to_string(line.size()) +
-                              " characters was too long for the room and was not sent.)");
+        AddRoomLine(room, {"", "(A line of " + std::to_string(line.size()) +
+                                   " characters was too long for the room and was not sent.)"});
         return;
     }
     Record("chat", {Utf8(line)});
-    AddRoomLine(room, std::move(line));
+    AddRoomLine(room, {"You", std::move(line)});
 }
 
 // What a text box holds; a room's lines each end in a line break, as in the client.
@@ -309,50 +334,29 @@ std::string BoxText(HWND box) {
         return g->texts[box];
     }
     std::string text;
-    for (const std::string& line : g->roomLines[GetParent(box)]) {
-        text += line + "\r\n";
+    for (const Said& line : g->roomLines[GetParent(box)]) {
+        text += line.text + "\r\n";
     }
     return text;
 }
 
-// A line as a room shows it: its beginning only, when long.
-std::string Shown(const std::string& line) {
-    if (line.size() <= static_cast<std::size_t>(kShownCharacters)) {
-        return line;
+std::vector<ChatLine> Drawn(const std::vector<Said>& lines) {
+    std::vector<ChatLine> drawn;
+    drawn.reserve(lines.size());
+    for (const Said& line : lines) {
+        drawn.push_back({FromAnsi(line.speaker), FromAnsi(line.text)});
     }
-    return line.substr(0, static_cast<std::size_t>(kShownCharacters)) + " ... (" +
-           std::to_string(line.size()) + " characters)";
+    return drawn;
 }
 
+// A room's lines the newest at the bottom; a text box's text from the top, both drawn from
+// their markup as the client draws them.
 void PaintText(HWND window, HDC dc) {
-    RECT r{};
-    GetClientRect(window, &r);
-    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-    HGDIOBJ old = SelectObject(dc, g->font);
-    SetBkMode(dc, TRANSPARENT);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
-    std::vector<std::string> lines;
     if (GetDlgCtrlID(window) == kRoomLogId) {
-        // The newest lines, as many as fit, the last at the bottom.
-        const std::vector<std::string>& all = g->roomLines[GetParent(window)];
-        const std::size_t fit = static_cast<std::size_t>(std::max(1L, (r.bottom - 4) / lineHeight));
-        for (std::size_t i = all.size() > fit ? all.size() - fit : 0; i < all.size(); ++i) {
-            lines.push_back(Shown(all[i]));
-        }
+        PaintChatLines(window, dc, Drawn(g->roomLines[GetParent(window)]), true);
     } else {
-        lines.push_back(Shown(g->texts[window]));
+        PaintChatLines(window, dc, Drawn({{"", g->texts[window]}}), false);
     }
-    int y = 2;
-    for (const std::string& line : lines) {
-        RECT row{4, y, r.right - 4, y + lineHeight};
-        DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &row,
-                  DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        y += lineHeight;
-    }
-    SelectObject(dc, old);
 }
 
 LRESULT CALLBACK RichTextProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -360,7 +364,7 @@ LRESULT CALLBACK RichTextProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_SETTEXT: {
             const char* text = reinterpret_cast<const char*>(lParam);
             g->texts[window] = text != nullptr ? text : "";
-            InvalidateRect(window, nullptr, TRUE);
+            InvalidateRect(window, nullptr, FALSE);
             return TRUE;
         }
         case WM_GETTEXTLENGTH:
@@ -387,12 +391,14 @@ LRESULT CALLBACK RichTextProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
             } else if (wParam >= 32) {
                 text += static_cast<char>(wParam);
             }
-            InvalidateRect(window, nullptr, TRUE);
+            InvalidateRect(window, nullptr, FALSE);
             return 0;
         }
         case WM_LBUTTONDOWN:
             SetFocus(window);
             return 0;
+        case WM_ERASEBKGND:
+            return 1;  // painted whole
         case WM_PAINT: {
             PAINTSTRUCT ps{};
             HDC dc = BeginPaint(window, &ps);
@@ -476,6 +482,26 @@ LRESULT CALLBACK ChildProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefMDIChildProcA(window, msg, wParam, lParam);
 }
 
+// The Instant Messages delivered, the newest at the bottom.
+LRESULT CALLBACK SentImsProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(window, &ps);
+        if (g->sentIms.empty()) {
+            PaintChatLines(window, dc,
+                           {{u"", u"<Font Color=#808080>Instant Messages sent show here."}}, true);
+        } else {
+            PaintChatLines(window, dc, Drawn(g->sentIms), true);
+        }
+        EndPaint(window, &ps);
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND) {
+        return 1;  // painted whole
+    }
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
 // The toolbar's boxes fill it: the keyword box shows across its width.
 LRESULT CALLBACK BarProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_SIZE) {
@@ -525,12 +551,15 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         case WM_SIZE: {
-            // The toolbar across the top, the rooms below: the system's frame would give the
-            // whole window to the rooms, over the keyword box.
+            // The toolbar across the top, the rooms below it, the IM log at the bottom: the
+            // system's frame would give the whole window to the rooms, over the keyword box.
             const int w = LOWORD(lParam);
             const int h = HIWORD(lParam);
-            MoveWindow(GetDlgItem(window, 1), 0, 0, w, kToolbarHeight, TRUE);
-            MoveWindow(g->mdi, 0, kToolbarHeight, w, std::max(h - kToolbarHeight, 1), TRUE);
+            const int bar = Scaled(kToolbarHeight);
+            const int log = std::min(Scaled(kSentImsHeight), std::max(h - bar - 40, 0));
+            MoveWindow(GetDlgItem(window, 1), 0, 0, w, bar, TRUE);
+            MoveWindow(g->mdi, 0, bar, w, std::max(h - bar - log, 1), TRUE);
+            MoveWindow(GetDlgItem(window, kSentImsId), 0, h - log, w, std::max(log, 1), TRUE);
             return 0;
         }
         case WM_COMMAND:
@@ -569,6 +598,10 @@ int main() {
     Standin standin(std::move(*read.settings));
     g = &standin;
     standin.instance = GetModuleHandleA(nullptr);
+    if (HDC screen = GetDC(nullptr)) {
+        standin.dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
     Register("AOL Frame25", FrameProc);
     Register("AOL Toolbar", BarProc);
     Register("_AOL_Toolbar", BarProc);
@@ -578,6 +611,7 @@ int main() {
     Register("_AOL_Listbox", LabelProc);
     Register("_AOL_Icon", IconProc);
     Register("_AOL_Static", LabelProc);
+    Register("Quarnel Sent IMs", SentImsProc);
 
     standin.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     // Rooms closed with their close box can be opened again.
@@ -585,9 +619,9 @@ int main() {
     HMENU rooms = CreatePopupMenu();
     AppendMenuA(rooms, MF_STRING, kOpenRoomCommand, "&Open a chat room");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(rooms), "&Rooms");
-    standin.main =
-        CreateWindowExA(0, "AOL Frame25", "America  Online", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 640, 480, nullptr, menu, standin.instance, nullptr);
+    standin.main = CreateWindowExA(0, "AOL Frame25", "America  Online", WS_OVERLAPPEDWINDOW,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, Scaled(640), Scaled(480), nullptr,
+                                   menu, standin.instance, nullptr);
     HWND toolbar = Child(standin.main, "AOL Toolbar", 1);
     HWND inner = Child(toolbar, "_AOL_Toolbar", 2);
     HWND combo = Child(inner, "_AOL_Combobox", 3);
@@ -602,6 +636,7 @@ int main() {
     standin.mdi =
         CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 40,
                         620, 400, standin.main, nullptr, standin.instance, &client);
+    Child(standin.main, "Quarnel Sent IMs", kSentImsId);
     RECT inside{};
     GetClientRect(standin.main, &inside);
     SendMessageA(standin.main, WM_SIZE, 0, MAKELPARAM(inside.right, inside.bottom));

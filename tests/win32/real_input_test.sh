@@ -295,8 +295,14 @@ im_after_notice() {
         return
     fi
     key space
-    await_notices 2 && pass "after the notice, Space sends again from Send 2 IM" ||
+    if await_notices 2; then
+        pass "after the notice, Space sends again from Send 2 IM"
+        # Its notice answered too, the send is over before the window closes.
+        await_focus_rectangle $((X + $(px 3120))) $((Y + $(px 1800))) $(px 975) $(px 255) ||
+            fail "after the second notice, no focus shows on Send 2 IM"
+    else
         fail "after the notice, Space sent nothing: no control has the keyboard"
+    fi
 }
 
 # To the IM fader and back: the button that opened it has the focus again.
@@ -325,7 +331,14 @@ else
 fi
 xdotool windowactivate --sync "$w" 2>/dev/null
 
-# A message typed, faded with Enter and sent to the room.
+# A message typed, faded with Enter from red to blue and sent to the room.
+click $(middle 240 480 735 255)
+key End
+expect_swatch1="$(await_pixel $(middle 960 480 495 735) FF0000)"
+click $(middle 2880 960 735 255)
+key End
+[ "$expect_swatch1" = FF0000 ] && [ "$(await_pixel $(middle 3600 480 495 735) 0000FF)" = 0000FF ] &&
+    pass "the start colour red, the end colour blue" || fail "the start and end swatches are not red and blue"
 click $(middle 240 1320 3855 330)
 key ctrl+a
 xdotool type --delay 20 "Hi there"
@@ -343,6 +356,30 @@ else
     fail "the room got '$sent'"
     tail -n 3 "$transcript"
 fi
+# The client draws the line from its markup: its first and last characters in their
+# colours (dark red and blue), read from the screen where the room's lines show, left of
+# the fader.
+first_colour="$(grep -o -m 1 '#[0-9A-F]\{6\}' <<<"$sent" | head -n 1)"
+last_colour="$(grep -o '#[0-9A-F]\{6\}' <<<"$sent" | tail -n 1)"
+room_pixels() {
+    local id left top width height
+    read -r id left top width height <<<"$("$wine" "$screen_text" boxes RICHCNTL 2>/dev/null |
+        tr -d '\r' | awk '$1 == 101' | head -n 1)"
+    [ -n "${height:-}" ] || return
+    [ $((left + width)) -gt "$fx" ] && width=$((fx - left))
+    import -window root -crop "${width}x$height+$left+$top" -depth 8 txt:- 2>/dev/null
+}
+drawn=""
+for _ in $(seq 1 40); do
+    pixels="$(room_pixels)"
+    if grep -q "$first_colour" <<<"$pixels" && grep -q "$last_colour" <<<"$pixels"; then
+        drawn=yes
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$drawn" ] && pass "the room shows the line in its colours, $first_colour to $last_colour" ||
+    fail "the room's lines show no $first_colour and $last_colour: not drawn from their markup"
 
 # The markup box as a person selects in it: a longer message, faded with Enter.
 click $(middle 240 1320 3855 330)
