@@ -170,11 +170,10 @@ TEST(SendInstantMessage, DismissesTheNoticeForAnOfflineName) {
     EXPECT_EQ(f.ops.sent[n - 2], (Sent{true, f.ops.sent[n - 3].window, msg::kKeyUp, 32, ""}));
     EXPECT_EQ(f.ops.sent[n - 1].msg, msg::kClose);
     EXPECT_TRUE(f.ops.sent[n - 1].posted);
-    // Posted: handled later, from the event pump.
-    EXPECT_EQ(f.client.imWindows().size(), 1u);
-    f.client.processPending();
-    EXPECT_TRUE(f.client.imWindows().empty());
+    // Posted, and handled by the client while the call waits for the notice to close: the
+    // caller may then take the keyboard back from the client.
     EXPECT_EQ(f.client.notice(), 0u);
+    EXPECT_TRUE(f.client.imWindows().empty());
 }
 
 TEST(SendInstantMessage, LeavesAWindowItDidNotOpenAlone) {
@@ -413,6 +412,27 @@ TEST(SendInstantMessage, AnswersANoticeOnlyOnceItsButtonExists) {
     f.client.processPending();
     EXPECT_EQ(f.client.notice(), 0u) << "dismissed";
     EXPECT_TRUE(f.client.imWindows().empty());
+}
+
+// A client that never handles what is posted to it: a notice it shows stays open.
+class DeafToPosts : public testing::RecordingOperations {
+  public:
+    using RecordingOperations::RecordingOperations;
+    void postMessage(HostWindow, std::uint32_t, std::uintptr_t, std::intptr_t) override {}
+};
+
+TEST(SendInstantMessage, WaitsForTheAnsweredNoticeToCloseWithinItsBound) {
+    StandinSettings settings;
+    settings.offline = {"Away"};
+    AutomationFixture f(settings);
+    DeafToPosts ops(f.client);
+    ClientAutomation automation(ops, f.pump, f.clock);
+    const auto before = f.clock.now();
+    automation.SendInstantMessage(u"Away", u"anyone?");
+    const auto waited = f.clock.now() - before;
+    EXPECT_NE(f.client.notice(), 0u) << "never closed";
+    EXPECT_GE(waited, ClientAutomation::kNoticeCloseTimeout);
+    EXPECT_LT(waited, ClientAutomation::kNoticeCloseTimeout + std::chrono::seconds(1));
 }
 
 TEST(SendInstantMessage, ANoticeAlreadyOpenEndsTheSecondWait) {

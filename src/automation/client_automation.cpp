@@ -17,6 +17,7 @@ constexpr std::string_view kIcon = "_AOL_Icon";
 constexpr std::string_view kImCaption = "Send Instant Message";
 constexpr std::string_view kNoticeClass = "#32770";
 constexpr std::string_view kNoticeCaption = "America Online";
+constexpr std::string_view kNoticeButton = "Button";
 constexpr std::u16string_view kImLink = u"aol://9293:";
 constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kSpace = 32;
@@ -229,13 +230,14 @@ void ClientAutomation::AnswerNotice(const std::vector<HostWindow>& open) {
         return;
     }
     // The client builds the dialog before its button: answered at the next poll then.
-    const HostWindow button = windows_.findChild(notice, 0, "Button", std::nullopt);
+    const HostWindow button = windows_.findChild(notice, 0, kNoticeButton, std::nullopt);
     if (button == 0) {
         return;
     }
     answeredNotice_ = notice;
     windows_.postMessage(button, message::kKeyDown, kSpace, 0);
     windows_.postMessage(button, message::kKeyUp, kSpace, 0);
+    owner->notice = notice;
     CloseOwnWindow(*owner, open);
     Enter(*owner, SendState::Noticed);
 }
@@ -339,6 +341,15 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u
         }
         pump_.idle(kPollInterval);
         pump_.processEvents();
+    }
+    // The client closes the notice a moment after the answer, and then makes its own main
+    // window active: the caller may take the keyboard back only after that.
+    const std::chrono::nanoseconds answered = clock_.now();
+    while (send->notice != 0 && !ending_ && !Elapsed(answered, kNoticeCloseTimeout) &&
+           windows_.findChild(send->notice, 0, kNoticeButton, std::nullopt) != 0) {
+        pump_.idle(kPollInterval);
+        pump_.processEvents();
+        Poll(mdi);
     }
     if (send->linkOpen) {
         // The program is ending: later polls, if any, still close its window.

@@ -28,6 +28,8 @@ class ClientAutomation {
     static constexpr std::chrono::milliseconds kDeliveryTimeout{30000};
     /// How long after its link a window may still come and be known as that link's.
     static constexpr std::chrono::milliseconds kLinkTimeout{60000};
+    /// How long a send that answered a notice waits for the client to close it.
+    static constexpr std::chrono::milliseconds kNoticeCloseTimeout{2000};
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
 
@@ -52,7 +54,8 @@ class ClientAutomation {
     /// Types a link into the client's keyword box and presses Enter.
     void OpenClientLink(std::u16string_view link);
 
-    /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes.
+    /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes
+    /// (and returning once the client has closed it, or after kNoticeCloseTimeout).
     /// The text goes only into the window this send's own link opened; a send that gives up
     /// or is cancelled sends nothing more, and closes that window, also when it comes late.
     void SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
@@ -76,6 +79,7 @@ class ClientAutomation {
         std::chrono::nanoseconds linkTyped{};
         std::chrono::nanoseconds clicked{};
         HostWindow window = 0;
+        HostWindow notice = 0;  // the notice its click was answered with
     };
     using SendList = std::list<ImSend>;
 
