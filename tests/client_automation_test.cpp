@@ -170,10 +170,11 @@ TEST(SendInstantMessage, DismissesTheNoticeForAnOfflineName) {
     EXPECT_EQ(f.ops.sent[n - 2], (Sent{true, f.ops.sent[n - 3].window, msg::kKeyUp, 32, ""}));
     EXPECT_EQ(f.ops.sent[n - 1].msg, msg::kClose);
     EXPECT_TRUE(f.ops.sent[n - 1].posted);
-    // Posted, and handled by the client while the call waits for the notice to close: the
-    // caller may then take the keyboard back from the client.
-    EXPECT_EQ(f.client.notice(), 0u);
+    // Posted: handled later, from the event pump.
+    EXPECT_EQ(f.client.imWindows().size(), 1u);
+    f.client.processPending();
     EXPECT_TRUE(f.client.imWindows().empty());
+    EXPECT_EQ(f.client.notice(), 0u);
 }
 
 TEST(SendInstantMessage, LeavesAWindowItDidNotOpenAlone) {
@@ -421,16 +422,25 @@ class DeafToPosts : public testing::RecordingOperations {
     void postMessage(HostWindow, std::uint32_t, std::uintptr_t, std::intptr_t) override {}
 };
 
-TEST(SendInstantMessage, WaitsForTheAnsweredNoticeToCloseWithinItsBound) {
+TEST(AwaitNoticeClosed, WaitsUntilTheClientHasClosedTheAnsweredNoticeWithinABound) {
     StandinSettings settings;
     settings.offline = {"Away"};
     AutomationFixture f(settings);
-    DeafToPosts ops(f.client);
-    ClientAutomation automation(ops, f.pump, f.clock);
-    const auto before = f.clock.now();
-    automation.SendInstantMessage(u"Away", u"anyone?");
-    const auto waited = f.clock.now() - before;
-    EXPECT_NE(f.client.notice(), 0u) << "never closed";
+    const HostWindow notice = f.automation.SendInstantMessage(u"Away", u"anyone?");
+    ASSERT_NE(notice, 0u);
+    EXPECT_EQ(f.client.notice(), notice) << "the answer is posted";
+    f.automation.AwaitNoticeClosed(notice);
+    EXPECT_EQ(f.client.notice(), 0u);
+    EXPECT_EQ(f.automation.SendInstantMessage(u"Pal", u"hi"), 0u) << "delivered: no notice";
+
+    AutomationFixture deaf(settings);
+    DeafToPosts ops(deaf.client);
+    ClientAutomation automation(ops, deaf.pump, deaf.clock);
+    const HostWindow left = automation.SendInstantMessage(u"Away", u"anyone?");
+    const auto before = deaf.clock.now();
+    automation.AwaitNoticeClosed(left);
+    const auto waited = deaf.clock.now() - before;
+    EXPECT_EQ(deaf.client.notice(), left) << "never closed";
     EXPECT_GE(waited, ClientAutomation::kNoticeCloseTimeout);
     EXPECT_LT(waited, ClientAutomation::kNoticeCloseTimeout + std::chrono::seconds(1));
 }

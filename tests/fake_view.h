@@ -55,6 +55,9 @@ class FakeView : public core::FaderView {
     void reactivate() override {
         active = true;
         ++reactivations;
+        if (onReactivate) {
+            onReactivate();
+        }
     }
     void showSwatch(int group, engine::PackedColor color) override {
         swatches.at(static_cast<std::size_t>(group)) = color;
@@ -81,6 +84,7 @@ class FakeView : public core::FaderView {
     bool destroyed = false;
     bool active = false;
     int reactivations = 0;
+    std::function<void()> onReactivate;
     int shows = 0;
     core::MouseButton followed = core::MouseButton::Left;
     int focused = 0;

@@ -271,6 +271,26 @@ TEST(Lifecycle, SendsReachTheirTargetsAndMinimiseMinimises) {
     EXPECT_EQ(entries.back().fields.at(1), engine::EncodeUtf8(form1->markup()));
 }
 
+// The client makes its main window active when it closes its notice: the IM fader takes
+// the keyboard back only after that.
+TEST(Lifecycle, AfterANoticeTheImFaderTakesTheKeyboardBackOnceTheNoticeHasClosed) {
+    standin::StandinSettings settings;
+    settings.offline = {"Away"};
+    Program p(settings);
+    p.lifecycle.start();
+    p.form2()->click(ControlRole::OpenImFader);
+    FaderForm* form1 = p.form1();
+    FakeView* view = Program::view(form1);
+    view->active = true;
+    automation::HostWindow openAtReactivation = 1;
+    view->onReactivate = [&] { openAtReactivation = p.client.notice(); };
+    form1->setScreenName(u"Away");
+    form1->click(ControlRole::SendIm);
+    ASSERT_EQ(p.client.transcript().entries().back().kind, "notice");
+    EXPECT_EQ(view->reactivations, 1);
+    EXPECT_EQ(openAtReactivation, 0u) << "the notice was still open";
+}
+
 // A second "Send 2 IM" while the first waits, after the screen name and markup changed:
 // each message goes out as it stood when its button was clicked.
 TEST(Lifecycle, ASendStartedInsideAnotherKeepsItsOwnNameAndText) {

@@ -319,8 +319,9 @@ void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
     }
 }
 
-void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
-                                          const CancelCheck& cancelled) {
+HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
+                                                std::u16string_view text,
+                                                const CancelCheck& cancelled) {
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
     ImSend fresh;
@@ -342,20 +343,25 @@ void ClientAutomation::SendInstantMessage(std::u16string_view screenName, std::u
         pump_.idle(kPollInterval);
         pump_.processEvents();
     }
-    // The client closes the notice a moment after the answer, and then makes its own main
-    // window active: the caller may take the keyboard back only after that.
-    const std::chrono::nanoseconds answered = clock_.now();
-    while (send->notice != 0 && !ending_ && !Elapsed(answered, kNoticeCloseTimeout) &&
-           windows_.findChild(send->notice, 0, kNoticeButton, std::nullopt) != 0) {
-        pump_.idle(kPollInterval);
-        pump_.processEvents();
-        Poll(mdi);
-    }
+    const HostWindow notice = send->notice;
     if (send->linkOpen) {
         // The program is ending: later polls, if any, still close its window.
         send->framed = false;
     } else {
         sends_.erase(send);
+    }
+    return notice;
+}
+
+void ClientAutomation::AwaitNoticeClosed(HostWindow notice) {
+    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
+    const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
+    const std::chrono::nanoseconds since = clock_.now();
+    while (notice != 0 && !ending_ && !Elapsed(since, kNoticeCloseTimeout) &&
+           windows_.findChild(notice, 0, kNoticeButton, std::nullopt) != 0) {
+        pump_.idle(kPollInterval);
+        pump_.processEvents();
+        Poll(mdi);
     }
 }
 

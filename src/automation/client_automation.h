@@ -28,7 +28,7 @@ class ClientAutomation {
     static constexpr std::chrono::milliseconds kDeliveryTimeout{30000};
     /// How long after its link a window may still come and be known as that link's.
     static constexpr std::chrono::milliseconds kLinkTimeout{60000};
-    /// How long a send that answered a notice waits for the client to close it.
+    /// How long AwaitNoticeClosed waits for the client to close an answered notice.
     static constexpr std::chrono::milliseconds kNoticeCloseTimeout{2000};
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
@@ -54,12 +54,19 @@ class ClientAutomation {
     /// Types a link into the client's keyword box and presses Enter.
     void OpenClientLink(std::u16string_view link);
 
-    /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes
-    /// (and returning once the client has closed it, or after kNoticeCloseTimeout).
+    /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes.
     /// The text goes only into the window this send's own link opened; a send that gives up
     /// or is cancelled sends nothing more, and closes that window, also when it comes late.
-    void SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
-                            const CancelCheck& cancelled = {});
+    /// Returns the notice dialog it answered, or 0: the answer is posted, and the client
+    /// closes the dialog a moment later.
+    HostWindow SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
+                                  const CancelCheck& cancelled = {});
+
+    /// Waits until the client has closed a notice a send answered, at most
+    /// kNoticeCloseTimeout; the other sends are polled meanwhile. When the notice closes the
+    /// client makes its own main window active: the program's window takes the keyboard back
+    /// after that.
+    void AwaitNoticeClosed(HostWindow notice);
 
     /// The program is ending: every waiting send stops at its next poll and no new one starts.
     void EndAllWaits() { ending_ = true; }

@@ -80,10 +80,13 @@ void Lifecycle::sendIm(FaderForm& form, std::u16string_view screenName, std::u16
     const std::u16string name(screenName);
     const std::u16string message(text);
     // The send stops as soon as its window begins to close.
-    client_.SendInstantMessage(name, message, [this, sender] {
+    const automation::HostWindow notice = client_.SendInstantMessage(name, message, [this, sender] {
         const std::shared_ptr<FaderForm> f = sender.lock();
         return !f || f->unloaded() || (f == form1_ && closingForm1_) || closingForm2_ || ended();
     });
+    // Back in the fader window, the keyboard is taken back from the client; not before the
+    // client has closed its notice, or it would take it again.
+    client_.AwaitNoticeClosed(notice);
 }
 
 void Lifecycle::openImFader() {
