@@ -21,7 +21,9 @@ std::u16string Digits(std::size_t n) {
 class LaidOutLine {
   public:
     LaidOutLine(engine::DrawingSurface& surface, const ChatLayout& layout, const ChatLine& line)
-        : surface_(surface), line_(line), speakerWidth_(speaker(false, 0)),
+        : surface_(surface),
+          line_(line),
+          speakerWidth_(speaker(false, 0)),
           measured_(surface, frame(layout, 0)) {
         engine::DrawMarkupPreview(measured_, line.markup);
     }

@@ -76,11 +76,11 @@ class WrappedSurface final : public engine::DrawingSurface {
     std::size_t nextBreak_ = 0;  // drawing: the next of breaks_ to take
     std::size_t index_ = 0;      // the character the walk draws now, from 0
     int row_ = 0;
-    int line_ = 0;                  // the walk's line the current row belongs to
-    std::optional<int> lineStart_;  // where the walk put the line's first character
-    std::size_t rowFirst_ = 0;      // the index of the row's first character
-    std::optional<WordStart> word_; // the row's last word that follows a space
-    int offset_ = 0;                // taken off the walk's x on this row
+    int line_ = 0;                   // the walk's line the current row belongs to
+    std::optional<int> lineStart_;   // where the walk put the line's first character
+    std::size_t rowFirst_ = 0;       // the index of the row's first character
+    std::optional<WordStart> word_;  // the row's last word that follows a space
+    int offset_ = 0;                 // taken off the walk's x on this row
     bool cut_ = false;
     // The walk measures each character right after drawing it: measured once.
     std::u16string measured_;

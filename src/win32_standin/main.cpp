@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "automation/tick_count.h"
+#include "engine/preview.h"
 #include "engine/utf8.h"
 #include "standin/chat_lines.h"
 #include "standin/client_rules.h"
@@ -109,15 +110,7 @@ std::string Text(HWND window) {
 }
 
 std::string Utf8(const std::string& ansi) {
-    if (ansi.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::u16string wide(static_cast<std::size_t>(size), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                        reinterpret_cast<wchar_t*>(wide.data()), size);
-    return quarnel::engine::EncodeUtf8(wide);
+    return quarnel::engine::EncodeUtf8(FromAnsi(ansi));
 }
 
 void Record(std::string kind, std::vector<std::string> fields) {
@@ -340,22 +333,27 @@ std::string BoxText(HWND box) {
     return text;
 }
 
-std::vector<ChatLine> Drawn(const std::vector<Said>& lines) {
-    std::vector<ChatLine> drawn;
-    drawn.reserve(lines.size());
-    for (const Said& line : lines) {
-        drawn.push_back({FromAnsi(line.speaker), FromAnsi(line.text)});
+// The newest of `lines` that can show in `box`, as the painter takes them: a line takes a
+// row at least, and older ones are not converted.
+std::vector<ChatLine> Shown(HWND box, const std::vector<Said>& lines) {
+    RECT r{};
+    GetClientRect(box, &r);
+    const auto rows = static_cast<std::size_t>(
+        std::max(0L, r.bottom / Scaled(quarnel::engine::kPreviewLineHeight)) + 1);
+    std::vector<ChatLine> shown;
+    for (std::size_t i = lines.size() - std::min(lines.size(), rows); i < lines.size(); ++i) {
+        shown.push_back({FromAnsi(lines[i].speaker), FromAnsi(lines[i].text)});
     }
-    return drawn;
+    return shown;
 }
 
 // A room's lines the newest at the bottom; a text box's text from the top, both drawn from
 // their markup as the client draws them.
 void PaintText(HWND window, HDC dc) {
     if (GetDlgCtrlID(window) == kRoomLogId) {
-        PaintChatLines(window, dc, Drawn(g->roomLines[GetParent(window)]), true);
+        PaintChatLines(window, dc, Shown(window, g->roomLines[GetParent(window)]), true);
     } else {
-        PaintChatLines(window, dc, Drawn({{"", g->texts[window]}}), false);
+        PaintChatLines(window, dc, Shown(window, {{"", g->texts[window]}}), false);
     }
 }
 
@@ -491,7 +489,7 @@ LRESULT CALLBACK SentImsProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
             PaintChatLines(window, dc,
                            {{u"", u"<Font Color=#808080>Instant Messages sent show here."}}, true);
         } else {
-            PaintChatLines(window, dc, Drawn(g->sentIms), true);
+            PaintChatLines(window, dc, Shown(window, g->sentIms), true);
         }
         EndPaint(window, &ps);
         return 0;

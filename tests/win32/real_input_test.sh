@@ -261,26 +261,27 @@ await_focus_rectangle() {
     done
     return 1
 }
-# How many notices the client has shown.
+# How many notices the client has shown, and a wait until it has shown $1.
 notices() { grep -c $'\tnotice\t' "$transcript"; }
+await_notices() {
+    for _ in $(seq 1 100); do
+        [ "$(notices)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # An Instant Message to the off-line name, sent with the mouse: the client shows its notice
 # and the program answers it. The keyboard is still on "Send 2 IM": Space sends again.
 im_after_notice() {
-    local im X Y
+    local im X Y send_button
     im="$(find_window 'Quarnel IM Fader')" || return
     await_active "$im" "the IM fader" || return
     eval "$(xdotool getwindowgeometry --shell "$im")"
+    send_button="$((X + $(px 3120))) $((Y + $(px 1800))) $(px 975) $(px 255)"
     click $((X + $(px 240) + $(px 1815) / 2)) $((Y + $(px 1320) + $(px 330) / 2))
     key ctrl+a
     xdotool type --delay 20 "Nobody Home"
     click $((X + $(px 3120) + $(px 975) / 2)) $((Y + $(px 1800) + $(px 255) / 2))
-    await_notices() {
-        for _ in $(seq 1 100); do
-            [ "$(notices)" -ge "$1" ] && return 0
-            sleep 0.1
-        done
-        return 1
-    }
     if ! await_notices 1; then
         fail "Send 2 IM to an off-line name: no notice"
         return
@@ -290,7 +291,7 @@ im_after_notice() {
         "$wine" "$screen_text" dialogs 2>/dev/null | grep -q '^America Online' || break
         sleep 0.05
     done
-    if ! await_focus_rectangle $((X + $(px 3120))) $((Y + $(px 1800))) $(px 975) $(px 255); then
+    if ! await_focus_rectangle $send_button; then
         fail "after the notice, no focus shows on Send 2 IM"
         return
     fi
@@ -298,7 +299,7 @@ im_after_notice() {
     if await_notices 2; then
         pass "after the notice, Space sends again from Send 2 IM"
         # Its notice answered too, the send is over before the window closes.
-        await_focus_rectangle $((X + $(px 3120))) $((Y + $(px 1800))) $(px 975) $(px 255) ||
+        await_focus_rectangle $send_button ||
             fail "after the second notice, no focus shows on Send 2 IM"
     else
         fail "after the notice, Space sent nothing: no control has the keyboard"
@@ -334,10 +335,10 @@ xdotool windowactivate --sync "$w" 2>/dev/null
 # A message typed, faded with Enter from red to blue and sent to the room.
 click $(middle 240 480 735 255)
 key End
-expect_swatch1="$(await_pixel $(middle 960 480 495 735) FF0000)"
+start_seen="$(await_pixel $(middle 960 480 495 735) FF0000)"
 click $(middle 2880 960 735 255)
 key End
-[ "$expect_swatch1" = FF0000 ] && [ "$(await_pixel $(middle 3600 480 495 735) 0000FF)" = 0000FF ] &&
+[ "$start_seen" = FF0000 ] && [ "$(await_pixel $(middle 3600 480 495 735) 0000FF)" = 0000FF ] &&
     pass "the start colour red, the end colour blue" || fail "the start and end swatches are not red and blue"
 click $(middle 240 1320 3855 330)
 key ctrl+a
