@@ -80,17 +80,18 @@ class CheckedOperations final : public automation::WindowOperations {
     CheckedOperations(StandinClient& client, Schedule& schedule)
         : client_(client), schedule_(schedule) {}
 
-    HostWindow findWindow(automation::WindowName c, automation::WindowName t) override {
-        return client_.findWindow(c, t);
+    HostWindow findNextWindow(HostWindow a, automation::WindowName c,
+                              automation::WindowName t) override {
+        return client_.findNextWindow(a, c, t);
     }
     HostWindow findChild(HostWindow p, HostWindow a, automation::WindowName c,
                          automation::WindowName t) override {
         return client_.findChild(p, a, c, t);
     }
-    std::intptr_t sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
-                              std::intptr_t lp) override;
-    std::intptr_t sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
-                           const std::string& text) override;
+    automation::Answer sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                   std::intptr_t lp) override;
+    automation::Answer sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                const std::string& text) override;
     void postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) override;
     std::string toAnsi(std::u16string_view text) override { return client_.toAnsi(text); }
 
@@ -238,16 +239,16 @@ class Schedule {
     bool userOpening_ = false;
 };
 
-std::intptr_t CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
-                                             std::intptr_t lp) {
+automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                                  std::intptr_t lp) {
     if (m != msg::kGetTextLength) {
         schedule_.touch(w, m, nullptr, false);
     }
     return client_.sendMessage(w, m, wp, lp);
 }
 
-std::intptr_t CheckedOperations::sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
-                                          const std::string& text) {
+automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                               const std::string& text) {
     schedule_.touch(w, m, &text, false);
     return client_.sendText(w, m, wp, text);
 }
@@ -591,7 +592,7 @@ std::optional<std::string> Schedule::Unexplained(const SendRecord& s) const {
     const bool slowAnswer =
         s.deliveryDelay && *s.deliveryDelay + margin >= ClientAutomation::kDeliveryTimeout;
     switch (s.state) {
-        case SendState::Delivered:
+        case SendState::Gone:
             // A window the user closes goes away as a delivered one does.
             if (s.userClosedAfterClick) {
                 return std::nullopt;

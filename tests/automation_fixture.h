@@ -31,27 +31,31 @@ struct Sent {
     friend bool operator==(const Sent&, const Sent&) = default;
 };
 
-/// Passes everything on to the stand-in and notes each message sent or posted.
+/// Passes everything on to the stand-in and notes each message sent or posted that can
+/// change the client (reading a text's length cannot).
 class RecordingOperations : public automation::WindowOperations {
   public:
     explicit RecordingOperations(automation::WindowOperations& inner) : inner_(inner) {}
 
     std::vector<Sent> sent;
 
-    automation::HostWindow findWindow(automation::WindowName c, automation::WindowName t) override {
-        return inner_.findWindow(c, t);
+    automation::HostWindow findNextWindow(automation::HostWindow a, automation::WindowName c,
+                                          automation::WindowName t) override {
+        return inner_.findNextWindow(a, c, t);
     }
     automation::HostWindow findChild(automation::HostWindow p, automation::HostWindow a,
                                      automation::WindowName c, automation::WindowName t) override {
         return inner_.findChild(p, a, c, t);
     }
-    std::intptr_t sendMessage(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
-                              std::intptr_t lp) override {
-        sent.push_back({false, w, m, wp, {}});
+    automation::Answer sendMessage(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                   std::intptr_t lp) override {
+        if (m != automation::message::kGetTextLength) {
+            sent.push_back({false, w, m, wp, {}});
+        }
         return inner_.sendMessage(w, m, wp, lp);
     }
-    std::intptr_t sendText(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
-                           const std::string& text) override {
+    automation::Answer sendText(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                const std::string& text) override {
         sent.push_back({false, w, m, wp, text});
         return inner_.sendText(w, m, wp, text);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -10,6 +11,11 @@
 #include "engine/utf8.h"
 
 namespace quarnel::automation {
+
+void PrintTo(SendState state, std::ostream* out) {
+    *out << SendStateName(state);
+}
+
 namespace {
 
 using standin::StandinSettings;
@@ -445,18 +451,249 @@ TEST(AwaitNoticeClosed, WaitsUntilTheClientHasClosedTheAnsweredNoticeWithinABoun
     EXPECT_LT(waited, ClientAutomation::kNoticeCloseTimeout + std::chrono::seconds(1));
 }
 
-TEST(SendInstantMessage, ANoticeAlreadyOpenEndsTheSecondWait) {
+// The user's own notice, and the one a send answered but the client has not closed yet,
+// are on the screen at the click: neither is the answer, and neither is pressed again.
+TEST(SendInstantMessage, ANoticeOpenBeforeTheClickIsNeverItsAnswer) {
+    for (const bool answeredOne : {false, true}) {
+        SCOPED_TRACE(answeredOne ? "a notice answered, not closed yet" : "the user's notice");
+        StandinSettings settings;
+        settings.offline = {"Away"};
+        AutomationFixture f(settings);
+        DeafToPosts deaf(f.client);
+        ClientAutomation automation(deaf, f.pump, f.clock);
+        const HostWindow left = answeredOne ? automation.SendInstantMessage(u"Away", u"anyone?")
+                                            : f.client.showNotice();
+        ASSERT_NE(left, 0u);
+        const std::size_t before = deaf.sent.size();
+        // The client closes no window on a post here: the delivery must close it.
+        automation.SendInstantMessage(u"Buddy", u"hello");
+        EXPECT_EQ(f.client.notices(), std::vector<HostWindow>{left}) << "left as it was";
+        for (std::size_t i = before; i < deaf.sent.size(); ++i) {
+            EXPECT_FALSE(deaf.sent[i].posted) << "nothing pressed, nothing closed";
+        }
+        ASSERT_FALSE(Delivered(f).empty());
+        EXPECT_EQ(Delivered(f).back(), (std::vector<std::string>{"Buddy", "hello"}));
+    }
+}
+
+// The last state each send reported, by its number.
+struct Observed {
+    std::map<std::uint64_t, SendState> last;
+    explicit Observed(ClientAutomation& automation) {
+        automation.SetObserver([this](const SendReport& r) { last[r.send] = r.state; });
+    }
+};
+
+// A send clicked while another awaits its answer waits for that answer before it clicks:
+// the client may answer out of order, and the notice is then certainly the waiting one's.
+TEST(SendInstantMessage, OneClickAtATimeAwaitsItsAnswer) {
+    StandinSettings settings;
+    settings.offline = {"Away"};
+    AutomationFixture f(settings);
+    Observed observed(f.automation);
+    // The offline name's answer is slow, the other's quick: out of order, were both clicked.
+    f.client.setDelays([](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        return d == standin::StandinClient::Delay::Delivering ? std::chrono::seconds(3)
+                                                              : std::chrono::milliseconds(100);
+    });
+    bool nested = false;
+    std::chrono::nanoseconds innerClicked{};
+    std::size_t clicks = 0;
+    f.pump.onEvents = [&] {
+        clicks = static_cast<std::size_t>(
+            std::count_if(f.ops.sent.begin(), f.ops.sent.end(),
+                          [](const Sent& s) { return s.msg == msg::kLButtonUp; }));
+        if (clicks == 2 && innerClicked == std::chrono::nanoseconds{}) {
+            innerClicked = f.clock.now();
+        }
+        if (!nested && clicks == 1) {
+            nested = true;
+            f.automation.SendInstantMessage(u"Buddy", u"inner text");
+        }
+    };
+    const auto start = f.clock.now();
+    f.automation.SendInstantMessage(u"Away", u"outer text");
+    EXPECT_GE(innerClicked - start, std::chrono::seconds(3)) << "clicked only after the answer";
+    EXPECT_EQ(observed.last.at(1), SendState::Noticed);
+    EXPECT_EQ(observed.last.at(2), SendState::Gone);
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Buddy", "inner text"}}));
+}
+
+// The user types into the send's own window while it is still being built: the draft is
+// theirs, and so is the window.
+TEST(SendInstantMessage, ADraftTypedIntoItsOwnWindowBeforeTheClickIsKept) {
     AutomationFixture f;
-    f.client.showNotice();
-    f.automation.SendInstantMessage(u"Buddy", u"hello");
-    f.client.processPending();
-    EXPECT_EQ(f.client.notice(), 0u) << "dismissed";
-    EXPECT_TRUE(f.client.imWindows().empty()) << "closed before delivery";
+    Observed observed(f.automation);
+    f.pump.onEvents = [&] {
+        const auto open = f.client.imWindows();
+        if (!open.empty() && !f.client.window(open[0]).children.empty() &&
+            f.client.window(f.client.window(open[0]).children[0]).text.empty()) {
+            f.client.typeIntoIm(open[0], "my own words");
+        }
+    };
+    f.automation.SendInstantMessage(u"Buddy", u"the fader's text");
+    AdvanceTo(f, std::chrono::minutes(1));
+    EXPECT_EQ(observed.last.at(1), SendState::DraftKept);
+    ASSERT_EQ(f.client.imWindows().size(), 1u) << "left open";
+    const HostWindow box = f.client.window(f.client.imWindows()[0]).children.at(0);
+    EXPECT_EQ(f.client.window(box).text, "my own words");
     EXPECT_TRUE(f.client.transcript().entries().empty());
 }
 
+// Typed into after the click: the window is not closed on the client's notice.
+TEST(SendInstantMessage, AWindowTypedIntoAfterTheClickIsNotClosed) {
+    StandinSettings settings;
+    settings.offline = {"Away"};
+    AutomationFixture f(settings);
+    f.pump.onEvents = [&] {
+        const bool clicked = std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
+                                         [](const Sent& s) { return s.msg == msg::kLButtonUp; });
+        if (clicked && f.pump.onEvents) {
+            f.client.typeIntoIm(f.client.imWindows().at(0), " and more");
+            f.pump.onEvents = {};
+        }
+    };
+    f.automation.SendInstantMessage(u"Away", u"anyone?");
+    AdvanceTo(f, std::chrono::minutes(1));
+    EXPECT_EQ(f.client.notice(), 0u) << "the notice is answered";
+    ASSERT_EQ(f.client.imWindows().size(), 1u) << "the window with the user's words stays";
+}
+
+// The send waits behind another's link while the user brings a second client to the front.
+// It types its link into the client in front then, and watches that one.
+TEST(SendInstantMessage, WatchesTheClientItTypedItsLinkInto) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    const HostWindow first = f.client.mainWindow();
+    HostWindow second = 0;
+    bool nested = false;
+    f.pump.onEvents = [&] {
+        if (!nested) {
+            nested = true;
+            second = f.client.openClient();
+            f.automation.SendInstantMessage(u"Pal Two", u"for two");
+        }
+    };
+    f.client.bringToFront(first);
+    f.automation.SendInstantMessage(u"Pal One", u"for one");
+    AdvanceTo(f, std::chrono::minutes(2));
+    EXPECT_EQ(observed.last.at(1), SendState::Gone);
+    EXPECT_EQ(observed.last.at(2), SendState::Gone);
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal Two", "for two"},
+                                                                   {"Pal One", "for one"}}));
+    EXPECT_NE(second, 0u);
+    EXPECT_TRUE(f.client.imWindows().empty());
+}
+
+// The client hangs when its send icon is clicked: the call waits at most the bound, ends as
+// its own outcome, and the window is closed once the client takes messages again.
+TEST(SendInstantMessage, AClientThatHangsEndsTheSendWithinTheBound) {
+    struct Case {
+        std::chrono::milliseconds hang;
+        SendState outcome;
+    };
+    for (const Case c : {Case{std::chrono::milliseconds(2000), SendState::Gone},
+                         Case{std::chrono::milliseconds(8000), SendState::Hung}}) {
+        SCOPED_TRACE(c.hang.count());
+        StandinSettings settings;
+        settings.hangOnClick = c.hang;
+        AutomationFixture f(settings);
+        f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
+        Observed observed(f.automation);
+        const auto start = f.client.elapsed();
+        f.automation.SendInstantMessage(u"Buddy", u"hello");
+        const auto took = f.client.elapsed() - start;
+        EXPECT_EQ(observed.last.at(1), c.outcome);
+        EXPECT_LT(took, 2 * f.client.settings().latency + kAnswerBound + std::chrono::seconds(1));
+        AdvanceTo(f, std::chrono::minutes(1));
+        EXPECT_TRUE(f.client.imWindows().empty());
+    }
+}
+
+// The client, its MDI area or its keyword box closes at each point of a send: nothing
+// crashes, the send ends and says why, and a client opened again takes the next send.
+TEST(SendInstantMessage, AClientClosedMidSendEndsTheSend) {
+    enum class What { Main, Mdi, Keyword };
+    struct Case {
+        const char* name;
+        What what;
+        int atMessage;  // closed once this many messages have gone to the client
+        SendState outcome;
+    };
+    for (const Case c : {
+             Case{"client before the link", What::Main, 0, SendState::ClientGone},
+             Case{"keyword box before the link", What::Keyword, 0, SendState::ClientGone},
+             Case{"client while its window is due", What::Main, 3, SendState::ClientGone},
+             Case{"MDI area while its window is due", What::Mdi, 3, SendState::ClientGone},
+             Case{"keyword box after the link", What::Keyword, 3, SendState::Gone},
+             Case{"client after the click", What::Main, 5, SendState::ClientGone},
+         }) {
+        SCOPED_TRACE(c.name);
+        AutomationFixture f;
+        Observed observed(f.automation);
+        const auto close = [&] {
+            const HostWindow w = c.what == What::Main  ? f.client.mainWindow()
+                                 : c.what == What::Mdi ? f.client.mdiArea()
+                                                       : f.client.keywordBox();
+            f.client.closeWindow(w);
+        };
+        if (c.atMessage == 0) {
+            close();
+        } else {
+            f.pump.onEvents = [&] {
+                if (static_cast<int>(f.ops.sent.size()) >= c.atMessage && f.pump.onEvents) {
+                    f.pump.onEvents = {};
+                    close();
+                }
+            };
+        }
+        f.automation.SendInstantMessage(u"Buddy", u"hello");
+        AdvanceTo(f, std::chrono::minutes(2));
+        EXPECT_EQ(observed.last.at(1), c.outcome);
+        if (c.what == What::Main) {
+            f.client.openClient();
+        } else {
+            f.client.openKeywordBox();
+        }
+        if (c.what != What::Mdi) {
+            f.automation.SendInstantMessage(u"Pal", u"again");
+            AdvanceTo(f, std::chrono::minutes(4));
+            EXPECT_EQ(observed.last.at(2), SendState::Gone);
+            ASSERT_FALSE(Delivered(f).empty());
+            EXPECT_EQ(Delivered(f).back(), (std::vector<std::string>{"Pal", "again"}));
+        }
+    }
+}
+
+// The program ends while a send's link is open: a window that comes within the exit's
+// bound is closed; one that comes later stays, with nothing left to close it.
+TEST(FinishLinks, ClosesTheWindowsThatComeWithinItsBound) {
+    for (const auto late : {std::chrono::seconds(2), std::chrono::seconds(5)}) {
+        SCOPED_TRACE(late.count());
+        StandinSettings settings;
+        settings.latency = std::chrono::seconds(20) + late;
+        AutomationFixture f(settings);
+        // The user closes the program 20 s into the send, after its window wait gave up.
+        f.pump.onEvents = [&] {
+            if (f.client.elapsed() >= std::chrono::seconds(20)) {
+                f.pump.onEvents = {};
+                f.automation.EndAllWaits();
+                f.automation.FinishLinks();
+            }
+        };
+        f.automation.SendInstantMessage(u"Slow", u"never");
+        EXPECT_LT(f.client.elapsed(), std::chrono::seconds(20) + ClientAutomation::kExitTimeout +
+                                          std::chrono::milliseconds(50));
+        AdvanceTo(f, std::chrono::minutes(1));
+        EXPECT_EQ(f.client.imWindows().size(), late < ClientAutomation::kExitTimeout ? 0u : 1u);
+    }
+}
+
+// It ends as "window gone", not as delivered: from outside, a window the user closed and
+// one the client closed on delivery look alike.
 TEST(SendInstantMessage, UserClosingTheWindowEndsTheSecondWait) {
     AutomationFixture f;
+    Observed observed(f.automation);
     bool clicked = false;
     f.pump.onEvents = [&] {
         for (const auto& s : f.ops.sent) {
@@ -468,6 +705,7 @@ TEST(SendInstantMessage, UserClosingTheWindowEndsTheSecondWait) {
     };
     f.automation.SendInstantMessage(u"Buddy", u"gone");
     EXPECT_TRUE(clicked);
+    EXPECT_EQ(observed.last.at(1), SendState::Gone);
     EXPECT_TRUE(f.client.transcript().entries().empty());
     EXPECT_FALSE(f.ops.sent.back().posted) << "nothing is posted afterwards";
 }

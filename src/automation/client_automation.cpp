@@ -56,12 +56,13 @@ void ClientAutomation::SendChatLine(std::u16string_view text) {
     if (input == 0) {
         return;
     }
-    windows_.sendText(input, message::kSetText, 0, windows_.toAnsi(text));
-    windows_.sendMessage(input, message::kChar, kEnter, 0);
+    // A client that does not take the text within the bound gets no Enter.
+    if (windows_.sendText(input, message::kSetText, 0, windows_.toAnsi(text))) {
+        windows_.sendMessage(input, message::kChar, kEnter, 0);
+    }
 }
 
-HostWindow ClientAutomation::KeywordBox() {
-    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
+HostWindow ClientAutomation::KeywordBox(HostWindow main) {
     const HostWindow toolbar = windows_.findChild(main, 0, "AOL Toolbar", std::nullopt);
     const HostWindow inner = windows_.findChild(toolbar, 0, "_AOL_Toolbar", std::nullopt);
     const HostWindow combo = windows_.findChild(inner, 0, "_AOL_Combobox", std::nullopt);
@@ -69,13 +70,14 @@ HostWindow ClientAutomation::KeywordBox() {
 }
 
 void ClientAutomation::OpenClientLink(std::u16string_view link) {
-    TypeInto(KeywordBox(), link);
+    TypeInto(KeywordBox(windows_.findWindow(kMainClass, std::nullopt)), link);
 }
 
-void ClientAutomation::TypeInto(HostWindow keyword, std::u16string_view link) {
-    windows_.sendText(keyword, message::kSetText, 0, windows_.toAnsi(link));
-    windows_.sendMessage(keyword, message::kChar, kSpace, 0);
-    windows_.sendMessage(keyword, message::kChar, kEnter, 0);
+bool ClientAutomation::TypeInto(HostWindow keyword, std::u16string_view link) {
+    // Each key only once the client has taken the one before.
+    return windows_.sendText(keyword, message::kSetText, 0, windows_.toAnsi(link)) &&
+           windows_.sendMessage(keyword, message::kChar, kSpace, 0) &&
+           windows_.sendMessage(keyword, message::kChar, kEnter, 0);
 }
 
 std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
@@ -97,6 +99,16 @@ std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
     return found;
 }
 
+std::vector<HostWindow> ClientAutomation::Notices() {
+    std::vector<HostWindow> found;
+    for (HostWindow w = windows_.findWindow(kNoticeClass, kNoticeCaption);
+         w != 0 && std::find(found.begin(), found.end(), w) == found.end();
+         w = windows_.findNextWindow(w, kNoticeClass, kNoticeCaption)) {
+        found.push_back(w);
+    }
+    return found;
+}
+
 HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
     HostWindow icon = windows_.findChild(imWindow, 0, kIcon, std::nullopt);
     // A search from 0 starts again at the first icon, so stop at the first miss: a window
@@ -107,9 +119,9 @@ HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
     return icon;
 }
 
-bool ClientAutomation::HoldsText(HostWindow imWindow) {
+Answer ClientAutomation::TextLength(HostWindow imWindow) {
     const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box != 0 && windows_.sendMessage(box, message::kGetTextLength, 0, 0) > 0;
+    return box == 0 ? Answer(0) : windows_.sendMessage(box, message::kGetTextLength, 0, 0);
 }
 
 bool ClientAutomation::Elapsed(std::chrono::nanoseconds since,
@@ -122,13 +134,24 @@ bool ClientAutomation::Owned(HostWindow w) const {
                        [w](const ImSend& s) { return s.window == w; });
 }
 
+bool ClientAutomation::AnswerAwaited() const {
+    return std::any_of(sends_.begin(), sends_.end(),
+                       [](const ImSend& s) { return s.state == SendState::Clicked; });
+}
+
+bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow w) {
+    return w != 0 && std::any_of(open.begin(), open.end(), [w](const auto& area) {
+               return std::find(area.second.begin(), area.second.end(), w) != area.second.end();
+           });
+}
+
 ClientAutomation::SendList::iterator ClientAutomation::OpenLink() {
     return std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.linkOpen; });
 }
 
 void ClientAutomation::Report(const ImSend& send) {
     if (observer_) {
-        observer_({send.number, send.state, send.window, send.linkOpen});
+        observer_({send.number, send.state, send.window, send.linkOpen, send.notice});
     }
 }
 
@@ -141,49 +164,96 @@ void ClientAutomation::Enter(ImSend& send, SendState state) {
     Report(send);
 }
 
-std::vector<HostWindow> ClientAutomation::Poll(HostWindow mdi) {
-    const std::vector<HostWindow> open = ImWindows(mdi);
+ClientAutomation::OpenWindows ClientAutomation::Poll() {
+    OpenWindows open;
+    for (const ImSend& s : sends_) {
+        if (s.mdi != 0 && open.count(s.mdi) == 0) {
+            open[s.mdi] = ImWindows(s.mdi);
+        }
+    }
+    // A window that has closed may give its handle to a later one: it is forgotten.
+    std::erase_if(foreign_, [&open](HostWindow w) { return !IsOpen(open, w); });
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
-        if (Ended(s.state)) {
-            continue;
-        }
-        if (ending_ || (s.cancelled && s.cancelled())) {
-            // The caller has gone: nothing more from here on but closing its own window.
-            CloseOwnWindow(s, open);
-            Enter(s, SendState::Cancelled);
-        } else if (s.state == SendState::LinkTyped && Elapsed(s.linkTyped, limits_.window)) {
-            Enter(s, SendState::GaveUp);
+        Observe(s, open);
+    }
+    AnswerNotice(open);
+    for (ImSend& s : sends_) {
+        if (s.state == SendState::Clicked) {
+            if (!IsOpen(open, s.window)) {
+                Enter(s, SendState::Gone);
+            } else if (Elapsed(s.clicked, limits_.delivery)) {
+                CloseOwnWindow(s, open);
+                Enter(s, SendState::GaveUp);
+            }
         }
     }
     ClaimNewWindows(open);
     for (auto it = sends_.begin(); it != sends_.end();) {
         ImSend& s = *it;
-        if (s.linkOpen && Ended(s.state) && (ending_ || Elapsed(s.linkTyped, limits_.link))) {
+        if (Ended(s.state) && !IsOpen(open, s.window)) {
+            // Its handle may be given to a later window.
+            s.window = 0;
+        }
+        if (s.linkOpen && Ended(s.state) && Elapsed(s.linkTyped, limits_.link)) {
             // The client has let the link go unanswered for so long that it never will.
             s.linkOpen = false;
             Report(s);
         }
         it = !s.framed && !s.linkOpen ? sends_.erase(it) : std::next(it);
     }
-    AnswerNotice(open);
     return open;
 }
 
-void ClientAutomation::ClaimNewWindows(const std::vector<HostWindow>& open) {
+void ClientAutomation::Observe(ImSend& send, const OpenWindows& open) {
+    if (send.mdi != 0 && (Ended(send.state) ? send.linkOpen : true) &&
+        windows_.findChild(send.main, 0, kMdiClass, std::nullopt) != send.mdi) {
+        // The client it typed into has gone: no window of its can come any more.
+        const bool wasOpen = send.linkOpen;
+        send.linkOpen = false;
+        if (!Ended(send.state)) {
+            Enter(send, SendState::ClientGone);
+        } else if (wasOpen) {
+            Report(send);
+        }
+        return;
+    }
+    if (Ended(send.state)) {
+        return;
+    }
+    if (ending_ || (send.cancelled && send.cancelled())) {
+        // The caller has gone: nothing more from here on but closing its own window.
+        CloseOwnWindow(send, open);
+        Enter(send, SendState::Cancelled);
+    } else if (send.state == SendState::LinkTyped && Elapsed(send.linkTyped, limits_.window)) {
+        Enter(send, SendState::GaveUp);
+    } else if (send.state == SendState::Claimed && !IsOpen(open, send.window)) {
+        Enter(send, SendState::Lost);
+    }
+}
+
+void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
     const auto link = OpenLink();
-    if (link == sends_.end()) {
+    if (link == sends_.end() || open.count(link->mdi) == 0) {
         return;
     }
     // Links are typed one at a time, so a window that was not open when this one was
     // typed, that no send owns and that holds no draft of the user's, is the one it opened.
     std::vector<HostWindow> fresh;
-    for (const HostWindow w : open) {
+    for (const HostWindow w : open.at(link->mdi)) {
         if (Owned(w) || foreign_.count(w) != 0) {
             continue;
         }
-        if (HoldsText(w)) {
+        const Answer length = TextLength(w);
+        if (!length) {
+            // The client does not answer: which window this is waits for a later poll.
+            if (!Ended(link->state)) {
+                Enter(*link, SendState::Hung);
+            }
+            return;
+        }
+        if (*length > 0) {
             foreign_.insert(w);
         } else {
             fresh.push_back(w);
@@ -214,106 +284,148 @@ void ClientAutomation::ClaimNewWindows(const std::vector<HostWindow>& open) {
     }
 }
 
-void ClientAutomation::AnswerNotice(const std::vector<HostWindow>& open) {
-    const HostWindow notice = windows_.findWindow(kNoticeClass, kNoticeCaption);
-    if (notice == 0 || notice == answeredNotice_) {
-        answeredNotice_ = notice;
+void ClientAutomation::AnswerNotice(const OpenWindows& open) {
+    const std::vector<HostWindow> shown = Notices();
+    // A notice that has closed may give its handle to a later one.
+    const auto gone = [&shown](HostWindow w) {
+        return std::find(shown.begin(), shown.end(), w) == shown.end();
+    };
+    std::erase_if(answeredNotices_, gone);
+    for (ImSend& s : sends_) {
+        std::erase_if(s.noticesBefore, gone);
+    }
+    // One click at a time awaits its answer: a notice that was not on the screen at that
+    // click, and that no send has answered, is its answer.
+    const auto owner = std::find_if(sends_.begin(), sends_.end(),
+                                    [](const ImSend& s) { return s.state == SendState::Clicked; });
+    if (owner == sends_.end() || !IsOpen(open, owner->window)) {
         return;
     }
-    // The client answers clicks in the order they came: the notice belongs to the earliest
-    // click whose window is still open.
-    const auto owner = std::find_if(sends_.begin(), sends_.end(), [&open](const ImSend& s) {
-        return s.state == SendState::Clicked &&
-               std::find(open.begin(), open.end(), s.window) != open.end();
-    });
-    if (owner == sends_.end()) {
+    for (const HostWindow notice : shown) {
+        const auto& before = owner->noticesBefore;
+        if (std::find(before.begin(), before.end(), notice) != before.end() ||
+            std::find(answeredNotices_.begin(), answeredNotices_.end(), notice) !=
+                answeredNotices_.end()) {
+            continue;
+        }
+        // The client builds the dialog before its button: answered at the next poll then.
+        const HostWindow button = windows_.findChild(notice, 0, kNoticeButton, std::nullopt);
+        if (button == 0) {
+            continue;
+        }
+        answeredNotices_.push_back(notice);
+        windows_.postMessage(button, message::kKeyDown, kSpace, 0);
+        windows_.postMessage(button, message::kKeyUp, kSpace, 0);
+        owner->notice = notice;
+        CloseOwnWindow(*owner, open);
+        Enter(*owner, SendState::Noticed);
         return;
     }
-    // The client builds the dialog before its button: answered at the next poll then.
-    const HostWindow button = windows_.findChild(notice, 0, kNoticeButton, std::nullopt);
-    if (button == 0) {
-        return;
-    }
-    answeredNotice_ = notice;
-    windows_.postMessage(button, message::kKeyDown, kSpace, 0);
-    windows_.postMessage(button, message::kKeyUp, kSpace, 0);
-    owner->notice = notice;
-    CloseOwnWindow(*owner, open);
-    Enter(*owner, SendState::Noticed);
 }
 
-void ClientAutomation::CloseOwnWindow(ImSend& send, const std::vector<HostWindow>& open) {
+void ClientAutomation::CloseOwnWindow(ImSend& send, const OpenWindows& open) {
     assert(send.window == 0 || foreign_.count(send.window) == 0);
-    if (send.window != 0 && std::find(open.begin(), open.end(), send.window) != open.end()) {
-        windows_.postMessage(send.window, message::kClose, 0, 0);
+    if (!IsOpen(open, send.window)) {
+        return;
     }
+    // A hung client takes no typing either, so a window it does not answer for is still
+    // as the send left it.
+    if (const Answer length = TextLength(send.window); length && *length > send.textLength) {
+        // The user has typed into it: theirs now.
+        foreign_.insert(send.window);
+        send.window = 0;
+        return;
+    }
+    windows_.postMessage(send.window, message::kClose, 0, 0);
 }
 
-void ClientAutomation::TypeLink(ImSend& send, const std::vector<HostWindow>& open) {
+void ClientAutomation::TypeLink(ImSend& send) {
     assert(OpenLink() == sends_.end());
+    // The client in front now is the one the link goes to, and the one the send watches.
+    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
+    const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
+    const HostWindow keyword = KeywordBox(main);
+    if (mdi == 0 || keyword == 0) {
+        // No client to type into: no window can come of it.
+        Enter(send, SendState::ClientGone);
+        return;
+    }
     // Every window open now that no send owns is someone else's; only a window that comes
     // later can be this link's.
     foreign_.clear();
-    for (const HostWindow w : open) {
+    for (const HostWindow w : ImWindows(mdi)) {
         if (!Owned(w)) {
             foreign_.insert(w);
         }
     }
-    const HostWindow keyword = KeywordBox();
-    if (keyword == 0) {
-        // No client to type into: no window can come of it.
-        Enter(send, SendState::GaveUp);
-        return;
-    }
+    send.main = main;
+    send.mdi = mdi;
     std::u16string link(kImLink);
     link += send.screenName;
-    TypeInto(keyword, link);
+    const bool typed = TypeInto(keyword, link);
     send.linkTyped = clock_.now();
+    // A link the client has not answered for may still open a window when it comes back.
     send.linkOpen = true;
-    Enter(send, SendState::LinkTyped);
+    Enter(send, typed ? SendState::LinkTyped : SendState::Hung);
 }
 
-void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
-    if (Ended(send.state)) {
+void ClientAutomation::Click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
+    // Only the window its own link opened, and only while the user has not typed into it.
+    assert(foreign_.count(send.window) == 0);
+    const Answer draft = TextLength(send.window);
+    if (draft && *draft > 0) {
+        foreign_.insert(send.window);
+        send.window = 0;
+        Enter(send, SendState::DraftKept);
         return;
     }
-    const bool windowOpen =
-        send.window != 0 && std::find(open.begin(), open.end(), send.window) != open.end();
+    const Answer put =
+        draft ? windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(send.text))
+              : std::nullopt;
+    const Answer length = put ? TextLength(send.window) : std::nullopt;
+    if (!length) {
+        // Asking whether the user typed into it would wait out the bound once more; a hung
+        // client takes no typing either.
+        windows_.postMessage(send.window, message::kClose, 0, 0);
+        Enter(send, SendState::Hung);
+        return;
+    }
+    send.textLength = *length;
+    send.noticesBefore = Notices();
+    const bool clicked = windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0) &&
+                         windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
+    send.clicked = clock_.now();
+    if (!clicked) {
+        // The click may still be taken when the client comes back, and the close after it.
+        windows_.postMessage(send.window, message::kClose, 0, 0);
+        Enter(send, SendState::Hung);
+        return;
+    }
+    Enter(send, SendState::Clicked);
+}
+
+void ClientAutomation::Step(ImSend& send, const OpenWindows& open) {
     switch (send.state) {
         case SendState::Queued:
             if (OpenLink() == sends_.end()) {
-                TypeLink(send, open);
+                TypeLink(send);
             }
             return;
         case SendState::Claimed: {
-            if (!windowOpen) {
-                Enter(send, SendState::Lost);
-                return;
-            }
             const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
             const HostWindow sendIcon = SendIcon(send.window);
             if (textBox != 0 && sendIcon != 0) {
-                // Only the window its own link opened.
-                assert(foreign_.count(send.window) == 0);
-                windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
-                windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0);
-                windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
-                send.clicked = clock_.now();
-                Enter(send, SendState::Clicked);
+                // Its turn comes once no other click awaits its answer: a notice is then
+                // certainly this one's.
+                if (!AnswerAwaited()) {
+                    Click(send, textBox, sendIcon);
+                }
             } else if (Elapsed(send.linkTyped, limits_.window)) {
                 CloseOwnWindow(send, open);
                 Enter(send, SendState::GaveUp);
             }
             return;
         }
-        case SendState::Clicked:
-            if (!windowOpen) {
-                Enter(send, SendState::Delivered);
-            } else if (Elapsed(send.clicked, limits_.delivery)) {
-                CloseOwnWindow(send, open);
-                Enter(send, SendState::GaveUp);
-            }
-            return;
         default:
             return;
     }
@@ -322,8 +434,6 @@ void ClientAutomation::Step(ImSend& send, const std::vector<HostWindow>& open) {
 HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
                                                 std::u16string_view text,
                                                 const CancelCheck& cancelled) {
-    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
-    const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
     ImSend fresh;
     fresh.number = ++sendCount_;
     fresh.screenName = screenName;
@@ -335,7 +445,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     // the program's events through. The call returns once its send has ended and the
     // client can no longer open a window for its link.
     for (;;) {
-        const std::vector<HostWindow> open = Poll(mdi);
+        const OpenWindows open = Poll();
         Step(*send, open);
         if (Ended(send->state) && (!send->linkOpen || ending_)) {
             break;
@@ -345,7 +455,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     }
     const HostWindow notice = send->notice;
     if (send->linkOpen) {
-        // The program is ending: later polls, if any, still close its window.
+        // The program is ending: FinishLinks closes its window if it comes soon enough.
         send->framed = false;
     } else {
         sends_.erase(send);
@@ -354,15 +464,31 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
 }
 
 void ClientAutomation::AwaitNoticeClosed(HostWindow notice) {
-    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
-    const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
     const std::chrono::nanoseconds since = clock_.now();
     while (notice != 0 && !ending_ && !Elapsed(since, kNoticeCloseTimeout) &&
            windows_.findChild(notice, 0, kNoticeButton, std::nullopt) != 0) {
         pump_.idle(kPollInterval);
         pump_.processEvents();
-        Poll(mdi);
+        Poll();
     }
+}
+
+void ClientAutomation::FinishLinks() {
+    ending_ = true;
+    const std::chrono::nanoseconds since = clock_.now();
+    Poll();
+    while (OpenLink() != sends_.end() && !Elapsed(since, kExitTimeout)) {
+        pump_.idle(kPollInterval);
+        pump_.processEvents();
+        Poll();
+    }
+    for (ImSend& s : sends_) {
+        if (s.linkOpen) {
+            s.linkOpen = false;
+            Report(s);
+        }
+    }
+    std::erase_if(sends_, [](const ImSend& s) { return !s.framed; });
 }
 
 }  // namespace quarnel::automation

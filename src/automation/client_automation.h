@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class ClientAutomation {
     static constexpr std::chrono::milliseconds kLinkTimeout{60000};
     /// How long AwaitNoticeClosed waits for the client to close an answered notice.
     static constexpr std::chrono::milliseconds kNoticeCloseTimeout{2000};
+    /// How long FinishLinks waits, as the program ends, for windows of links still open.
+    static constexpr std::chrono::milliseconds kExitTimeout{3000};
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
 
@@ -55,8 +58,11 @@ class ClientAutomation {
     void OpenClientLink(std::u16string_view link);
 
     /// Sends text as an Instant Message to a screen name, dismissing a notice if one comes.
-    /// The text goes only into the window this send's own link opened; a send that gives up
-    /// or is cancelled sends nothing more, and closes that window, also when it comes late.
+    /// The text goes only into the window this send's own link opened, in the client it typed
+    /// that link into, and only while that window holds no draft of the user's; a send that
+    /// gives up or is cancelled sends nothing more, and closes that window, also when it
+    /// comes late. One click at a time awaits its answer, and only a notice that was not on
+    /// the screen at that click can be it: a notice of the user's is never pressed.
     /// Returns the notice dialog it answered, or 0: the answer is posted, and the client
     /// closes the dialog a moment later.
     HostWindow SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
@@ -70,6 +76,11 @@ class ClientAutomation {
 
     /// The program is ending: every waiting send stops at its next poll and no new one starts.
     void EndAllWaits() { ending_ = true; }
+
+    /// The program's last call to the client: waits, at most kExitTimeout, for the links
+    /// still open and closes each window that comes of them meanwhile. A window the client
+    /// opens later than that stays open: nothing of the program is left to close it.
+    void FinishLinks();
 
     /// Reports every change of a send's state to `observer` (simulations check them).
     void SetObserver(SendObserver observer) { observer_ = std::move(observer); }
@@ -85,31 +96,43 @@ class ClientAutomation {
         bool framed = true;     // its call has not returned yet
         std::chrono::nanoseconds linkTyped{};
         std::chrono::nanoseconds clicked{};
+        HostWindow main = 0;  // the client its link was typed into
+        HostWindow mdi = 0;
         HostWindow window = 0;
-        HostWindow notice = 0;  // the notice its click was answered with
+        std::intptr_t textLength = 0;  // what its window's text box held after its text was put
+        std::vector<HostWindow> noticesBefore;  // on the screen at its click: not its answer
+        HostWindow notice = 0;                  // the notice its click was answered with
     };
     using SendList = std::list<ImSend>;
+    // The Instant Message windows of each MDI area a send watches.
+    using OpenWindows = std::map<HostWindow, std::vector<HostWindow>>;
 
     // Looking: these send nothing that changes the client.
-    HostWindow KeywordBox();
+    HostWindow KeywordBox(HostWindow main);
     std::vector<HostWindow> ImWindows(HostWindow mdi);
+    std::vector<HostWindow> Notices();
     HostWindow SendIcon(HostWindow imWindow);
-    bool HoldsText(HostWindow imWindow);
+    Answer TextLength(HostWindow imWindow);
     bool Elapsed(std::chrono::nanoseconds since, std::chrono::milliseconds limit) const;
     bool Owned(HostWindow w) const;
+    bool AnswerAwaited() const;
+    static bool IsOpen(const OpenWindows& open, HostWindow w);
     SendList::iterator OpenLink();
 
     // The state machine: one poll of every send, then one step of the caller's own.
-    std::vector<HostWindow> Poll(HostWindow mdi);
-    void ClaimNewWindows(const std::vector<HostWindow>& open);
-    void AnswerNotice(const std::vector<HostWindow>& open);
-    void Step(ImSend& send, const std::vector<HostWindow>& open);
-    void TypeLink(ImSend& send, const std::vector<HostWindow>& open);
-    void TypeInto(HostWindow keyword, std::u16string_view link);
+    OpenWindows Poll();
+    void Observe(ImSend& send, const OpenWindows& open);
+    void ClaimNewWindows(const OpenWindows& open);
+    void AnswerNotice(const OpenWindows& open);
+    void Step(ImSend& send, const OpenWindows& open);
+    void Click(ImSend& send, HostWindow textBox, HostWindow sendIcon);
+    void TypeLink(ImSend& send);
+    bool TypeInto(HostWindow keyword, std::u16string_view link);
     void Enter(ImSend& send, SendState state);
     void Report(const ImSend& send);
-    // The one place where a send that has ended may still act: on its own window only.
-    void CloseOwnWindow(ImSend& send, const std::vector<HostWindow>& open);
+    // The one place where a send that has ended may still act: on its own window only, and
+    // only while it holds no more than the send put there.
+    void CloseOwnWindow(ImSend& send, const OpenWindows& open);
 
     WindowOperations& windows_;
     EventPump& pump_;
@@ -119,7 +142,7 @@ class ClientAutomation {
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
     std::set<HostWindow> foreign_;
-    HostWindow answeredNotice_ = 0;
+    std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;
     SendObserver observer_;

@@ -12,8 +12,8 @@ std::string_view SendStateName(SendState state) {
             return "window claimed";
         case SendState::Clicked:
             return "clicked";
-        case SendState::Delivered:
-            return "delivered";
+        case SendState::Gone:
+            return "window gone";
         case SendState::Noticed:
             return "notice";
         case SendState::GaveUp:
@@ -22,6 +22,12 @@ std::string_view SendStateName(SendState state) {
             return "cancelled";
         case SendState::Lost:
             return "lost";
+        case SendState::DraftKept:
+            return "draft kept";
+        case SendState::Hung:
+            return "client hung";
+        case SendState::ClientGone:
+            return "client gone";
     }
     return "?";
 }

@@ -34,12 +34,59 @@ class Name {
     std::string text_;
 };
 
+// One message on its way to the client, handed to the thread that sends it.
+struct Call {
+    HWND window;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD_PTR result = 0;
+    bool answered = false;
+};
+
+DWORD WINAPI Deliver(void* parameter) {
+    Call& call = *static_cast<Call*>(parameter);
+    const auto bound = static_cast<UINT>(kAnswerBound.count());
+    call.answered = SendMessageTimeoutA(call.window, call.msg, call.wParam, call.lParam,
+                                        SMTO_ABORTIFHUNG, bound, &call.result) != 0;
+    return 0;
+}
+
+// The message goes from a thread of its own, so that this one keeps painting its windows
+// and answering what other programs send it while the client takes its time. Input and
+// posted messages wait in the queue until the call is over: nothing the user does can
+// start another send in the middle of this one.
+Answer Send(HostWindow window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (window == 0) {
+        return 0;
+    }
+    Call call{ToHwnd(window), msg, wParam, lParam};
+    HANDLE thread = CreateThread(nullptr, 0, Deliver, &call, 0, nullptr);
+    if (thread == nullptr) {
+        Deliver(&call);
+    } else {
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_PAINT | QS_SENDMESSAGE) ==
+               WAIT_OBJECT_0 + 1) {
+            MSG pending;
+            while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) {
+                DispatchMessageW(&pending);
+            }
+        }
+        CloseHandle(thread);
+    }
+    if (!call.answered) {
+        return std::nullopt;
+    }
+    return static_cast<std::intptr_t>(call.result);
+}
+
 }  // namespace
 
-HostWindow Win32WindowOperations::findWindow(WindowName className, WindowName caption) {
+HostWindow Win32WindowOperations::findNextWindow(HostWindow after, WindowName className,
+                                                 WindowName caption) {
     const Name cls(className);
     const Name title(caption);
-    return FromHwnd(FindWindowA(cls.get(), title.get()));
+    return FromHwnd(FindWindowExA(nullptr, ToHwnd(after), cls.get(), title.get()));
 }
 
 HostWindow Win32WindowOperations::findChild(HostWindow parent, HostWindow after,
@@ -53,21 +100,15 @@ HostWindow Win32WindowOperations::findChild(HostWindow parent, HostWindow after,
     return FromHwnd(FindWindowExA(ToHwnd(parent), ToHwnd(after), cls.get(), title.get()));
 }
 
-std::intptr_t Win32WindowOperations::sendMessage(HostWindow window, std::uint32_t msg,
-                                                 std::uintptr_t wParam, std::intptr_t lParam) {
-    if (window == 0) {
-        return 0;
-    }
-    return SendMessageA(ToHwnd(window), msg, wParam, lParam);
+Answer Win32WindowOperations::sendMessage(HostWindow window, std::uint32_t msg,
+                                          std::uintptr_t wParam, std::intptr_t lParam) {
+    return Send(window, msg, wParam, lParam);
 }
 
-std::intptr_t Win32WindowOperations::sendText(HostWindow window, std::uint32_t msg,
-                                              std::uintptr_t wParam, const std::string& ansiText) {
-    if (window == 0) {
-        return 0;
-    }
+Answer Win32WindowOperations::sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                                       const std::string& ansiText) {
     // The system copies a WM_SETTEXT string into the receiving process.
-    return SendMessageA(ToHwnd(window), msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
+    return Send(window, msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
 }
 
 void Win32WindowOperations::postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,

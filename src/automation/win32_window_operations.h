@@ -7,13 +7,15 @@ namespace quarnel::automation {
 /// The window operations on the Windows API, driving the real client.
 class Win32WindowOperations final : public WindowOperations {
   public:
-    HostWindow findWindow(WindowName className, WindowName caption) override;
+    HostWindow findNextWindow(HostWindow after, WindowName className, WindowName caption) override;
     HostWindow findChild(HostWindow parent, HostWindow after, WindowName className,
                          WindowName caption) override;
-    std::intptr_t sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                              std::intptr_t lParam) override;
-    std::intptr_t sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                           const std::string& ansiText) override;
+    /// Sent from a thread of its own, bounded by kAnswerBound; meanwhile this thread paints
+    /// its windows and answers sent messages, and leaves input and posted messages queued.
+    Answer sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                       std::intptr_t lParam) override;
+    Answer sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                    const std::string& ansiText) override;
     void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,26 +26,41 @@ inline constexpr std::uint32_t kLButtonUp = 0x0202;      ///< WM_LBUTTONUP
 /// A class or caption to match; nullopt matches any.
 using WindowName = std::optional<std::string_view>;
 
+/// What a window answered to a sent message; nullopt if its thread did not handle the
+/// message within kAnswerBound (the client hangs, or is busy in a modal loop). Such a message
+/// may still be handled later, when the client comes back.
+using Answer = std::optional<std::intptr_t>;
+
+/// How long a sent message may wait for the window's thread: Windows itself calls a window
+/// that has not taken its messages for 5 s "not responding".
+inline constexpr std::chrono::milliseconds kAnswerBound{5000};
+
 /// Finding the host client's windows and sending or posting them messages.
 /// Every operation given the handle 0 does nothing (and finds nothing).
 class WindowOperations {
   public:
     virtual ~WindowOperations() = default;
 
-    /// A top-level window by class (compared ignoring case) and caption.
-    virtual HostWindow findWindow(WindowName className, WindowName caption) = 0;
+    /// The topmost top-level window by class (compared ignoring case) and caption.
+    HostWindow findWindow(WindowName className, WindowName caption) {
+        return findNextWindow(0, className, caption);
+    }
+
+    /// The first top-level window below `after` (0: from the topmost) that matches.
+    virtual HostWindow findNextWindow(HostWindow after, WindowName className,
+                                      WindowName caption) = 0;
 
     /// The first child of parent after `after` (0: from the first child) that matches.
     virtual HostWindow findChild(HostWindow parent, HostWindow after, WindowName className,
                                  WindowName caption) = 0;
 
-    /// Sends a message and returns when the window has handled it.
-    virtual std::intptr_t sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                                      std::intptr_t lParam) = 0;
+    /// Sends a message and returns when the window has handled it, or after kAnswerBound.
+    virtual Answer sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                               std::intptr_t lParam) = 0;
 
     /// Sends a message whose lParam is a text in the ANSI code page (WM_SETTEXT).
-    virtual std::intptr_t sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                                   const std::string& ansiText) = 0;
+    virtual Answer sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                            const std::string& ansiText) = 0;
 
     /// Queues a message; the window handles it later.
     virtual void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,

@@ -159,6 +159,8 @@ void Lifecycle::closeChatFader() {
     }
     form->unload();
     form2_.reset();
+    // Windows of links still open are closed if they come within a moment.
+    client_.FinishLinks();
     if (finished_) {
         finished_(*exitCode_);
     }

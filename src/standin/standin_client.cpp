@@ -17,6 +17,8 @@ namespace {
 constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
+// The window system gives a freed handle out again only after many others.
+constexpr std::chrono::seconds kHandleRest{10};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -35,21 +37,98 @@ StandinClient::StandinClient(StandinSettings settings, const automation::Clock& 
       clock_(clock),
       started_(clock.now()),
       transcript_(settings_.transcriptPath) {
-    main_ = create(0, "AOL Frame25", "America  Online", Role::Main, true);
-    const HostWindow toolbar = create(main_, "AOL Toolbar", "", Role::Toolbar, false);
-    const HostWindow inner = create(toolbar, "_AOL_Toolbar", "", Role::Toolbar, false);
-    const HostWindow combo = create(inner, "_AOL_Combobox", "", Role::Toolbar, false);
-    keyword_ = create(combo, "Edit", "", Role::Keyword, false);
-    mdi_ = create(main_, "MDIClient", "", Role::Mdi, false);
+    buildClient();
     for (int room = 1; room <= settings_.chatRooms; ++room) {
         openChatRoom("Town Square - Lobby " + std::to_string(room));
     }
 }
 
+HostWindow StandinClient::buildClient() {
+    const HostWindow main = create(0, "AOL Frame25", "America  Online", Role::Main, true);
+    const HostWindow toolbar = create(main, "AOL Toolbar", "", Role::Toolbar, false);
+    const HostWindow inner = create(toolbar, "_AOL_Toolbar", "", Role::Toolbar, false);
+    const HostWindow combo = create(inner, "_AOL_Combobox", "", Role::Toolbar, false);
+    create(combo, "Edit", "", Role::Keyword, false);
+    create(main, "MDIClient", "", Role::Mdi, false);
+    return main;
+}
+
+HostWindow StandinClient::openClient() {
+    const HostWindow main = buildClient();
+    changed();
+    return main;
+}
+
+void StandinClient::bringToFront(HostWindow topLevel) {
+    const auto it = std::find(topLevel_.begin(), topLevel_.end(), topLevel);
+    if (it != topLevel_.end()) {
+        std::rotate(topLevel_.begin(), it, std::next(it));
+        changed();
+    }
+}
+
+HostWindow StandinClient::childWithRole(HostWindow parent, Role role) const {
+    const auto it = windows_.find(parent);
+    if (it == windows_.end()) {
+        return 0;
+    }
+    for (const HostWindow child : it->second.children) {
+        if (windows_.at(child).role == role) {
+            return child;
+        }
+    }
+    return 0;
+}
+
+HostWindow StandinClient::topOf(HostWindow window) const {
+    while (window != 0 && exists(window) && windows_.at(window).parent != 0) {
+        window = windows_.at(window).parent;
+    }
+    return exists(window) ? window : 0;
+}
+
+HostWindow StandinClient::mainWindow() const {
+    for (const HostWindow top : topLevel_) {
+        if (windows_.at(top).role == Role::Main) {
+            return top;
+        }
+    }
+    return 0;
+}
+
+HostWindow StandinClient::mdiArea() const {
+    return childWithRole(mainWindow(), Role::Mdi);
+}
+
+HostWindow StandinClient::keywordBox() const {
+    HostWindow w = childWithRole(mainWindow(), Role::Toolbar);
+    w = childWithRole(w, Role::Toolbar);
+    w = childWithRole(w, Role::Toolbar);
+    return childWithRole(w, Role::Keyword);
+}
+
+HostWindow StandinClient::openKeywordBox() {
+    HostWindow combo = childWithRole(mainWindow(), Role::Toolbar);
+    combo = childWithRole(combo, Role::Toolbar);
+    combo = childWithRole(combo, Role::Toolbar);
+    if (combo == 0 || childWithRole(combo, Role::Keyword) != 0) {
+        return childWithRole(combo, Role::Keyword);
+    }
+    const HostWindow keyword = create(combo, "Edit", "", Role::Keyword, false);
+    changed();
+    return keyword;
+}
+
 HostWindow StandinClient::create(HostWindow parent, std::string className, std::string caption,
                                  Role role, bool onTop) {
-    const HostWindow handle = nextHandle_;
-    nextHandle_ += 2;
+    HostWindow handle = nextHandle_;
+    if (!freed_.empty() && freed_.front().second + kHandleRest <= clock_.now() && reuse_ &&
+        reuse_()) {
+        handle = freed_.front().first;
+        freed_.pop_front();
+    } else {
+        nextHandle_ += 2;
+    }
     Window w;
     w.handle = handle;
     w.className = std::move(className);
@@ -79,10 +158,15 @@ void StandinClient::destroy(HostWindow window) {
     std::vector<HostWindow>& siblings = parent == 0 ? topLevel_ : windows_.at(parent).children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     windows_.erase(window);
+    freed_.emplace_back(window, clock_.now());
 }
 
 HostWindow StandinClient::openChatRoom(const std::string& caption) {
-    const HostWindow room = create(mdi_, "AOL Child", caption, Role::Room, true);
+    const HostWindow mdi = mdiArea();
+    if (mdi == 0) {
+        return 0;
+    }
+    const HostWindow room = create(mdi, "AOL Child", caption, Role::Room, true);
     create(room, "RICHCNTL", "", Role::RoomLog, false);
     create(room, "RICHCNTL", "", Role::RoomInput, false);
     create(room, "_AOL_Listbox", "", Role::Other, false);
@@ -94,7 +178,11 @@ HostWindow StandinClient::openChatRoom(const std::string& caption) {
 
 HostWindow StandinClient::addMdiChild(const std::string& caption,
                                       const std::vector<std::string>& classes) {
-    const HostWindow child = create(mdi_, "AOL Child", caption, Role::Other, true);
+    const HostWindow mdi = mdiArea();
+    if (mdi == 0) {
+        return 0;
+    }
+    const HostWindow child = create(mdi, "AOL Child", caption, Role::Other, true);
     for (const auto& className : classes) {
         create(child, className, "", Role::Other, false);
     }
@@ -103,7 +191,11 @@ HostWindow StandinClient::addMdiChild(const std::string& caption,
 }
 
 HostWindow StandinClient::openImWindow(const std::string& screenName) {
-    const HostWindow im = create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
+    const HostWindow mdi = mdiArea();
+    if (mdi == 0) {
+        return 0;
+    }
+    const HostWindow im = create(mdi, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
         addImPart(im, part);
@@ -121,9 +213,15 @@ void StandinClient::addImPart(HostWindow im, std::size_t part) {
            false);
 }
 
-void StandinClient::buildImWindow(const std::string& screenName) {
-    const HostWindow im = create(mdi_, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
+void StandinClient::buildImWindow(HostWindow mdi, const std::string& screenName,
+                                  std::uint64_t link) {
+    // The client the link was typed into may have closed meanwhile.
+    if (!exists(mdi)) {
+        return;
+    }
+    const HostWindow im = create(mdi, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
+    windows_.at(im).link = link;
     changed();
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
         later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
@@ -150,7 +248,11 @@ void StandinClient::closeWindow(HostWindow window) {
 
 std::vector<HostWindow> StandinClient::rooms() const {
     std::vector<HostWindow> result;
-    for (const HostWindow child : windows_.at(mdi_).children) {
+    const HostWindow mdi = mdiArea();
+    if (mdi == 0) {
+        return result;
+    }
+    for (const HostWindow child : windows_.at(mdi).children) {
         if (windows_.at(child).role == Role::Room) {
             result.push_back(child);
         }
@@ -159,12 +261,18 @@ std::vector<HostWindow> StandinClient::rooms() const {
 }
 
 HostWindow StandinClient::notice() const {
+    const std::vector<HostWindow> shown = notices();
+    return shown.empty() ? 0 : shown.front();
+}
+
+std::vector<HostWindow> StandinClient::notices() const {
+    std::vector<HostWindow> result;
     for (const HostWindow top : topLevel_) {
         if (windows_.at(top).role == Role::Notice) {
-            return top;
+            result.push_back(top);
         }
     }
-    return 0;
+    return result;
 }
 
 HostWindow StandinClient::roomInput(HostWindow room) const {
@@ -196,19 +304,41 @@ void StandinClient::dismissNotice() {
     }
 }
 
+void StandinClient::typeIntoIm(HostWindow imWindow, const std::string& ansiText) {
+    if (const HostWindow box = childWithRole(imWindow, Role::ImText)) {
+        windows_.at(box).text += ansiText;
+        changed();
+    }
+}
+
 std::vector<HostWindow> StandinClient::imWindows() const {
     std::vector<HostWindow> result;
-    for (const HostWindow child : windows_.at(mdi_).children) {
-        if (windows_.at(child).role == Role::ImWindow) {
-            result.push_back(child);
+    for (const HostWindow top : topLevel_) {
+        const HostWindow mdi = childWithRole(top, Role::Mdi);
+        if (mdi == 0) {
+            continue;
+        }
+        for (const HostWindow child : windows_.at(mdi).children) {
+            if (windows_.at(child).role == Role::ImWindow) {
+                result.push_back(child);
+            }
         }
     }
     return result;
 }
 
-HostWindow StandinClient::findWindow(automation::WindowName className,
-                                     automation::WindowName caption) {
-    for (const HostWindow handle : topLevel_) {
+HostWindow StandinClient::findNextWindow(HostWindow after, automation::WindowName className,
+                                         automation::WindowName caption) {
+    auto from = topLevel_.begin();
+    if (after != 0) {
+        from = std::find(topLevel_.begin(), topLevel_.end(), after);
+        if (from == topLevel_.end()) {
+            return 0;
+        }
+        ++from;
+    }
+    for (auto it = from; it != topLevel_.end(); ++it) {
+        const HostWindow handle = *it;
         const Window& w = windows_.at(handle);
         if ((!className || SameIgnoringCase(w.className, *className)) &&
             (!caption || w.caption == *caption)) {
@@ -244,14 +374,46 @@ HostWindow StandinClient::findChild(HostWindow parent, HostWindow after,
     return 0;
 }
 
-std::intptr_t StandinClient::sendMessage(HostWindow window, std::uint32_t msg,
-                                         std::uintptr_t wParam, std::intptr_t) {
-    return handle(window, msg, wParam, nullptr);
+automation::Answer StandinClient::sendMessage(HostWindow window, std::uint32_t msg,
+                                              std::uintptr_t wParam, std::intptr_t) {
+    return answer(window, msg, wParam, std::nullopt);
 }
 
-std::intptr_t StandinClient::sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                                      const std::string& ansiText) {
-    return handle(window, msg, wParam, &ansiText);
+automation::Answer StandinClient::sendText(HostWindow window, std::uint32_t msg,
+                                           std::uintptr_t wParam, const std::string& ansiText) {
+    return answer(window, msg, wParam, ansiText);
+}
+
+automation::Answer StandinClient::answer(HostWindow window, std::uint32_t msg,
+                                         std::uintptr_t wParam, std::optional<std::string> text) {
+    if (!exists(window)) {
+        return 0;
+    }
+    using std::chrono::nanoseconds;
+    const nanoseconds now = clock_.now();
+    nanoseconds hang = busyUntil_ > now ? busyUntil_ - now : nanoseconds(0);
+    if (hangs_) {
+        hang += hangs_(window, msg);
+    } else if (msg == msg::kLButtonUp && windows_.at(window).role == Role::ImSend) {
+        hang += settings_.hangOnClick;
+    }
+    if (hang > nanoseconds(0)) {
+        busyUntil_ = now + hang;
+        const nanoseconds waited = std::min<nanoseconds>(hang, automation::kAnswerBound);
+        if (blocking_) {
+            blocking_(waited);
+        }
+        if (hang >= automation::kAnswerBound) {
+            // The sender stops waiting; the client handles the message when it is free.
+            const nanoseconds rest =
+                busyUntil_ > clock_.now() ? busyUntil_ - clock_.now() : nanoseconds(0);
+            later(rest, [this, window, msg, wParam, text] {
+                handle(window, msg, wParam, text ? &*text : nullptr);
+            });
+            return std::nullopt;
+        }
+    }
+    return handle(window, msg, wParam, text ? &*text : nullptr);
 }
 
 void StandinClient::postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
@@ -331,7 +493,7 @@ void StandinClient::typed(Window& w, char c) {
         } else if (w.role == Role::Keyword) {
             const std::string link = w.text;
             w.text.clear();
-            openLink(link);
+            openLink(w.handle, link);
         }
     } else if (static_cast<unsigned char>(c) == kBackspace) {
         if (!w.text.empty()) {
@@ -343,10 +505,13 @@ void StandinClient::typed(Window& w, char c) {
     changed();
 }
 
-void StandinClient::openLink(const std::string& typed) {
+void StandinClient::openLink(HostWindow keyword, const std::string& typed) {
+    // The window opens in the client whose keyword box the link was typed into.
+    const HostWindow mdi = childWithRole(topOf(keyword), Role::Mdi);
     if (auto screenName = ImLinkScreenName(typed)) {
+        const std::uint64_t link = ++linksOpened_;
         later(delay(Delay::OpeningWindow),
-              [this, name = std::move(*screenName)] { buildImWindow(name); });
+              [this, mdi, link, name = std::move(*screenName)] { buildImWindow(mdi, name, link); });
     }
 }
 
@@ -378,7 +543,7 @@ void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
     TranscriptLine line = DeliveryLine(delivery, Utf8(screenName), Utf8(text));
     record(std::move(line.kind), std::move(line.fields));
     if (delivery == Delivery::Notice) {
-        showNotice();
+        windows_.at(showNotice()).answers = imWindow;
     } else {
         closeWindow(imWindow);
     }
@@ -411,7 +576,7 @@ std::optional<std::chrono::nanoseconds> StandinClient::nextDue() const {
     if (pending_.empty()) {
         return std::nullopt;
     }
-    return pending_.begin()->first;
+    return std::max(pending_.begin()->first, busyUntil_);
 }
 
 std::chrono::nanoseconds StandinClient::delay(Delay what) const {
@@ -420,6 +585,9 @@ std::chrono::nanoseconds StandinClient::delay(Delay what) const {
 
 void StandinClient::processPending() {
     const std::chrono::nanoseconds now = clock_.now();
+    if (now < busyUntil_) {
+        return;  // hanging
+    }
     while (!pending_.empty() && pending_.begin()->first <= now) {
         auto next = pending_.begin();
         if (order_) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -50,19 +51,24 @@ class StandinClient final : public automation::WindowOperations {
         std::string screenName;          ///< of an Instant Message window
         std::vector<std::string> lines;  ///< a room's chat lines
         bool pressed = false;
+        std::uint64_t link = 0;  ///< of an Instant Message window: the link that opened it
+                                 ///< (numbered from 1), 0 if the user opened it
+        HostWindow answers = 0;  ///< of a notice: the window whose click it answers, 0 if none
     };
 
     StandinClient(StandinSettings settings, const automation::Clock& clock);
 
     // WindowOperations
-    HostWindow findWindow(automation::WindowName className,
-                          automation::WindowName caption) override;
+    HostWindow findNextWindow(HostWindow after, automation::WindowName className,
+                              automation::WindowName caption) override;
     HostWindow findChild(HostWindow parent, HostWindow after, automation::WindowName className,
                          automation::WindowName caption) override;
-    std::intptr_t sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                              std::intptr_t lParam) override;
-    std::intptr_t sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                           const std::string& ansiText) override;
+    /// A message to a client that hangs is answered once it is free again; one it is not
+    /// free for within automation::kAnswerBound gets no answer, and is handled when it is.
+    automation::Answer sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                                   std::intptr_t lParam) override;
+    automation::Answer sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                                const std::string& ansiText) override;
     void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;
@@ -82,18 +88,38 @@ class StandinClient final : public automation::WindowOperations {
     void setDelays(std::function<std::chrono::nanoseconds(Delay)> draw) {
         delays_ = std::move(draw);
     }
+    /// Draws how long the client hangs on a message sent to one of its windows (0: not at
+    /// all); unset, it hangs only as the settings say, on a send icon's click.
+    void setHangs(std::function<std::chrono::nanoseconds(HostWindow, std::uint32_t)> draw) {
+        hangs_ = std::move(draw);
+    }
+    /// Called with the time a sender spends waiting for the client's answer, so that a fake
+    /// clock can move on; unset, no time passes.
+    void setBlocking(std::function<void(std::chrono::nanoseconds)> wait) {
+        blocking_ = std::move(wait);
+    }
+    /// Asked at each new window whether it gets a handle freed a while ago, as the window
+    /// system may give one out again.
+    void setHandleReuse(std::function<bool()> reuse) { reuse_ = std::move(reuse); }
     /// Picks which of the events that are due together runs next: given how many are due,
     /// gives the index of one, in the order they fell due. Unset, the earliest runs first.
     /// Posted messages keep their order among themselves, as a message queue does: picking
     /// one runs the earliest posted.
     void setOrder(std::function<std::size_t(std::size_t)> pick) { order_ = std::move(pick); }
 
-    /// The main window.
-    HostWindow mainWindow() const { return main_; }
-    /// The MDI area.
-    HostWindow mdiArea() const { return mdi_; }
-    /// The keyword box.
-    HostWindow keywordBox() const { return keyword_; }
+    /// The topmost client's main window, or 0 when none is running.
+    HostWindow mainWindow() const;
+    /// Its MDI area, or 0.
+    HostWindow mdiArea() const;
+    /// Its keyword box, or 0.
+    HostWindow keywordBox() const;
+    /// Starts another client (a main window with its toolbar, keyword box and MDI area, no
+    /// room) on top of the other top-level windows; returns its main window.
+    HostWindow openClient();
+    /// Brings a top-level window to the front.
+    void bringToFront(HostWindow topLevel);
+    /// Gives the topmost client a keyword box again, after its was closed; returns it.
+    HostWindow openKeywordBox();
     /// Opens a chat room on top of the others.
     HostWindow openChatRoom(const std::string& caption);
     /// Adds an "AOL Child" on top with children of the given classes, in order.
@@ -121,7 +147,15 @@ class StandinClient final : public automation::WindowOperations {
     void typeLine(HostWindow room, const std::string& ansiLine);
     /// A person presses the notice's button, if the notice is shown.
     void dismissNotice();
-    /// Open Instant Message windows, topmost first.
+    /// A person types text at the end of an Instant Message window's text box.
+    void typeIntoIm(HostWindow imWindow, const std::string& ansiText);
+    /// Notice dialogs on the screen, topmost first.
+    std::vector<HostWindow> notices() const;
+    /// How many Instant Message links the client has taken from its keyword boxes.
+    std::uint64_t linksOpened() const { return linksOpened_; }
+    /// Whether the client hangs now.
+    bool hanging() const { return clock_.now() < busyUntil_; }
+    /// Open Instant Message windows of every client, topmost first.
     std::vector<HostWindow> imWindows() const;
 
     /// Marks a screen name offline or online.
@@ -144,9 +178,14 @@ class StandinClient final : public automation::WindowOperations {
     void destroy(HostWindow window);
     std::intptr_t handle(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                          const std::string* text);
+    automation::Answer answer(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                              std::optional<std::string> text);
     void typed(Window& w, char c);
-    void openLink(const std::string& text);
-    void buildImWindow(const std::string& screenName);
+    void openLink(HostWindow keyword, const std::string& text);
+    void buildImWindow(HostWindow mdi, const std::string& screenName, std::uint64_t link);
+    HostWindow buildClient();
+    HostWindow topOf(HostWindow window) const;
+    HostWindow childWithRole(HostWindow parent, Role role) const;
     void addImPart(HostWindow im, std::size_t part);
     void clicked(HostWindow icon);
     void deliver(HostWindow imWindow, const std::string& text);
@@ -168,10 +207,13 @@ class StandinClient final : public automation::WindowOperations {
     std::function<void()> onQueued_;
     std::function<std::chrono::nanoseconds(Delay)> delays_;
     std::function<std::size_t(std::size_t)> order_;
+    std::function<std::chrono::nanoseconds(HostWindow, std::uint32_t)> hangs_;
+    std::function<void(std::chrono::nanoseconds)> blocking_;
+    std::function<bool()> reuse_;
+    std::chrono::nanoseconds busyUntil_{};  // hanging until then: no message is handled
+    std::uint64_t linksOpened_ = 0;
     HostWindow nextHandle_ = 0x00010010;
-    HostWindow main_ = 0;
-    HostWindow mdi_ = 0;
-    HostWindow keyword_ = 0;
+    std::deque<std::pair<HostWindow, std::chrono::nanoseconds>> freed_;  // oldest first
     Transcript transcript_;
     std::function<void()> onChange_;
 };

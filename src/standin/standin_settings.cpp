@@ -66,17 +66,22 @@ SettingsRead StandinSettings::FromEnvironment(
     if (const auto offline = lookup("QUARNEL_STANDIN_OFFLINE")) {
         settings.offline = ScreenNames(*offline);
     }
-    if (const auto latency = lookup("QUARNEL_STANDIN_LATENCY_MS")) {
-        const std::string digits = std::string(engine::TrimSpaces(*latency));
+    for (const auto& [name, setting] :
+         {std::pair{"QUARNEL_STANDIN_LATENCY_MS", &settings.latency},
+          std::pair{"QUARNEL_STANDIN_HANG_MS", &settings.hangOnClick}}) {
+        const auto value = lookup(name);
+        if (!value) {
+            continue;
+        }
+        const std::string digits = std::string(engine::TrimSpaces(*value));
         if (digits.empty() || digits.size() > 7 ||
             digits.find_first_not_of("0123456789") != std::string::npos) {
-            return Refused(
-                Problem("QUARNEL_STANDIN_LATENCY_MS", *latency,
-                        "the latency must be a whole number of milliseconds, 0 to 9999999"));
+            return Refused(Problem(
+                name, *value, "the time must be a whole number of milliseconds, 0 to 9999999"));
         }
         long milliseconds = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), milliseconds);
-        settings.latency = std::chrono::milliseconds(milliseconds);
+        *setting = std::chrono::milliseconds(milliseconds);
     }
     if (const auto path = lookup("QUARNEL_STANDIN_TRANSCRIPT"); path && !path->empty()) {
         if (const auto reason = Unwritable(*path)) {

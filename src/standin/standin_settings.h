@@ -18,12 +18,15 @@ struct StandinSettings {
     std::set<std::string> offline;
     /// How long opening an Instant Message window and delivering one take.
     std::chrono::milliseconds latency{300};
+    /// How long the client hangs, taking no message at all, when an Instant Message's send
+    /// icon is clicked (QUARNEL_STANDIN_HANG_MS; 0: it never hangs).
+    std::chrono::milliseconds hangOnClick{0};
     /// File the events are appended to, if any.
     std::optional<std::string> transcriptPath;
 
-    /// Reads QUARNEL_STANDIN_ROOM, _OFFLINE, _LATENCY_MS and _TRANSCRIPT through `lookup`;
-    /// gives the settings, or one line that names the variable and the value that are wrong
-    /// (a transcript that cannot be written is wrong too).
+    /// Reads QUARNEL_STANDIN_ROOM, _OFFLINE, _LATENCY_MS, _HANG_MS and _TRANSCRIPT through
+    /// `lookup`; gives the settings, or one line that names the variable and the value that are
+    /// wrong (a transcript that cannot be written is wrong too).
     static SettingsRead FromEnvironment(
         const std::function<std::optional<std::string>(const char*)>& lookup);
     /// Reads them from the process environment.

@@ -443,6 +443,10 @@ LRESULT CALLBACK IconProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendRoomLine(GetDlgItem(im, kRoomInputId));
         }
         if (click && GetDlgCtrlID(window) == kSendIconId && g->screenNames.count(im) != 0) {
+            // A client that hangs takes no message at all meanwhile, sent or posted.
+            if (g->settings.hangOnClick.count() > 0) {
+                Sleep(static_cast<DWORD>(g->settings.hangOnClick.count()));
+            }
             const std::string text = Text(GetDlgItem(im, kImTextId));
             Later(g->settings.latency, [im, text] { Deliver(im, text); });
         }

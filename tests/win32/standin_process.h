@@ -38,7 +38,7 @@ class StandinProcess {
                       std::to_string(GetCurrentProcessId()) + ".txt";
         DeleteFileA(transcript_.c_str());
         SetEnvironmentVariableA("QUARNEL_STANDIN_TRANSCRIPT", transcript_.c_str());
-        for (const char* name : {"QUARNEL_STANDIN_ROOM", "QUARNEL_STANDIN_OFFLINE"}) {
+        for (const char* name : {"QUARNEL_STANDIN_ROOM", "QUARNEL_STANDIN_OFFLINE", "QUARNEL_STANDIN_HANG_MS"}) {
             SetEnvironmentVariableA(name, nullptr);
         }
         SetEnvironmentVariableA("QUARNEL_STANDIN_LATENCY_MS", "150");

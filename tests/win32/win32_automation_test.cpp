@@ -288,7 +288,7 @@ TEST(Win32Automation, NoClientRunningSendsNothing) {
     automation.SendChatLine(u"nobody");
     automation.SendInstantMessage(u"Buddy", u"nobody");
     // No keyword box to type the link into: given up at once, without waiting a single pass.
-    EXPECT_EQ(states, (std::vector<SendState>{SendState::Queued, SendState::GaveUp}));
+    EXPECT_EQ(states, (std::vector<SendState>{SendState::Queued, SendState::ClientGone}));
     EXPECT_EQ(passes, 0);
 }
 

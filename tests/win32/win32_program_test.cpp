@@ -218,6 +218,75 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     EXPECT_EQ(standin.events(), expected);
 }
 
+// The client hangs for 9 s when its send icon is clicked. Meanwhile the fader's windows
+// answer and paint; the send ends within its bound, so that the program takes the user's
+// clicks again while the client still hangs; and the window of that send is closed, not
+// delivered, once the client is back.
+TEST(Win32Program, AHungClientLeavesTheFaderAnsweringAndTheSendEndsWithinItsBound) {
+    StandinProcess standin(Environment{{"QUARNEL_STANDIN_HANG_MS", "9000"}});
+    ASSERT_TRUE(standin.running());
+    FaderProcess program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
+    const Remote form2{Shown(L"Quarnel Fader"), core::Form2Layout()};
+    form2.click("Command4");
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
+    const Remote form1{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
+    form1.type("Text1", L"Buddy");
+    form1.type("Text2", L"into the void");
+    form1.click("Command1");
+    const auto answers = [](HWND window, DWORD ms) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, ms, &result) != 0;
+    };
+    const HWND client = FindWindowA("AOL Frame25", nullptr);
+    ASSERT_NE(client, nullptr);
+    const DWORD clicked = GetTickCount();
+    form1.click("Command3");
+    ASSERT_TRUE(WaitFor([&] { return !answers(client, 100); }, 5000)) << "the client never hung";
+
+    // A wavy fade clicked now is done once the send has ended: the program takes no input
+    // while the client holds one of its calls, and that call gives up after 5 s.
+    const auto wavy = [&] {
+        // Another process's edit box: its text comes only through WM_GETTEXT.
+        wchar_t text[1024] = {};
+        SendMessageW(form1("Text3"), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text).find(L"<sup>") != std::wstring::npos;
+    };
+    ASSERT_FALSE(wavy());
+    form1.click("Command2");
+    bool painted = true;
+    bool answered = true;
+    const auto faded = [&] {
+        answered = answered && answers(form1.window, 500);
+        InvalidateRect(form1.window, nullptr, FALSE);
+        Sleep(100);
+        RECT dirty{};
+        painted = painted && !GetUpdateRect(form1.window, &dirty, FALSE);
+        return wavy();
+    };
+    ASSERT_TRUE(WaitFor(faded, 8000)) << "the fade clicked during the hang never ran";
+    const DWORD ended = GetTickCount() - clicked;
+    EXPECT_TRUE(answered) << "the fader did not answer while the client hung";
+    EXPECT_TRUE(painted) << "the fader did not paint while the client hung";
+    EXPECT_LT(ended, 8000u) << "the send outlasted its bound";
+    EXPECT_FALSE(answers(client, 100)) << "the client was to hang still";
+
+    // Back, the client finds the close after the click: nothing delivered, no window left.
+    ASSERT_TRUE(WaitFor([&] { return answers(client, 100); }, 15000));
+    Sleep(1000);
+    EXPECT_EQ(FindWindowExA(FindWindowExA(client, nullptr, "MDIClient", nullptr), nullptr,
+                            "AOL Child", "Send Instant Message"),
+              nullptr);
+    for (const std::string& e : standin.events()) {
+        EXPECT_EQ(e.rfind("im\t", 0), std::string::npos) << e;
+    }
+    form1.click("Label2", STN_CLICKED);
+    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }));
+    Remote{Shown(L"Quarnel Fader"), core::Form2Layout()}.click("Label6", STN_CLICKED);
+    EXPECT_EQ(program.exitCode(20000), 0);
+}
+
 // "×" on the IM fader while its send waits for a slow client: the program stays live, its
 // late window is closed as it comes, and the next send, from a fresh IM fader, reaches its
 // own name only, after that window.
