@@ -12,10 +12,10 @@ sub mutants {
     while (my $line = <$in>) {
         chomp $line;
         next if $line =~ /^\s*(#|$)/;
-        my ($name, $from, $to) = split /\|/, $line, 3;
-        die "$table: '$line' is not NAME|FROM|TO\n" unless defined $to;
-        s/\\n/\n/g for $from, $to;
-        push @mutants, [$name, $from, $to];
+        my ($name, @pairs) = split /\t/, $line, -1;
+        die "$table: '$line' is not NAME, FROM, TO, [FROM, TO...] between tabs\n" unless @pairs && @pairs % 2 == 0;
+        s/\\n/\n/g for @pairs;
+        push @mutants, [$name, @pairs];
     }
     return @mutants;
 }
@@ -26,11 +26,13 @@ if ($ARGV[0] eq '--names') {
 }
 my ($table, $name, $source, $output) = @ARGV;
 my ($mutant) = grep { $_->[0] eq $name } mutants($table) or die "no mutant '$name' in $table\n";
-my (undef, $from, $to) = @$mutant;
+my (undef, @pairs) = @$mutant;
 open(my $in, '<', $source) or die "$source: $!\n";
 my $text = do { local $/; <$in> };
-my $count = () = $text =~ /\Q$from\E/g;
-die "mutant '$name': its text occurs $count times in $source, not once\n" unless $count == 1;
-$text =~ s/\Q$from\E/$to/;
+while (my ($from, $to) = splice(@pairs, 0, 2)) {
+    my $count = () = $text =~ /\Q$from\E/g;
+    die "mutant '$name': its text occurs $count times in $source, not once\n" unless $count == 1;
+    $text =~ s/\Q$from\E/$to/;
+}
 open(my $out, '>', $output) or die "$output: $!\n";
 print $out "// The send's state machine with a planted bug: $name.\n$text";

@@ -39,11 +39,19 @@ constexpr std::chrono::milliseconds kLatestWindow = ClientAutomation::kLinkTimeo
 // Longer than any send may take on its own (see SendBound), plus everything else.
 constexpr std::uint64_t kMaxPolls = 20'000'000;
 
-// A send's own time, without what ran inside it: waiting for the link before its own, its
-// own link's minute, two polls.
+// A send's own time, without what ran inside it and without the time it spent in calls the
+// client held: waiting for the link before its own; then its window, its turn to click (the
+// answer another click awaits), its own answer, or its link's minute; the wait for the
+// notice to close; two polls.
 constexpr Clock SendBound() {
-    return 2 * ClientAutomation::kLinkTimeout + 2 * ClientAutomation::kPollInterval;
+    return ClientAutomation::kLinkTimeout +
+           std::max<Clock>(
+               ClientAutomation::kLinkTimeout,
+               ClientAutomation::kWindowTimeout + 2 * ClientAutomation::kDeliveryTimeout) +
+           ClientAutomation::kNoticeCloseTimeout + 2 * ClientAutomation::kPollInterval;
 }
+// Two polls: what the program needs to see a change and act on it.
+constexpr Clock kMargin = 2 * ClientAutomation::kPollInterval;
 constexpr Clock kAnnouncingBound = 10s;
 
 struct Broken {
@@ -85,9 +93,7 @@ class CheckedOperations final : public automation::WindowOperations {
         return client_.findNextWindow(a, c, t);
     }
     HostWindow findChild(HostWindow p, HostWindow a, automation::WindowName c,
-                         automation::WindowName t) override {
-        return client_.findChild(p, a, c, t);
-    }
+                         automation::WindowName t) override;
     automation::Answer sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                    std::intptr_t lp) override;
     automation::Answer sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
@@ -137,11 +143,23 @@ class Schedule {
         });
         automation_.SetObserver([this](const automation::SendReport& r) { Observe(r); });
         client_.setChangeListener([this] { ClientChanged(); });
+        hangs_ = std::uniform_int_distribution<int>(0, 3)(random_) == 0;
+        reuse_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        client_.setHangs([this](HostWindow, std::uint32_t) { return DrawHang(); });
+        client_.setBlocking([this](Clock wait) {
+            clock_.advance(wait);
+            if (!running_.empty()) {
+                running_.back().blocked += wait;
+            }
+        });
+        client_.setHandleReuse([this] { return reuse_; });
     }
 
     Result run();
     void onEvents();
     void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted);
+    // The program walked the Instant Message windows: it has seen those open now.
+    void walked() { ++walks_; }
 
   private:
     // A send as the program reports it, and what the schedule did to it: the causes that
@@ -162,14 +180,22 @@ class Schedule {
         bool stopped = false;   // its fader began to close, or the program to end, first
         bool userClosedBeforeClick = false;  // the user closed its link's window before the click
         bool userClosedAfterClick = false;   // ... or after it, before the client answered
-        bool noticeTrouble = false;  // a notice not its own was on the screen while it awaited
-                                     // its answer, or the user dismissed one
-        bool noticeShown = false;    // a notice was on the screen when it reported one
-        bool ambiguous = false;      // an empty window of the user's came while its link waited
+        bool noticeTrouble = false;    // it took a notice that was not its answer, but could not
+                                       // be told from it (see CheckNotice)
+        bool ambiguous = false;        // an empty window of the user's came with its link's
+        bool typedBefore = false;      // the user typed into its link's window before its click
+        bool answerDismissed = false;  // the user dismissed its notice
+        bool clientSlowed = false;     // the client hung while it ran
+        bool clientTrouble = false;    // the client closed under it, or there was none
+        HostWindow ownWindow = 0;      // the window it claimed
+        Clock linkTypedAt{};
+        Clock endedAt{};
+        bool ended = false;
     };
     struct Running {
         Clock start;
         Clock nested{};
+        Clock blocked{};  // spent in calls the client held
     };
 
     static standin::StandinSettings Settings() {
@@ -181,11 +207,19 @@ class Schedule {
     Clock DrawDelay(StandinClient::Delay d);
     void Observe(const automation::SendReport& r);
     void ClientChanged();
+    void Forget();
+    void SyncLinks();
+    void CheckNotice(std::size_t send, HostWindow notice);
+    Clock DrawHang();
     bool Offline(const SendRecord& s) const { return s.name == kScreenNames.back(); }
     // Whether the schedule explains why this send's text never arrived; what it reported.
     std::optional<std::string> Unexplained(const SendRecord& s) const;
-    // Every send awaiting its answer may take a notice now on the screen for it.
-    void MarkNoticeTrouble();
+    void MarkInFlight(bool SendRecord::*flag);
+    // The user opened a window: a link's window the program has not seen yet comes with it.
+    void UserOpened();
+    // Notes whether the client in front can take a link; if not, the sends in flight may
+    // end for it.
+    void ClientInFront();
     void Perform(const Action& a);
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
     void Timed(const std::string& what, Clock bound, const std::function<void()>& action);
@@ -226,18 +260,45 @@ class Schedule {
     std::set<HostWindow> userWindows_;
     std::set<HostWindow> endedWindows_;
     std::multiset<Clock> windowsDue_;  // when the client opens the windows links asked for
-    // What the client drew last: taken by the send whose link or click it answers.
-    Clock lastWindowDelay_{};
+    // What the client drew last: taken by the send whose click it answers.
     Clock lastDeliveryDelay_{};
-    // Links the client has not opened a window for yet, in the order typed: it opens them
-    // in that order, as no link is typed while another waits for its window.
-    std::deque<std::size_t> linksAwaitingWindow_;
+    // The links the client took, by number: how long it drew to open each, and whose it is.
+    std::map<std::uint64_t, Clock> windowDelayOfLink_;
+    std::map<std::uint64_t, Clock> linkTakenAt_;
+    std::map<std::uint64_t, std::size_t> linkOwner_;
+    std::uint64_t linksAssigned_ = 0;
+    std::size_t lastTyper_ = 0;
+    bool typerHung_ = false;  // the last link's keys went to a client that did not answer
     std::set<HostWindow> knownWindows_;
-    std::set<HostWindow> knownNotices_;
+    std::map<HostWindow, Clock> bornAt_;
+    std::map<HostWindow, Clock> noticeShownAt_;
+    std::set<HostWindow> typedWindows_;     // the user typed into them: theirs from then on
     std::set<HostWindow> answeredNotices_;  // the notices sends reported as their answers
+    std::set<HostWindow> pressedNotices_;   // pressed by the program, not reported yet
     std::map<HostWindow, std::size_t> sendOfWindow_;
+    // The same, kept after the window has gone (a notice may name a window that has closed);
+    // a later window with the handle takes its place.
+    std::map<HostWindow, std::size_t> sendOfClosedWindow_;
     bool userOpening_ = false;
+    // Windows the program has not walked past yet come to it together: a link's and one the
+    // user opened then cannot be told apart.
+    std::uint64_t walks_ = 0;
+    std::optional<std::uint64_t> userOpenedAtWalk_;
+    std::map<HostWindow, std::uint64_t> bornAtWalk_;
+    bool emptyArmed_ = false;  // the user opens an empty window as the next link's comes
+    bool hangs_ = false;       // this schedule's client hangs now and then
+    bool reuse_ = false;       // ... and gives freed handles out again
+    bool clientDown_ = false;  // no client, MDI area or keyword box in front
+    Clock endedAt_{};          // when the user closed the program
 };
+
+HostWindow CheckedOperations::findChild(HostWindow p, HostWindow a, automation::WindowName c,
+                                        automation::WindowName t) {
+    if (a == 0 && t == standin::kImCaption) {
+        schedule_.walked();
+    }
+    return client_.findChild(p, a, c, t);
+}
 
 automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                                   std::intptr_t lp) {
@@ -277,7 +338,9 @@ Clock Schedule::DrawDelay(StandinClient::Delay d) {
                             : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
                                         : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
         windowsDue_.insert(clock_.now() + delay);
-        lastWindowDelay_ = delay;
+        // Drawn as the client takes the link: it has its number already.
+        windowDelayOfLink_[client_.linksOpened()] = delay;
+        linkTakenAt_[client_.linksOpened()] = clock_.now();
         return delay;
     }
     lastDeliveryDelay_ = band < 30   ? draw(0ms, 100ms)
@@ -287,73 +350,197 @@ Clock Schedule::DrawDelay(StandinClient::Delay d) {
     return lastDeliveryDelay_;
 }
 
+Clock Schedule::DrawHang() {
+    // Now and then the client hangs on a message: mostly for less than the program waits,
+    // often for longer.
+    if (!hangs_ || std::uniform_int_distribution<int>(0, 29)(random_) != 0) {
+        return Clock(0);
+    }
+    const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
+    const auto low = longer ? automation::kAnswerBound : 200ms;
+    const auto high = longer ? 12s : automation::kAnswerBound - 1ms;
+    const Clock hang(std::chrono::milliseconds(
+        std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
+    MarkInFlight(&SendRecord::clientSlowed);
+    Note("the client hangs for " + Seconds(hang));
+    return hang;
+}
+
+void Schedule::MarkInFlight(bool SendRecord::*flag) {
+    for (SendRecord& s : sends_) {
+        if (!s.ended || s.linkOpen) {
+            s.*flag = true;
+        }
+    }
+}
+
+void Schedule::UserOpened() {
+    userOpenedAtWalk_ = walks_;
+    for (const auto& [w, walk] : bornAtWalk_) {
+        if (walk == walks_) {
+            if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
+                sends_[owner->second].ambiguous = true;
+            }
+        }
+    }
+}
+
+void Schedule::ClientInFront() {
+    clientDown_ = client_.keywordBox() == 0 || client_.mdiArea() == 0;
+    if (clientDown_) {
+        MarkInFlight(&SendRecord::clientTrouble);
+    }
+}
+
+void Schedule::Forget() {
+    // Handles of windows that are gone may be given out again: whatever was known of them
+    // is forgotten.
+    const auto gone = [this](HostWindow w) { return !client_.exists(w); };
+    std::erase_if(knownWindows_, gone);
+    std::erase_if(userWindows_, gone);
+    std::erase_if(typedWindows_, gone);
+    std::erase_if(endedWindows_, gone);
+    std::erase_if(answeredNotices_, gone);
+    std::erase_if(sendOfWindow_, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(bornAt_, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(bornAtWalk_, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(noticeShownAt_, [&gone](const auto& entry) { return gone(entry.first); });
+}
+
+void Schedule::SyncLinks() {
+    // The links the client has taken since are the last typer's: links go one at a time.
+    while (linksAssigned_ < client_.linksOpened()) {
+        const std::uint64_t link = ++linksAssigned_;
+        linkOwner_[link] = lastTyper_;
+        if (const auto delay = windowDelayOfLink_.find(link); delay != windowDelayOfLink_.end()) {
+            sends_[lastTyper_].windowDelay = delay->second;
+        }
+    }
+}
+
 void Schedule::ClientChanged() {
     if (userOpening_) {
         return;
     }
-    if (const HostWindow notice = client_.notice();
-        notice != 0 && knownNotices_.insert(notice).second) {
-        // The client's answer to a click: the send's to the name off line whose answer has
-        // fallen due and not come yet; where two fell due at once, no one can say whose.
-        // It may be taken for the answer of any other send that awaits its own.
-        std::vector<SendRecord*> owners;
-        for (SendRecord& s : sends_) {
-            if (s.state == SendState::Clicked && Offline(s) && !s.answered &&
-                s.clickedAt + *s.deliveryDelay <= clock_.now()) {
-                owners.push_back(&s);
-            }
-        }
-        for (SendRecord& s : sends_) {
-            const bool owner = owners.size() == 1 && owners.front() == &s;
-            s.answered = s.answered || owner;
-            s.noticeTrouble = s.noticeTrouble || (s.state == SendState::Clicked && !owner);
+    Forget();
+    if (typerHung_) {
+        SyncLinks();
+    }
+    for (const HostWindow notice : client_.notices()) {
+        if (noticeShownAt_.emplace(notice, clock_.now()).second) {
+            Note("notice " + Hex(notice) + " shown" +
+                 (client_.window(notice).answers != 0
+                      ? " for window " + Hex(client_.window(notice).answers)
+                      : " of the user's own"));
         }
     }
     for (const HostWindow w : client_.imWindows()) {
-        if (!knownWindows_.insert(w).second || linksAwaitingWindow_.empty()) {
+        if (!knownWindows_.insert(w).second) {
             continue;
         }
-        const std::size_t owner = linksAwaitingWindow_.front();
-        linksAwaitingWindow_.pop_front();
-        sendOfWindow_[w] = owner;
+        bornAt_[w] = clock_.now();
+        bornAtWalk_[w] = walks_;
+        const std::uint64_t link = client_.window(w).link;
+        if (const auto owner = linkOwner_.find(link); link != 0 && owner != linkOwner_.end()) {
+            sendOfWindow_[w] = owner->second;
+            sendOfClosedWindow_[w] = owner->second;
+            if (userOpenedAtWalk_ == walks_) {
+                sends_[owner->second].ambiguous = true;
+            }
+            if (emptyArmed_) {
+                // The user's empty window comes with it: no one can tell which is which.
+                emptyArmed_ = false;
+                userOpening_ = true;
+                // Addressed as the link's is: were the link's closed before the program saw
+                // either, the user's would be all there is, and taken for it.
+                const HostWindow own = client_.openImWindow(client_.window(w).screenName);
+                userOpening_ = false;
+                userWindows_.insert(own);
+                knownWindows_.insert(own);
+                bornAtWalk_[own] = walks_;
+                sends_[owner->second].ambiguous = true;
+                Note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
+            }
+        }
     }
 }
 
-void Schedule::MarkNoticeTrouble() {
-    for (SendRecord& s : sends_) {
-        s.noticeTrouble = s.noticeTrouble || s.state == SendState::Clicked;
+void Schedule::CheckNotice(std::size_t send, HostWindow notice) {
+    SendRecord& s = sends_[send];
+    if (notice == 0 || !client_.exists(notice)) {
+        Break("send " + std::to_string(send + 1) +
+              " reported the client's notice, with no notice on the screen");
     }
+    pressedNotices_.erase(notice);
+    if (!answeredNotices_.insert(notice).second) {
+        Break("two sends took one notice for their answer (window " + Hex(notice) + ")");
+    }
+    const Clock shown = noticeShownAt_.at(notice);
+    const HostWindow answers = client_.window(notice).answers;
+    if (answers == 0) {
+        // The user's own, shown after the click while the send awaited its answer: it cannot
+        // be told from the answer. One that was on the screen at the click is never pressed.
+        if (shown <= s.clickedAt) {
+            Break("a notice of the user's, on the screen at the click, was pressed (window " +
+                  Hex(notice) + ")");
+        }
+        s.noticeTrouble = true;
+        return;
+    }
+    const auto owner = sendOfClosedWindow_.find(answers);
+    if (owner != sendOfClosedWindow_.end() && owner->second == send) {
+        return;
+    }
+    // The answer to the click of a send that had ended before it came (it gave up, or its
+    // client hung): it comes to whichever click awaits one then.
+    if (owner != sendOfClosedWindow_.end() && sends_[owner->second].ended &&
+        sends_[owner->second].endedAt <= shown) {
+        s.noticeTrouble = true;
+        return;
+    }
+    Break("send " + std::to_string(send + 1) + " took the notice that answers " +
+          (owner == sendOfClosedWindow_.end()
+               ? "no send's click"
+               : "send " + std::to_string(owner->second + 1) + "'s") +
+          " (window " + Hex(notice) + ", for window " + Hex(answers) + ")");
 }
 
 void Schedule::Observe(const automation::SendReport& r) {
     // The sends are numbered in the order they are called, as they were clicked.
-    SendRecord& s = sends_.at(static_cast<std::size_t>(r.send - 1));
-    if (r.state == SendState::Queued || s.state != r.state || s.window != r.window) {
+    const auto index = static_cast<std::size_t>(r.send - 1);
+    SendRecord& s = sends_.at(index);
+    if (r.state == SendState::Queued || s.state != r.state || s.window != r.window ||
+        s.linkOpen != r.linkOpen) {
         Note("send " + std::to_string(r.send) + " " + std::string(SendStateName(r.state)) +
              (r.window != 0 ? ", window " + Hex(r.window) : "") +
              (r.linkOpen ? ", link open" : ""));
     }
-    if (r.state == SendState::LinkTyped && s.state != SendState::LinkTyped) {
-        s.windowDelay = lastWindowDelay_;
-        linksAwaitingWindow_.push_back(static_cast<std::size_t>(r.send - 1));
+    const bool typing = s.state == SendState::Queued &&
+                        (r.state == SendState::LinkTyped || r.state == SendState::Hung);
+    if (typing) {
+        s.linkTypedAt = clock_.now();
+        lastTyper_ = index;
+        typerHung_ = r.state == SendState::Hung;
+        SyncLinks();
+    }
+    if (r.state == SendState::Claimed) {
+        s.ownWindow = r.window;
     }
     if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
         s.clicked = true;
         s.clickedAt = clock_.now();
         s.deliveryDelay = lastDeliveryDelay_;
-        // A notice on the screen at the click (the user's own, or another send's not yet
-        // gone) may be taken for its answer.
-        s.noticeTrouble = client_.notice() != 0;
     }
     const bool noticed = r.state == SendState::Noticed && s.state != SendState::Noticed;
     s.state = r.state;
     s.window = r.window;
     s.linkOpen = r.linkOpen;
+    if (automation::Ended(r.state) && !s.ended) {
+        s.ended = true;
+        s.endedAt = clock_.now();
+    }
     if (noticed) {
-        s.noticeShown = client_.notice() != 0;
-        answeredNotices_.insert(client_.notice());
-        // That notice may have been the answer of a send still awaiting its own.
-        MarkNoticeTrouble();
+        CheckNotice(index, r.notice);
     }
     if (automation::Ended(r.state) && r.window != 0) {
         endedWindows_.insert(r.window);
@@ -372,9 +559,21 @@ HostWindow Schedule::ImWindowOf(HostWindow w) const {
 }
 
 void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) {
+    if (client_.exists(w) && client_.window(w).role == StandinClient::Role::NoticeButton) {
+        pressedNotices_.insert(client_.window(w).parent);
+    }
+    if (client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword) {
+        // A new link: the last one's keys, if the client held them, were taken long ago (a
+        // link waits its minute), so the links the client takes from now on are the new one's.
+        typerHung_ = false;
+    }
     const HostWindow im = ImWindowOf(w);
     if (im == 0) {
         return;
+    }
+    if (typedWindows_.count(im) != 0 && m != msg::kGetTextLength) {
+        Break("the program acted on a window the user had typed into (window " + Hex(im) +
+              ", message " + Hex(m) + ")");
     }
     if (userWindows_.count(im) != 0) {
         Break("the program touched an Instant Message window of the user's own (window " + Hex(im) +
@@ -440,9 +639,9 @@ void Schedule::Timed(const std::string& what, Clock bound, const std::function<v
     const Running done = running_.back();
     running_.pop_back();
     const Clock took = now() - done.start;
-    if (took - done.nested > bound) {
+    if (took - done.nested - done.blocked > bound) {
         Break("an action took longer than its bound (\"" + what + "\", " +
-              Seconds(took - done.nested) + " of its own)");
+              Seconds(took - done.nested - done.blocked) + " of its own)");
     }
     if (!running_.empty()) {
         running_.back().nested += took;
@@ -457,12 +656,22 @@ void Schedule::ClickSend(core::FaderForm& form, const std::string& name, const s
     record.form = formCount_;
     // A click on a window that has begun to close.
     record.stopped = closedForm_ == formCount_ || ended_;
+    record.clientTrouble = clientDown_;
+    record.clientSlowed = client_.hanging();
     sends_.push_back(std::move(record));
     Note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
     form.click(ControlRole::SendIm);
 }
 
 void Schedule::Do(const Action& a) {
+    // A client that hangs takes nothing from the user either.
+    const bool userInput = a.kind == ActionKind::UserOpensIm ||
+                           a.kind == ActionKind::UserTypesIntoIm ||
+                           a.kind == ActionKind::UserClosesIm ||
+                           a.kind == ActionKind::StrayNotice || a.kind == ActionKind::DismissNotice;
+    if (userInput && client_.hanging()) {
+        return;
+    }
     switch (a.kind) {
         case ActionKind::OpenImFader:
             if (core::FaderForm* chat = lifecycle_.chatFader();
@@ -527,21 +736,42 @@ void Schedule::Do(const Action& a) {
             userOpening_ = true;
             const HostWindow im = client_.openImWindow(name);
             userOpening_ = false;
+            if (im == 0) {
+                return;  // no client to open it in
+            }
             userWindows_.insert(im);
             knownWindows_.insert(im);
+            bornAtWalk_[im] = walks_;
+            UserOpened();
             if (!draft) {
                 for (SendRecord& s : sends_) {
                     s.ambiguous = s.ambiguous || s.linkOpen;
                 }
-                for (const std::size_t waiting : linksAwaitingWindow_) {
-                    sends_[waiting].ambiguous = true;
-                }
             }
             if (draft) {
-                client_.sendText(client_.window(im).children.at(0), msg::kSetText, 0,
-                                 "a draft to " + name);
+                client_.typeIntoIm(im, "a draft to " + name);
             }
             Note("the user's window is " + Hex(im) + (draft ? ", with a draft" : ", empty"));
+            return;
+        }
+        case ActionKind::UserOpensEmptyIm:
+            emptyArmed_ = true;
+            return;
+        case ActionKind::UserTypesIntoIm: {
+            const std::vector<HostWindow> open = client_.imWindows();
+            if (open.empty()) {
+                return;
+            }
+            const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
+            if (!client_.typeIntoIm(w, " typed by hand")) {
+                return;  // no text box yet
+            }
+            Note("the user types into " + Hex(w));
+            if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
+                SendRecord& s = sends_[owner->second];
+                s.typedBefore = s.typedBefore || !s.clicked;
+            }
+            typedWindows_.insert(w);
             return;
         }
         case ActionKind::UserClosesIm: {
@@ -549,6 +779,23 @@ void Schedule::Do(const Action& a) {
             if (!open.empty()) {
                 const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
                 Note("the user closes " + Hex(w));
+                if (const auto walk = bornAtWalk_.find(w); walk != bornAtWalk_.end() &&
+                                                           walk->second == walks_ &&
+                                                           sendOfWindow_.count(w) != 0) {
+                    // A link's window the program has not seen yet: an empty one of the user's
+                    // that came with it looks to the program like the link's, as it is.
+                    for (auto it = userWindows_.begin(); it != userWindows_.end();) {
+                        const auto born = bornAtWalk_.find(*it);
+                        const bool alike =
+                            born != bornAtWalk_.end() && born->second == walks_ &&
+                            client_.window(client_.window(*it).children.at(0)).text.empty();
+                        if (alike) {
+                            sendOfWindow_[*it] = sendOfWindow_.at(w);
+                            sendOfClosedWindow_[*it] = sendOfWindow_.at(w);
+                        }
+                        it = alike ? userWindows_.erase(it) : std::next(it);
+                    }
+                }
                 if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
                     SendRecord& s = sends_[owner->second];
                     (s.clicked ? s.userClosedAfterClick : s.userClosedBeforeClick) = true;
@@ -558,23 +805,65 @@ void Schedule::Do(const Action& a) {
             return;
         }
         case ActionKind::StrayNotice:
-            if (client_.notice() == 0) {
-                knownNotices_.insert(client_.showNotice());
-                MarkNoticeTrouble();
-            }
+            client_.showNotice();
             return;
         case ActionKind::DismissNotice:
-            if (client_.notice() != 0) {
-                MarkNoticeTrouble();
+            if (const HostWindow notice = client_.notice(); notice != 0) {
+                // Its send never sees its answer.
+                const auto owner = sendOfClosedWindow_.find(client_.window(notice).answers);
+                if (client_.window(notice).answers != 0 && owner != sendOfClosedWindow_.end()) {
+                    sends_[owner->second].answerDismissed = true;
+                }
             }
             client_.dismissNotice();
             return;
+        case ActionKind::SecondClient: {
+            std::vector<HostWindow> mains;
+            for (const HostWindow top : client_.topLevel()) {
+                if (client_.window(top).role == StandinClient::Role::Main) {
+                    mains.push_back(top);
+                }
+            }
+            if (mains.size() < 2) {
+                client_.openClient();
+            } else {
+                client_.bringToFront(mains.back());
+            }
+            ClientInFront();
+            return;
+        }
+        case ActionKind::ClientCloses: {
+            const HostWindow w = a.arg % 3 == 0   ? client_.mainWindow()
+                                 : a.arg % 3 == 1 ? client_.mdiArea()
+                                                  : client_.keywordBox();
+            if (w != 0) {
+                MarkInFlight(&SendRecord::clientTrouble);
+                client_.closeWindow(w);
+            }
+            ClientInFront();
+            return;
+        }
+        case ActionKind::ClientReopens:
+            if (client_.mainWindow() == 0) {
+                client_.openClient();
+            } else if (client_.mdiArea() == 0) {
+                MarkInFlight(&SendRecord::clientTrouble);
+                client_.closeWindow(client_.mainWindow());
+                client_.openClient();
+            } else {
+                client_.openKeywordBox();
+            }
+            ClientInFront();
+            return;
         case ActionKind::EndProgram:
+            // Closing the whole program: the IM fader first, if it is open.
+            Do({a.at, ActionKind::CloseImFader, 0});
             if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
                 for (SendRecord& s : sends_) {
                     stoppedTexts_.insert(s.text);
                     s.stopped = s.stopped || !automation::Ended(s.state);
                 }
+                endedAt_ = clock_.now();
                 chat->click(ControlRole::Close);
                 ended_ = true;
             }
@@ -585,32 +874,28 @@ void Schedule::Do(const Action& a) {
 std::optional<std::string> Schedule::Unexplained(const SendRecord& s) const {
     // The client was slower than the program waits: its window, whole with its send icon,
     // or its answer came within two polls of the limit or after it.
-    const Clock margin = 2 * ClientAutomation::kPollInterval;
     const Clock built = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
     const bool slowWindow =
-        s.windowDelay && *s.windowDelay + built + margin >= ClientAutomation::kWindowTimeout;
+        s.windowDelay && *s.windowDelay + built + kMargin >= ClientAutomation::kWindowTimeout;
     const bool slowAnswer =
-        s.deliveryDelay && *s.deliveryDelay + margin >= ClientAutomation::kDeliveryTimeout;
+        s.deliveryDelay && *s.deliveryDelay + kMargin >= ClientAutomation::kDeliveryTimeout;
     switch (s.state) {
         case SendState::Gone:
-            // A window the user closes goes away as a delivered one does.
-            if (s.userClosedAfterClick) {
+            // A window the user closes, or the client with it, goes away as a delivered one.
+            if (s.userClosedAfterClick || s.clientTrouble) {
                 return std::nullopt;
             }
-            return std::string("was reported delivered, but its text never arrived");
+            return std::string("reported its window gone, but its text never arrived");
         case SendState::Noticed:
-            if (!s.noticeShown) {
-                return std::string("reported the client's notice, with no notice on the screen");
-            }
             if (!Offline(s) && !s.noticeTrouble) {
                 return std::string(
                     "reported the client's notice, though the name is on line "
-                    "and no other notice was on the screen");
+                    "and no other notice came");
             }
             return std::nullopt;
         case SendState::GaveUp:
-            if (slowWindow || slowAnswer || s.userClosedBeforeClick ||
-                (Offline(s) && s.noticeTrouble)) {
+            if (slowWindow || slowAnswer || s.userClosedBeforeClick || s.typedBefore ||
+                s.answerDismissed || s.clientSlowed || s.clientTrouble) {
                 return std::nullopt;
             }
             return std::string("gave up, though the client answered within the limits");
@@ -624,6 +909,21 @@ std::optional<std::string> Schedule::Unexplained(const SendRecord& s) const {
                 return std::nullopt;
             }
             return std::string("was lost, though nobody closed its window or opened another");
+        case SendState::DraftKept:
+            if (s.typedBefore) {
+                return std::nullopt;
+            }
+            return std::string("kept a draft, though nobody typed into its window");
+        case SendState::Hung:
+            if (s.clientSlowed) {
+                return std::nullopt;
+            }
+            return std::string("reported a hung client, though the client never hung");
+        case SendState::ClientGone:
+            if (s.clientTrouble) {
+                return std::nullopt;
+            }
+            return std::string("reported the client gone, though it was there all along");
         default:
             if (ended_) {
                 return std::nullopt;
@@ -661,19 +961,39 @@ void Schedule::CheckEnd() {
     }
     for (std::size_t i = 0; i < sends_.size(); ++i) {
         const SendRecord& s = sends_[i];
-        int kind = 4;
+        std::size_t kind = 0;
         if (arrived[i]) {
             kind = 0;
         } else if (const auto why = Unexplained(s)) {
             Break("send " + std::to_string(i + 1) + " to " + s.name + " " + *why);
-        } else if (s.state == SendState::Noticed) {
-            kind = 1;
-        } else if (s.state == SendState::GaveUp) {
-            kind = 2;
-        } else if (s.state == SendState::Cancelled) {
-            kind = 3;
+        } else {
+            switch (s.state) {
+                case SendState::Noticed:
+                    kind = 1;
+                    break;
+                case SendState::GaveUp:
+                    kind = 2;
+                    break;
+                case SendState::Cancelled:
+                    kind = 3;
+                    break;
+                case SendState::Gone:
+                    kind = s.userClosedAfterClick ? 5 : 8;
+                    break;
+                case SendState::DraftKept:
+                    kind = 6;
+                    break;
+                case SendState::Hung:
+                    kind = 7;
+                    break;
+                case SendState::ClientGone:
+                    kind = 8;
+                    break;
+                default:
+                    kind = 4;
+            }
         }
-        ++result_.outcomes.counts.at(static_cast<std::size_t>(kind));
+        ++result_.outcomes.counts.at(kind);
     }
     for (const auto& [text, extra] : arrivals) {
         if (extra > 0) {
@@ -681,18 +1001,35 @@ void Schedule::CheckEnd() {
         }
     }
     for (const HostWindow notice : answeredNotices_) {
-        if (notice != 0 && client_.exists(notice)) {
+        if (client_.exists(notice)) {
             Break("a notice a send took for its answer was left on the screen (window " +
                   Hex(notice) + ")");
         }
     }
-    if (ended_) {
-        return;
+    for (const HostWindow notice : pressedNotices_) {
+        Break("the program pressed a notice no send took for its answer (window " + Hex(notice) +
+              ")");
     }
+    // Every window a link opened is closed, also after the program has ended, unless the user
+    // made it theirs, it came after its link's limit or more than the exit's bound after the
+    // program was closed, the client hung meanwhile, or an empty one of the user's came with it.
     for (const HostWindow w : client_.imWindows()) {
-        if (userWindows_.count(w) == 0) {
-            Break("a window that a link opened was left open (window " + Hex(w) + ")");
+        if (userWindows_.count(w) != 0 || typedWindows_.count(w) != 0) {
+            continue;
         }
+        const auto owner = sendOfWindow_.find(w);
+        if (owner == sendOfWindow_.end()) {
+            Break("a window came that no link of the program's opened (window " + Hex(w) + ")");
+        }
+        const SendRecord& s = sends_[owner->second];
+        const Clock born = bornAt_.at(w);
+        const Clock taken = linkTakenAt_.at(client_.window(w).link);
+        if (born + kMargin >= std::max(s.linkTypedAt, taken) + ClientAutomation::kLinkTimeout ||
+            (ended_ && born + kMargin >= endedAt_ + ClientAutomation::kExitTimeout) ||
+            s.clientSlowed || s.ambiguous) {
+            continue;
+        }
+        Break("a window that a link opened was left open (window " + Hex(w) + ")");
     }
 }
 
@@ -738,16 +1075,21 @@ Plan MakePlan(std::uint64_t seed) {
     plan.seed = seed;
     const int count = std::uniform_int_distribution<int>(1, 8)(random);
     // Sends most often, the rest now and then.
-    static constexpr std::array<std::pair<ActionKind, int>, 9> kWeights = {{
+    static constexpr std::array<std::pair<ActionKind, int>, 14> kWeights = {{
         {ActionKind::SendIm, 30},
         {ActionKind::DoubleSendIm, 6},
-        {ActionKind::OpenImFader, 6},
-        {ActionKind::CloseImFader, 14},
-        {ActionKind::SendChat, 5},
-        {ActionKind::UserOpensIm, 14},
-        {ActionKind::UserClosesIm, 12},
-        {ActionKind::StrayNotice, 4},
+        {ActionKind::OpenImFader, 5},
+        {ActionKind::CloseImFader, 12},
+        {ActionKind::SendChat, 4},
+        {ActionKind::UserOpensIm, 10},
+        {ActionKind::UserOpensEmptyIm, 5},
+        {ActionKind::UserTypesIntoIm, 10},
+        {ActionKind::UserClosesIm, 10},
+        {ActionKind::StrayNotice, 6},
         {ActionKind::DismissNotice, 4},
+        {ActionKind::SecondClient, 3},
+        {ActionKind::ClientCloses, 3},
+        {ActionKind::ClientReopens, 3},
     }};
     int total = 0;
     for (const auto& [kind, weight] : kWeights) {
@@ -769,11 +1111,14 @@ Plan MakePlan(std::uint64_t seed) {
     }
     std::sort(plan.actions.begin(), plan.actions.end(),
               [](const Action& a, const Action& b) { return a.at < b.at; });
-    if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+    // One in five ends with the program closed: often while a send's link still waits for
+    // its window.
+    if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
         const auto last = plan.actions.back().at;
-        plan.actions.push_back(
-            {last + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 30000)(random)),
-             ActionKind::EndProgram, 0});
+        const int within = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? 5000 : 30000;
+        plan.actions.push_back({last + std::chrono::milliseconds(
+                                           std::uniform_int_distribution<int>(0, within)(random)),
+                                ActionKind::EndProgram, 0});
     }
     return plan;
 }
@@ -829,6 +1174,12 @@ std::string What(const Action& a) {
             what = "the user opens an IM to " + name +
                    (a.arg % 2 == 1 ? " and types a draft" : " (empty, if no link waits)");
             break;
+        case ActionKind::UserOpensEmptyIm:
+            what = "the user opens an empty IM window just as the next link's comes";
+            break;
+        case ActionKind::UserTypesIntoIm:
+            what = "the user types into IM window number " + std::to_string(a.arg);
+            break;
         case ActionKind::UserClosesIm:
             what = "the user closes IM window number " + std::to_string(a.arg);
             break;
@@ -836,10 +1187,22 @@ std::string What(const Action& a) {
             what = "the client shows a notice of the user's own";
             break;
         case ActionKind::DismissNotice:
-            what = "the user dismisses the notice";
+            what = "the user dismisses the notice in front";
+            break;
+        case ActionKind::SecondClient:
+            what = "a second client comes to the front";
+            break;
+        case ActionKind::ClientCloses:
+            what =
+                std::string("the client in front loses its ") + (a.arg % 3 == 0   ? "main window"
+                                                                 : a.arg % 3 == 1 ? "MDI area"
+                                                                                  : "keyword box");
+            break;
+        case ActionKind::ClientReopens:
+            what = "the client is started again, or its keyword box comes back";
             break;
         case ActionKind::EndProgram:
-            what = "close the chat fader";
+            what = "close the program (the IM fader first, if open)";
             break;
     }
     return what;

@@ -11,16 +11,21 @@ namespace quarnel::explore {
 
 /// What the simulated user does at one moment.
 enum class ActionKind {
-    OpenImFader,    ///< "IM Fader" on the chat fader
-    SendIm,         ///< a screen name and a message, then "Send 2 IM" (opens the IM fader first)
-    DoubleSendIm,   ///< the same, clicked twice: the second inside the first's wait
-    CloseImFader,   ///< "×" on the IM fader
-    SendChat,       ///< "Send 2 Chat"
-    UserOpensIm,    ///< an Instant Message window of the user's own, with a draft typed in
-    UserClosesIm,   ///< the user closes an Instant Message window, whoever's it is
-    StrayNotice,    ///< the client shows its notice for something of the user's own
-    DismissNotice,  ///< the user presses the notice's button
-    EndProgram,     ///< "×" on the chat fader
+    OpenImFader,       ///< "IM Fader" on the chat fader
+    SendIm,            ///< a screen name and a message, then "Send 2 IM" (opens the IM fader first)
+    DoubleSendIm,      ///< the same, clicked twice: the second inside the first's wait
+    CloseImFader,      ///< "×" on the IM fader
+    SendChat,          ///< "Send 2 Chat"
+    UserOpensIm,       ///< an Instant Message window of the user's own, with a draft typed in
+    UserOpensEmptyIm,  ///< an empty one of the user's, opened just as a link's window comes
+    UserTypesIntoIm,   ///< the user types into an Instant Message window, whoever's it is
+    UserClosesIm,      ///< the user closes an Instant Message window, whoever's it is
+    StrayNotice,       ///< the client shows a notice for something of the user's own
+    DismissNotice,     ///< the user presses the button of the notice in front
+    SecondClient,      ///< a second client comes to the front: started, or brought forward
+    ClientCloses,      ///< the client in front loses its main window, MDI area or keyword box
+    ClientReopens,     ///< the client is started again, or its keyword box comes back
+    EndProgram,        ///< "×" on the IM fader if it is open, then "×" on the chat fader
 };
 
 /// One action of the plan, at a moment after the program started.
@@ -30,8 +35,9 @@ struct Action {
     int arg;  ///< which screen name, or which window
 };
 
-/// The user's actions of one schedule. The client's delays and the order of its due events
-/// are drawn from the same seed as the schedule runs.
+/// The user's actions of one schedule. The client's delays, the order of its due events,
+/// its hangs and whether it gives out freed window handles again are drawn from the same
+/// seed as the schedule runs.
 struct Plan {
     std::uint64_t seed = 0;
     std::vector<Action> actions;
@@ -39,9 +45,10 @@ struct Plan {
 
 /// How the sends of the schedules ended, from the client's transcript and the program.
 struct Outcomes {
-    static constexpr int kKinds = 5;
-    static constexpr std::array<const char*, kKinds> kNames = {"delivered", "notice", "given up",
-                                                               "cancelled", "lost"};
+    static constexpr int kKinds = 9;
+    static constexpr std::array<const char*, kKinds> kNames = {
+        "delivered",          "notice",     "given up",    "cancelled",  "lost",
+        "closed by the user", "draft kept", "client hung", "client gone"};
     std::array<std::uint64_t, kKinds> counts{};
 
     void add(const Outcomes& other);

@@ -57,8 +57,8 @@ void ClientAutomation::SendChatLine(std::u16string_view text) {
         return;
     }
     // A client that does not take the text within the bound gets no Enter.
-    if (windows_.sendText(input, message::kSetText, 0, windows_.toAnsi(text))) {
-        windows_.sendMessage(input, message::kChar, kEnter, 0);
+    if (AskText(input, message::kSetText, 0, windows_.toAnsi(text))) {
+        Ask(input, message::kChar, kEnter, 0);
     }
 }
 
@@ -75,9 +75,8 @@ void ClientAutomation::OpenClientLink(std::u16string_view link) {
 
 bool ClientAutomation::TypeInto(HostWindow keyword, std::u16string_view link) {
     // Each key only once the client has taken the one before.
-    return windows_.sendText(keyword, message::kSetText, 0, windows_.toAnsi(link)) &&
-           windows_.sendMessage(keyword, message::kChar, kSpace, 0) &&
-           windows_.sendMessage(keyword, message::kChar, kEnter, 0);
+    return AskText(keyword, message::kSetText, 0, windows_.toAnsi(link)) &&
+           Ask(keyword, message::kChar, kSpace, 0) && Ask(keyword, message::kChar, kEnter, 0);
 }
 
 std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
@@ -121,7 +120,7 @@ HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
 
 Answer ClientAutomation::TextLength(HostWindow imWindow) {
     const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box == 0 ? Answer(0) : windows_.sendMessage(box, message::kGetTextLength, 0, 0);
+    return box == 0 ? Answer(0) : Ask(box, message::kGetTextLength, 0, 0);
 }
 
 bool ClientAutomation::Elapsed(std::chrono::nanoseconds since,
@@ -164,7 +163,32 @@ void ClientAutomation::Enter(ImSend& send, SendState state) {
     Report(send);
 }
 
+Answer ClientAutomation::Ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+    const std::chrono::nanoseconds start = clock_.now();
+    const Answer answer = windows_.sendMessage(window, msg, wParam, lParam);
+    Answered(start, answer);
+    return answer;
+}
+
+Answer ClientAutomation::AskText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                                 const std::string& text) {
+    const std::chrono::nanoseconds start = clock_.now();
+    const Answer answer = windows_.sendText(window, msg, wParam, text);
+    Answered(start, answer);
+    return answer;
+}
+
+void ClientAutomation::Answered(std::chrono::nanoseconds start, const Answer& answer) {
+    stalled_ += clock_.now() - start;
+    hung_ = !answer;
+}
+
 ClientAutomation::OpenWindows ClientAutomation::Poll() {
+    if (hung_ && OpenLink() != sends_.end()) {
+        // How long the client still hangs counts too: asked until it answers.
+        Ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
+    }
     OpenWindows open;
     for (const ImSend& s : sends_) {
         if (s.mdi != 0 && open.count(s.mdi) == 0) {
@@ -173,6 +197,7 @@ ClientAutomation::OpenWindows ClientAutomation::Poll() {
     }
     // A window that has closed may give its handle to a later one: it is forgotten.
     std::erase_if(foreign_, [&open](HostWindow w) { return !IsOpen(open, w); });
+    std::erase_if(seen_, [&open](HostWindow w) { return !IsOpen(open, w); });
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
@@ -196,7 +221,10 @@ ClientAutomation::OpenWindows ClientAutomation::Poll() {
             // Its handle may be given to a later window.
             s.window = 0;
         }
-        if (s.linkOpen && Ended(s.state) && Elapsed(s.linkTyped, limits_.link)) {
+        // A client that does not take messages opens no window either: the link's minute
+        // counts only the time it took them.
+        if (s.linkOpen && Ended(s.state) &&
+            Elapsed(s.linkTyped + (stalled_ - s.stalledAtLink), limits_.link)) {
             // The client has let the link go unanswered for so long that it never will.
             s.linkOpen = false;
             Report(s);
@@ -241,6 +269,7 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
     // Links are typed one at a time, so a window that was not open when this one was
     // typed, that no send owns and that holds no draft of the user's, is the one it opened.
     std::vector<HostWindow> fresh;
+    std::vector<HostWindow> drafts;
     for (const HostWindow w : open.at(link->mdi)) {
         if (Owned(w) || foreign_.count(w) != 0) {
             continue;
@@ -253,17 +282,22 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
             }
             return;
         }
-        if (*length > 0) {
-            foreign_.insert(w);
-        } else {
-            fresh.push_back(w);
-        }
+        (*length > 0 ? drafts : fresh).push_back(w);
     }
+    // Two windows first seen at one poll came together: the user may have typed into the
+    // link's and opened the other.
+    const auto firstSeen = std::count_if(fresh.begin(), fresh.end(),
+                                         [this](HostWindow w) { return seen_.count(w) == 0; }) +
+                           std::count_if(drafts.begin(), drafts.end(),
+                                         [this](HostWindow w) { return seen_.count(w) == 0; });
+    seen_.insert(fresh.begin(), fresh.end());
+    seen_.insert(drafts.begin(), drafts.end());
+    foreign_.insert(drafts.begin(), drafts.end());
     if (fresh.empty()) {
         return;
     }
     link->linkOpen = false;
-    if (fresh.size() > 1) {
+    if (fresh.size() > 1 || firstSeen > 1) {
         // The user opened one as the link's came: which is which cannot be told, so
         // neither is touched and the send sends nothing.
         foreign_.insert(fresh.begin(), fresh.end());
@@ -328,9 +362,12 @@ void ClientAutomation::CloseOwnWindow(ImSend& send, const OpenWindows& open) {
     if (!IsOpen(open, send.window)) {
         return;
     }
-    // A hung client takes no typing either, so a window it does not answer for is still
-    // as the send left it.
-    if (const Answer length = TextLength(send.window); length && *length > send.textLength) {
+    const Answer length = TextLength(send.window);
+    if (!length) {
+        // Whether the user typed into it before the client hung cannot be told: left as it is.
+        return;
+    }
+    if (*length > send.textLength) {
         // The user has typed into it: theirs now.
         foreign_.insert(send.window);
         send.window = 0;
@@ -366,6 +403,7 @@ void ClientAutomation::TypeLink(ImSend& send) {
     send.linkTyped = clock_.now();
     // A link the client has not answered for may still open a window when it comes back.
     send.linkOpen = true;
+    send.stalledAtLink = stalled_;
     Enter(send, typed ? SendState::LinkTyped : SendState::Hung);
 }
 
@@ -373,27 +411,30 @@ void ClientAutomation::Click(ImSend& send, HostWindow textBox, HostWindow sendIc
     // Only the window its own link opened, and only while the user has not typed into it.
     assert(foreign_.count(send.window) == 0);
     const Answer draft = TextLength(send.window);
-    if (draft && *draft > 0) {
+    if (!draft) {
+        // Whether the user typed into it cannot be told: left as it is.
+        Enter(send, SendState::Hung);
+        return;
+    }
+    if (*draft > 0) {
         foreign_.insert(send.window);
         send.window = 0;
         Enter(send, SendState::DraftKept);
         return;
     }
-    const Answer put =
-        draft ? windows_.sendText(textBox, message::kSetText, 0, windows_.toAnsi(send.text))
-              : std::nullopt;
+    const Answer put = AskText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
     const Answer length = put ? TextLength(send.window) : std::nullopt;
     if (!length) {
-        // Asking whether the user typed into it would wait out the bound once more; a hung
-        // client takes no typing either.
+        // It held no draft a moment ago, and a client that hangs takes no typing: the
+        // window is still as the send left it, and is closed when the client is back.
         windows_.postMessage(send.window, message::kClose, 0, 0);
         Enter(send, SendState::Hung);
         return;
     }
     send.textLength = *length;
     send.noticesBefore = Notices();
-    const bool clicked = windows_.sendMessage(sendIcon, message::kLButtonDown, 0, 0) &&
-                         windows_.sendMessage(sendIcon, message::kLButtonUp, 0, 0);
+    const bool clicked =
+        Ask(sendIcon, message::kLButtonDown, 0, 0) && Ask(sendIcon, message::kLButtonUp, 0, 0);
     send.clicked = clock_.now();
     if (!clicked) {
         // The click may still be taken when the client comes back, and the close after it.

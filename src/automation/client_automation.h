@@ -98,6 +98,7 @@ class ClientAutomation {
         std::chrono::nanoseconds clicked{};
         HostWindow main = 0;  // the client its link was typed into
         HostWindow mdi = 0;
+        std::chrono::nanoseconds stalledAtLink{};  // stalled_ when its link was typed
         HostWindow window = 0;
         std::intptr_t textLength = 0;  // what its window's text box held after its text was put
         std::vector<HostWindow> noticesBefore;  // on the screen at its click: not its answer
@@ -106,6 +107,12 @@ class ClientAutomation {
     using SendList = std::list<ImSend>;
     // The Instant Message windows of each MDI area a send watches.
     using OpenWindows = std::map<HostWindow, std::vector<HostWindow>>;
+
+    // Every message sent to the client: the time the client takes over it is noted.
+    Answer Ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+    Answer AskText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                   const std::string& text);
+    void Answered(std::chrono::nanoseconds start, const Answer& answer);
 
     // Looking: these send nothing that changes the client.
     HostWindow KeywordBox(HostWindow main);
@@ -142,6 +149,9 @@ class ClientAutomation {
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
     std::set<HostWindow> foreign_;
+    std::set<HostWindow> seen_;                // IM windows a poll has looked at for a link
+    std::chrono::nanoseconds stalled_{};       // spent waiting for the client's answers, in all
+    bool hung_ = false;                        // the client did not answer the last message
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;

@@ -13,6 +13,7 @@ using HostWindow = std::uint32_t;
 
 /// Window messages the automation sends or posts, with the window system's numbers.
 namespace message {
+inline constexpr std::uint32_t kNull = 0x0000;           ///< WM_NULL
 inline constexpr std::uint32_t kClose = 0x0010;          ///< WM_CLOSE
 inline constexpr std::uint32_t kSetText = 0x000C;        ///< WM_SETTEXT
 inline constexpr std::uint32_t kGetTextLength = 0x000E;  ///< WM_GETTEXTLENGTH

@@ -32,6 +32,15 @@ std::string Utf8(std::string_view ansi) {
 
 }  // namespace
 
+std::uint64_t StandinClient::serialOf(HostWindow window) const {
+    const auto it = windows_.find(window);
+    return it == windows_.end() ? 0 : it->second.serial;
+}
+
+bool StandinClient::alive(HostWindow window, std::uint64_t serial) const {
+    return serial != 0 && serialOf(window) == serial;
+}
+
 StandinClient::StandinClient(StandinSettings settings, const automation::Clock& clock)
     : settings_(std::move(settings)),
       clock_(clock),
@@ -131,6 +140,7 @@ HostWindow StandinClient::create(HostWindow parent, std::string className, std::
     }
     Window w;
     w.handle = handle;
+    w.serial = ++serials_;
     w.className = std::move(className);
     w.caption = std::move(caption);
     w.parent = parent;
@@ -224,8 +234,8 @@ void StandinClient::buildImWindow(HostWindow mdi, const std::string& screenName,
     windows_.at(im).link = link;
     changed();
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
-        later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
-            if (exists(im)) {
+        later(kImBuildStep * static_cast<int>(part + 1), [this, im, part, serial = serialOf(im)] {
+            if (alive(im, serial)) {
                 addImPart(im, part);
                 changed();
             }
@@ -233,9 +243,10 @@ void StandinClient::buildImWindow(HostWindow mdi, const std::string& screenName,
     }
 }
 
-HostWindow StandinClient::showNotice() {
+HostWindow StandinClient::showNotice(HostWindow answers) {
     const HostWindow notice =
         create(0, std::string(kNoticeClass), std::string(kNoticeCaption), Role::Notice, true);
+    windows_.at(notice).answers = answers;
     create(notice, "Button", "OK", Role::NoticeButton, false);
     changed();
     return notice;
@@ -286,8 +297,8 @@ HostWindow StandinClient::roomInput(HostWindow room) const {
 
 void StandinClient::typeLine(HostWindow room, const std::string& ansiLine) {
     const HostWindow input = roomInput(room);
-    sendText(input, msg::kSetText, 0, ansiLine);
-    sendMessage(input, msg::kChar, kEnter, 0);
+    handle(input, msg::kSetText, 0, &ansiLine);
+    handle(input, msg::kChar, kEnter, nullptr);
 }
 
 void StandinClient::dismissNotice() {
@@ -297,18 +308,22 @@ void StandinClient::dismissNotice() {
     }
     for (const HostWindow child : windows_.at(dialog).children) {
         if (windows_.at(child).role == Role::NoticeButton) {
-            sendMessage(child, msg::kKeyDown, kSpace, 0);
-            sendMessage(child, msg::kKeyUp, kSpace, 0);
+            // A person's keys, not messages sent from outside: they never wait.
+            handle(child, msg::kKeyDown, kSpace, nullptr);
+            handle(child, msg::kKeyUp, kSpace, nullptr);
             return;
         }
     }
 }
 
-void StandinClient::typeIntoIm(HostWindow imWindow, const std::string& ansiText) {
-    if (const HostWindow box = childWithRole(imWindow, Role::ImText)) {
-        windows_.at(box).text += ansiText;
-        changed();
+bool StandinClient::typeIntoIm(HostWindow imWindow, const std::string& ansiText) {
+    const HostWindow box = childWithRole(imWindow, Role::ImText);
+    if (box == 0) {
+        return false;
     }
+    windows_.at(box).text += ansiText;
+    changed();
+    return true;
 }
 
 std::vector<HostWindow> StandinClient::imWindows() const {
@@ -407,8 +422,10 @@ automation::Answer StandinClient::answer(HostWindow window, std::uint32_t msg,
             // The sender stops waiting; the client handles the message when it is free.
             const nanoseconds rest =
                 busyUntil_ > clock_.now() ? busyUntil_ - clock_.now() : nanoseconds(0);
-            later(rest, [this, window, msg, wParam, text] {
-                handle(window, msg, wParam, text ? &*text : nullptr);
+            later(rest, [this, window, msg, wParam, text, serial = serialOf(window)] {
+                if (alive(window, serial)) {
+                    handle(window, msg, wParam, text ? &*text : nullptr);
+                }
             });
             return std::nullopt;
         }
@@ -423,7 +440,13 @@ void StandinClient::postMessage(HostWindow window, std::uint32_t msg, std::uintp
     }
     later(
         std::chrono::nanoseconds(0),
-        [this, window, msg, wParam] { handle(window, msg, wParam, nullptr); }, true);
+        [this, window, msg, wParam, serial = serialOf(window)] {
+            // A window's posted messages go with it.
+            if (alive(window, serial)) {
+                handle(window, msg, wParam, nullptr);
+            }
+        },
+        true);
 }
 
 std::string StandinClient::toAnsi(std::u16string_view text) {
@@ -531,7 +554,11 @@ void StandinClient::clicked(HostWindow icon) {
             break;
         }
     }
-    later(delay(Delay::Delivering), [this, im, text] { deliver(im, text); });
+    later(delay(Delay::Delivering), [this, im, text, serial = serialOf(im)] {
+        if (alive(im, serial)) {
+            deliver(im, text);
+        }
+    });
 }
 
 void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
@@ -543,7 +570,7 @@ void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
     TranscriptLine line = DeliveryLine(delivery, Utf8(screenName), Utf8(text));
     record(std::move(line.kind), std::move(line.fields));
     if (delivery == Delivery::Notice) {
-        windows_.at(showNotice()).answers = imWindow;
+        showNotice(imWindow);
     } else {
         closeWindow(imWindow);
     }

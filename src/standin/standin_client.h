@@ -51,9 +51,10 @@ class StandinClient final : public automation::WindowOperations {
         std::string screenName;          ///< of an Instant Message window
         std::vector<std::string> lines;  ///< a room's chat lines
         bool pressed = false;
-        std::uint64_t link = 0;  ///< of an Instant Message window: the link that opened it
-                                 ///< (numbered from 1), 0 if the user opened it
-        HostWindow answers = 0;  ///< of a notice: the window whose click it answers, 0 if none
+        std::uint64_t link = 0;    ///< of an Instant Message window: the link that opened it
+                                   ///< (numbered from 1), 0 if the user opened it
+        HostWindow answers = 0;    ///< of a notice: the window whose click it answers, 0 if none
+        std::uint64_t serial = 0;  ///< tells this window from a later one given its handle
     };
 
     StandinClient(StandinSettings settings, const automation::Clock& clock);
@@ -126,8 +127,9 @@ class StandinClient final : public automation::WindowOperations {
     HostWindow addMdiChild(const std::string& caption, const std::vector<std::string>& classes);
     /// Opens a whole Send Instant Message window addressed to a screen name, on top.
     HostWindow openImWindow(const std::string& screenName);
-    /// Shows the notice dialog "America Online".
-    HostWindow showNotice();
+    /// Shows the notice dialog "America Online"; `answers`: the Instant Message window whose
+    /// click it answers, 0 for one of the user's own.
+    HostWindow showNotice(HostWindow answers = 0);
     /// Closes a window as its user would.
     void closeWindow(HostWindow window);
 
@@ -147,8 +149,9 @@ class StandinClient final : public automation::WindowOperations {
     void typeLine(HostWindow room, const std::string& ansiLine);
     /// A person presses the notice's button, if the notice is shown.
     void dismissNotice();
-    /// A person types text at the end of an Instant Message window's text box.
-    void typeIntoIm(HostWindow imWindow, const std::string& ansiText);
+    /// A person types text at the end of an Instant Message window's text box; false if the
+    /// window has none yet.
+    bool typeIntoIm(HostWindow imWindow, const std::string& ansiText);
     /// Notice dialogs on the screen, topmost first.
     std::vector<HostWindow> notices() const;
     /// How many Instant Message links the client has taken from its keyword boxes.
@@ -185,6 +188,10 @@ class StandinClient final : public automation::WindowOperations {
     void buildImWindow(HostWindow mdi, const std::string& screenName, std::uint64_t link);
     HostWindow buildClient();
     HostWindow topOf(HostWindow window) const;
+    // What the client meant for a window is dropped when the window goes, even if a later
+    // window gets its handle.
+    std::uint64_t serialOf(HostWindow window) const;
+    bool alive(HostWindow window, std::uint64_t serial) const;
     HostWindow childWithRole(HostWindow parent, Role role) const;
     void addImPart(HostWindow im, std::size_t part);
     void clicked(HostWindow icon);
@@ -212,6 +219,7 @@ class StandinClient final : public automation::WindowOperations {
     std::function<bool()> reuse_;
     std::chrono::nanoseconds busyUntil_{};  // hanging until then: no message is handled
     std::uint64_t linksOpened_ = 0;
+    std::uint64_t serials_ = 0;
     HostWindow nextHandle_ = 0x00010010;
     std::deque<std::pair<HostWindow, std::chrono::nanoseconds>> freed_;  // oldest first
     Transcript transcript_;
