@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "automation_fixture.h"
@@ -173,18 +174,96 @@ SettingsRead Read(const Environment& env) {
     });
 }
 
+// Types an Instant Message link into a keyword box, as the program does.
+void TypeLink(StandinClient& client, HostWindow keyword, const std::string& name) {
+    client.sendText(keyword, msg::kSetText, 0, "aol://9293:" + name);
+    client.sendMessage(keyword, msg::kChar, 13, 0);
+}
+
+TEST(StandinClient, EachClientOpensTheLinksTypedIntoItAndSurvivesBeingClosed) {
+    FakeClock clock;
+    StandinClient client({}, clock);
+    const HostWindow first = client.mainWindow();
+    const HostWindow firstKeyword = client.keywordBox();
+    const HostWindow second = client.openClient();
+    EXPECT_EQ(client.mainWindow(), second) << "the new client is in front";
+    TypeLink(client, firstKeyword, "Pal");
+    clock.advance(std::chrono::seconds(1));
+    client.processPending();
+    ASSERT_EQ(client.imWindows().size(), 1u);
+    EXPECT_EQ(client.window(client.imWindows()[0]).parent,
+              client.findChild(first, 0, "MDIClient", std::nullopt));
+    // Closed while a window is due, a click is answered and a notice falls due: nothing
+    // throws, and nothing comes of them.
+    TypeLink(client, firstKeyword, "Pal Two");
+    client.closeWindow(first);
+    clock.advance(std::chrono::seconds(1));
+    client.processPending();
+    EXPECT_TRUE(client.imWindows().empty());
+    EXPECT_EQ(client.mainWindow(), second);
+    client.closeWindow(client.keywordBox());
+    EXPECT_EQ(client.keywordBox(), 0u);
+    EXPECT_NE(client.openKeywordBox(), 0u);
+    client.closeWindow(second);
+    EXPECT_EQ(client.mainWindow(), 0u);
+    EXPECT_EQ(client.openImWindow("Nobody"), 0u) << "no client to open it in";
+    EXPECT_TRUE(client.rooms().empty());
+}
+
+TEST(StandinClient, AHangHoldsEveryMessageAndASenderWaitsAtMostTheBound) {
+    FakeClock clock;
+    StandinSettings settings;
+    settings.hangOnClick = std::chrono::seconds(8);
+    StandinClient client(settings, clock);
+    client.setBlocking([&](std::chrono::nanoseconds wait) { clock.advance(wait); });
+    const HostWindow im = client.openImWindow("Pal");
+    const HostWindow send = client.window(im).children.at(9);
+    EXPECT_TRUE(client.sendMessage(send, msg::kLButtonDown, 0, 0).has_value());
+    const auto before = clock.now();
+    EXPECT_FALSE(client.sendMessage(send, msg::kLButtonUp, 0, 0).has_value());
+    EXPECT_EQ(clock.now() - before, automation::kAnswerBound);
+    EXPECT_TRUE(client.hanging());
+    // A message now waits out the rest of the hang, then is answered.
+    const HostWindow box = client.window(im).children.at(0);
+    EXPECT_EQ(client.sendMessage(box, msg::kGetTextLength, 0, 0), 0);
+    EXPECT_EQ(clock.now() - before, std::chrono::seconds(8));
+    client.postMessage(im, msg::kClose, 0, 0);
+    clock.advance(std::chrono::seconds(1));
+    client.processPending();
+    EXPECT_TRUE(client.imWindows().empty()) << "the click, then the close";
+    EXPECT_TRUE(client.transcript().entries().empty()) << "closed before it was delivered";
+}
+
+TEST(StandinClient, AFreedHandleIsGivenOutAgainOnlyAfterARest) {
+    FakeClock clock;
+    StandinClient client({}, clock);
+    client.setHandleReuse([] { return true; });
+    const HostWindow first = client.openImWindow("Pal");
+    std::set<HostWindow> freed = {first};
+    for (const HostWindow child : client.window(first).children) {
+        freed.insert(child);
+    }
+    client.closeWindow(first);
+    EXPECT_EQ(freed.count(client.openImWindow("Pal")), 0u);
+    clock.advance(std::chrono::seconds(10));
+    const HostWindow again = client.showNotice();
+    EXPECT_EQ(freed.count(again), 1u);
+}
+
 TEST(StandinSettings, ReadsTheEnvironment) {
     const std::string transcript = ::testing::TempDir() + "quarnel-settings-transcript.txt";
     const auto s = Read({
         {"QUARNEL_STANDIN_ROOM", "0"},
         {"QUARNEL_STANDIN_OFFLINE", "Away Buddy, gone,,"},
         {"QUARNEL_STANDIN_LATENCY_MS", " 40 "},
+        {"QUARNEL_STANDIN_HANG_MS", "8000"},
         {"QUARNEL_STANDIN_TRANSCRIPT", transcript},
     });
     ASSERT_TRUE(s.settings.has_value()) << s.problem;
     EXPECT_EQ(s.settings->chatRooms, 0);
     EXPECT_EQ(s.settings->offline, (std::set<std::string>{"Away Buddy", "gone"}));
     EXPECT_EQ(s.settings->latency, std::chrono::milliseconds(40));
+    EXPECT_EQ(s.settings->hangOnClick, std::chrono::milliseconds(8000));
     EXPECT_EQ(s.settings->transcriptPath, transcript);
     std::remove(transcript.c_str());
 
@@ -193,6 +272,7 @@ TEST(StandinSettings, ReadsTheEnvironment) {
     EXPECT_EQ(defaults->chatRooms, 1);
     EXPECT_TRUE(defaults->offline.empty());
     EXPECT_EQ(defaults->latency, std::chrono::milliseconds(300));
+    EXPECT_EQ(defaults->hangOnClick, std::chrono::milliseconds(0));
     EXPECT_FALSE(defaults->transcriptPath.has_value());
 }
 
@@ -208,6 +288,7 @@ TEST(StandinSettings, NamesTheVariableAndValueThatAreWrong) {
         {"QUARNEL_STANDIN_LATENCY_MS", "fast", "QUARNEL_STANDIN_LATENCY_MS=fast: "},
         {"QUARNEL_STANDIN_LATENCY_MS", "-5", "QUARNEL_STANDIN_LATENCY_MS=-5: "},
         {"QUARNEL_STANDIN_LATENCY_MS", "1\n2", "QUARNEL_STANDIN_LATENCY_MS=1\\n2: "},
+        {"QUARNEL_STANDIN_HANG_MS", "soon", "QUARNEL_STANDIN_HANG_MS=soon: "},
         {"QUARNEL_STANDIN_TRANSCRIPT", "/nonexistent-dir/t.txt",
          "QUARNEL_STANDIN_TRANSCRIPT=/nonexistent-dir/t.txt: the transcript cannot be written: "
          "No such file or directory"},

@@ -268,15 +268,22 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
     }
     // Links are typed one at a time, so a window that was not open when this one was
     // typed, that no send owns and that holds no draft of the user's, is the one it opened.
+    std::vector<HostWindow> candidates;
+    for (const HostWindow w : open.at(link->mdi)) {
+        if (!Owned(w) && foreign_.count(w) == 0) {
+            candidates.push_back(w);
+        }
+    }
     std::vector<HostWindow> fresh;
     std::vector<HostWindow> drafts;
-    for (const HostWindow w : open.at(link->mdi)) {
-        if (Owned(w) || foreign_.count(w) != 0) {
-            continue;
-        }
+    for (const HostWindow w : candidates) {
         const Answer length = TextLength(w);
         if (!length) {
-            // The client does not answer: which window this is waits for a later poll.
+            // The client does not answer. One window waits for a later poll; of two or more
+            // none is ever taken, as one of them may be gone by then.
+            if (candidates.size() > 1) {
+                foreign_.insert(candidates.begin(), candidates.end());
+            }
             if (!Ended(link->state)) {
                 Enter(*link, SendState::Hung);
             }
