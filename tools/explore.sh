@@ -49,11 +49,12 @@ awk -v seconds="$((milliseconds / 1000)).$(printf '%03d' $((milliseconds % 1000)
     END {
         printf "%d schedules, no invariant broken, %.0f s on %s cores, %.0f schedules/s\n", schedules, seconds, parts, schedules / seconds
         printf "%.0f sends:", sends
-        split("delivered notice up cancelled lost", order, " ")
-        for (k = 1; k <= 5; k++) {
+        # Each outcome by the last word of its name.
+        n = split("delivered notice up cancelled lost user kept hung gone", order, " ")
+        split("delivered,notice,given up,cancelled,lost,closed by the user,draft kept,client hung,client gone", names, ",")
+        for (k = 1; k <= n; k++) {
             key = order[k]
-            name = key == "up" ? "given up" : key
-            printf " %s %d (%.1f%%)%s", name, total[key], 100 * total[key] / sends, k < 5 ? "," : "\n"
+            printf " %s %d (%.1f%%)%s", names[k], total[key], 100 * total[key] / sends, k < n ? "," : "\n"
         }
         printf "%.0f rounds of the program'"'"'s events\n", rounds
     }' build/explore-long/runs/*.txt

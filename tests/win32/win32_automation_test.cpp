@@ -274,6 +274,34 @@ TEST(Win32Automation, AnAbandonedSendLeavesNoWindowAndTheUsersOwnIsUntouched) {
     EXPECT_EQ(GetText(ownText), "half typed");
 }
 
+// The client is closed while a send waits for its window, and again while one waits for
+// the answer to its click: each send ends at once and says why, and the client, closed with
+// a window still due, ends cleanly.
+TEST(Win32Automation, AClientClosedMidSendEndsTheSendAndSaysWhy) {
+    for (const bool afterClick : {false, true}) {
+        SCOPED_TRACE(afterClick ? "after the click" : "before its window");
+        StandinProcess standin(Environment{{"QUARNEL_STANDIN_LATENCY_MS", "1500"}});
+        ASSERT_TRUE(standin.running());
+        Driver d;
+        std::vector<SendState> states;
+        d.automation.SetObserver([&](const SendReport& r) { states.push_back(r.state); });
+        bool closed = false;
+        d.pump.onEvents = [&] {
+            if (!closed && (states.back() == (afterClick ? SendState::Clicked
+                                                         : SendState::LinkTyped))) {
+                closed = true;
+                PostMessageA(FindWindowA("AOL Frame25", nullptr), WM_CLOSE, 0, 0);
+            }
+        };
+        const std::uint64_t start = TickCount64();
+        d.automation.SendInstantMessage(u"Buddy", u"never");
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(states.back(), SendState::ClientGone);
+        EXPECT_LT(TickCount64() - start, afterClick ? 3000u : 1500u) << "ended as it closed";
+        EXPECT_TRUE(standin.events().empty());
+    }
+}
+
 TEST(Win32Automation, NoClientRunningSendsNothing) {
     ASSERT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr);
     Win32WindowOperations windows;
