@@ -879,56 +879,37 @@ std::optional<std::string> Schedule::Unexplained(const SendRecord& s) const {
         s.windowDelay && *s.windowDelay + built + kMargin >= ClientAutomation::kWindowTimeout;
     const bool slowAnswer =
         s.deliveryDelay && *s.deliveryDelay + kMargin >= ClientAutomation::kDeliveryTimeout;
+    // Nothing to say when the schedule explains it; else what went wrong.
+    const auto unless = [](bool explained, std::string what) -> std::optional<std::string> {
+        return explained ? std::nullopt : std::optional<std::string>(std::move(what));
+    };
     switch (s.state) {
         case SendState::Gone:
             // A window the user closes, or the client with it, goes away as a delivered one.
-            if (s.userClosedAfterClick || s.clientTrouble) {
-                return std::nullopt;
-            }
-            return std::string("reported its window gone, but its text never arrived");
+            return unless(s.userClosedAfterClick || s.clientTrouble,
+                          "reported its window gone, but its text never arrived");
         case SendState::Noticed:
-            if (!Offline(s) && !s.noticeTrouble) {
-                return std::string(
-                    "reported the client's notice, though the name is on line "
-                    "and no other notice came");
-            }
-            return std::nullopt;
+            return unless(Offline(s) || s.noticeTrouble,
+                          "reported the client's notice, though the name is on line and no "
+                          "other notice came");
         case SendState::GaveUp:
-            if (slowWindow || slowAnswer || s.userClosedBeforeClick || s.typedBefore ||
-                s.answerDismissed || s.clientSlowed || s.clientTrouble) {
-                return std::nullopt;
-            }
-            return std::string("gave up, though the client answered within the limits");
+            return unless(slowWindow || slowAnswer || s.userClosedBeforeClick || s.typedBefore ||
+                              s.answerDismissed || s.clientSlowed || s.clientTrouble,
+                          "gave up, though the client answered within the limits");
         case SendState::Cancelled:
-            if (s.stopped) {
-                return std::nullopt;
-            }
-            return std::string("was cancelled, though its fader stayed open");
+            return unless(s.stopped, "was cancelled, though its fader stayed open");
         case SendState::Lost:
-            if (s.userClosedBeforeClick || s.ambiguous) {
-                return std::nullopt;
-            }
-            return std::string("was lost, though nobody closed its window or opened another");
+            return unless(s.userClosedBeforeClick || s.ambiguous,
+                          "was lost, though nobody closed its window or opened another");
         case SendState::DraftKept:
-            if (s.typedBefore) {
-                return std::nullopt;
-            }
-            return std::string("kept a draft, though nobody typed into its window");
+            return unless(s.typedBefore, "kept a draft, though nobody typed into its window");
         case SendState::Hung:
-            if (s.clientSlowed) {
-                return std::nullopt;
-            }
-            return std::string("reported a hung client, though the client never hung");
+            return unless(s.clientSlowed, "reported a hung client, though the client never hung");
         case SendState::ClientGone:
-            if (s.clientTrouble) {
-                return std::nullopt;
-            }
-            return std::string("reported the client gone, though it was there all along");
+            return unless(s.clientTrouble,
+                          "reported the client gone, though it was there all along");
         default:
-            if (ended_) {
-                return std::nullopt;
-            }
-            return "never ended (" + std::string(SendStateName(s.state)) + ")";
+            return unless(ended_, "never ended (" + std::string(SendStateName(s.state)) + ")");
     }
 }
 

@@ -235,7 +235,7 @@ ClientAutomation::OpenWindows ClientAutomation::Poll() {
 }
 
 void ClientAutomation::Observe(ImSend& send, const OpenWindows& open) {
-    if (send.mdi != 0 && (Ended(send.state) ? send.linkOpen : true) &&
+    if (send.mdi != 0 && (!Ended(send.state) || send.linkOpen) &&
         windows_.findChild(send.main, 0, kMdiClass, std::nullopt) != send.mdi) {
         // The client it typed into has gone: no window of its can come any more.
         const bool wasOpen = send.linkOpen;
@@ -293,12 +293,9 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
     }
     // Two windows first seen at one poll came together: the user may have typed into the
     // link's and opened the other.
-    const auto firstSeen = std::count_if(fresh.begin(), fresh.end(),
-                                         [this](HostWindow w) { return seen_.count(w) == 0; }) +
-                           std::count_if(drafts.begin(), drafts.end(),
+    const auto firstSeen = std::count_if(candidates.begin(), candidates.end(),
                                          [this](HostWindow w) { return seen_.count(w) == 0; });
-    seen_.insert(fresh.begin(), fresh.end());
-    seen_.insert(drafts.begin(), drafts.end());
+    seen_.insert(candidates.begin(), candidates.end());
     foreign_.insert(drafts.begin(), drafts.end());
     if (fresh.empty()) {
         return;

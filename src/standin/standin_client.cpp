@@ -109,19 +109,23 @@ HostWindow StandinClient::mdiArea() const {
     return childWithRole(mainWindow(), Role::Mdi);
 }
 
+HostWindow StandinClient::keywordCombo() const {
+    // The toolbar, the toolbar inside it, the combo box.
+    HostWindow w = mainWindow();
+    for (int depth = 0; depth < 3; ++depth) {
+        w = childWithRole(w, Role::Toolbar);
+    }
+    return w;
+}
+
 HostWindow StandinClient::keywordBox() const {
-    HostWindow w = childWithRole(mainWindow(), Role::Toolbar);
-    w = childWithRole(w, Role::Toolbar);
-    w = childWithRole(w, Role::Toolbar);
-    return childWithRole(w, Role::Keyword);
+    return childWithRole(keywordCombo(), Role::Keyword);
 }
 
 HostWindow StandinClient::openKeywordBox() {
-    HostWindow combo = childWithRole(mainWindow(), Role::Toolbar);
-    combo = childWithRole(combo, Role::Toolbar);
-    combo = childWithRole(combo, Role::Toolbar);
-    if (combo == 0 || childWithRole(combo, Role::Keyword) != 0) {
-        return childWithRole(combo, Role::Keyword);
+    const HostWindow combo = keywordCombo();
+    if (combo == 0 || keywordBox() != 0) {
+        return keywordBox();
     }
     const HostWindow keyword = create(combo, "Edit", "", Role::Keyword, false);
     changed();
@@ -342,25 +346,30 @@ std::vector<HostWindow> StandinClient::imWindows() const {
     return result;
 }
 
-HostWindow StandinClient::findNextWindow(HostWindow after, automation::WindowName className,
-                                         automation::WindowName caption) {
-    auto from = topLevel_.begin();
+HostWindow StandinClient::findAmong(const std::vector<HostWindow>& siblings, HostWindow after,
+                                    automation::WindowName className,
+                                    automation::WindowName caption) const {
+    auto from = siblings.begin();
     if (after != 0) {
-        from = std::find(topLevel_.begin(), topLevel_.end(), after);
-        if (from == topLevel_.end()) {
+        from = std::find(siblings.begin(), siblings.end(), after);
+        if (from == siblings.end()) {
             return 0;
         }
         ++from;
     }
-    for (auto it = from; it != topLevel_.end(); ++it) {
-        const HostWindow handle = *it;
-        const Window& w = windows_.at(handle);
+    for (auto it = from; it != siblings.end(); ++it) {
+        const Window& w = windows_.at(*it);
         if ((!className || SameIgnoringCase(w.className, *className)) &&
             (!caption || w.caption == *caption)) {
-            return handle;
+            return *it;
         }
     }
     return 0;
+}
+
+HostWindow StandinClient::findNextWindow(HostWindow after, automation::WindowName className,
+                                         automation::WindowName caption) {
+    return findAmong(topLevel_, after, className, caption);
 }
 
 HostWindow StandinClient::findChild(HostWindow parent, HostWindow after,
@@ -370,23 +379,7 @@ HostWindow StandinClient::findChild(HostWindow parent, HostWindow after,
     if (parent == 0 || it == windows_.end()) {
         return 0;
     }
-    const std::vector<HostWindow>& children = it->second.children;
-    auto from = children.begin();
-    if (after != 0) {
-        from = std::find(children.begin(), children.end(), after);
-        if (from == children.end()) {
-            return 0;
-        }
-        ++from;
-    }
-    for (auto child = from; child != children.end(); ++child) {
-        const Window& w = windows_.at(*child);
-        if ((!className || SameIgnoringCase(w.className, *className)) &&
-            (!caption || w.caption == *caption)) {
-            return *child;
-        }
-    }
-    return 0;
+    return findAmong(it->second.children, after, className, caption);
 }
 
 automation::Answer StandinClient::sendMessage(HostWindow window, std::uint32_t msg,

@@ -188,6 +188,10 @@ class StandinClient final : public automation::WindowOperations {
     void buildImWindow(HostWindow mdi, const std::string& screenName, std::uint64_t link);
     HostWindow buildClient();
     HostWindow topOf(HostWindow window) const;
+    HostWindow keywordCombo() const;
+    // The first of `siblings` after `after` (0: from the first) that matches.
+    HostWindow findAmong(const std::vector<HostWindow>& siblings, HostWindow after,
+                         automation::WindowName className, automation::WindowName caption) const;
     // What the client meant for a window is dropped when the window goes, even if a later
     // window gets its handle.
     std::uint64_t serialOf(HostWindow window) const;
