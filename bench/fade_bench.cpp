@@ -145,21 +145,11 @@ BENCHMARK(BM_FadeOverFloor)->ArgNames({"wavy", "path"})->ArgsProduct({{0, 1}, {1
 // A surface that measures each character as 7 pixels and draws nothing.
 class NullSurface : public quarnel::engine::DrawingSurface {
   public:
-    quarnel::engine::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(quarnel::engine::ScaleMode mode) override { mode_ = mode; }
-    void setFontName(std::u16string_view) override {}
-    void setFontSize(double) override {}
-    void setBold(bool) override {}
-    void setItalic(bool) override {}
-    void setUnderline(bool) override {}
-    void setStrikeThrough(bool) override {}
+    void setFont(const quarnel::engine::Font&) override {}
     void setColor(quarnel::engine::PackedColor color) override { benchmark::DoNotOptimize(color); }
     void clear() override {}
     void drawText(int x, int, std::u16string_view) override { benchmark::DoNotOptimize(x); }
     int textWidth(std::u16string_view) override { return 7; }
-
-  private:
-    quarnel::engine::ScaleMode mode_ = quarnel::engine::ScaleMode::Twips;
 };
 
 void BM_PreviewWalk(benchmark::State& state) {

@@ -141,7 +141,7 @@ class Schedule {
         client_.setOrder([this](std::size_t due) {
             return std::uniform_int_distribution<std::size_t>(0, due - 1)(random_);
         });
-        automation_.SetObserver([this](const automation::SendReport& r) { Observe(r); });
+        automation_.setObserver([this](const automation::SendReport& r) { Observe(r); });
         client_.setChangeListener([this] { ClientChanged(); });
         hangs_ = std::uniform_int_distribution<int>(0, 3)(random_) == 0;
         reuse_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;

@@ -15,7 +15,6 @@
 namespace {
 
 using quarnel::engine::DrawingSurface;
-using quarnel::engine::ScaleMode;
 using quarnel::engine::SurfaceSize;
 
 constexpr int kMargin = 2;
@@ -24,20 +23,12 @@ class CheckingSurface : public DrawingSurface {
   public:
     explicit CheckingSurface(std::optional<SurfaceSize> visible) : visible_(visible) {}
 
-    ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(ScaleMode mode) override { mode_ = mode; }
-    void setFontName(std::u16string_view name) override { FUZZ_CHECK(!name.empty()); }
-    void setFontSize(double) override {}
-    void setBold(bool) override {}
-    void setItalic(bool) override {}
-    void setUnderline(bool) override {}
-    void setStrikeThrough(bool) override {}
+    void setFont(const quarnel::engine::Font& font) override { FUZZ_CHECK(!font.name.empty()); }
     void setColor(quarnel::engine::PackedColor color) override {
         FUZZ_CHECK(color >= 0 && color <= 0xFFFFFF);
     }
     void clear() override {}
     void drawText(int x, int y, std::u16string_view text) override {
-        FUZZ_CHECK(mode_ == ScaleMode::Pixels);
         FUZZ_CHECK(!text.empty() && text.size() <= 2);
         FUZZ_CHECK(text.size() == quarnel::engine::CharacterUnits(text, 0));
         const int line = quarnel::engine::PreviewLine(y);
@@ -69,7 +60,6 @@ class CheckingSurface : public DrawingSurface {
     std::u16string drawn;
 
   private:
-    ScaleMode mode_ = ScaleMode::Twips;
     std::optional<SurfaceSize> visible_;
     int line_ = 0;
     int right_ = kMargin;
@@ -116,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckingSurface whole(std::nullopt);
     quarnel::engine::DrawMarkupPreview(whole, text);
-    FUZZ_CHECK(whole.scaleMode() == ScaleMode::Twips);
     FUZZ_CHECK(whole.drawn == Untagged(text));
     if (clipped) {
         CheckingSurface seen(visible);
@@ -125,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // characters reach above the bottom.
         std::vector<CheckingSurface::Call> expected;
         for (const auto& call : whole.calls) {
-            const int top = quarnel::engine::PreviewLine(call.y) * quarnel::engine::kPreviewLineHeight;
+            const int top =
+                quarnel::engine::PreviewLine(call.y) * quarnel::engine::kPreviewLineHeight;
             if (call.x < visible.width && top - 1 < visible.height) {
                 expected.push_back(call);
             }

@@ -435,7 +435,7 @@ TEST(AwaitNoticeClosed, WaitsUntilTheClientHasClosedTheAnsweredNoticeWithinABoun
     const HostWindow notice = f.automation.SendInstantMessage(u"Away", u"anyone?");
     ASSERT_NE(notice, 0u);
     EXPECT_EQ(f.client.notice(), notice) << "the answer is posted";
-    f.automation.AwaitNoticeClosed(notice);
+    f.automation.awaitNoticeClosed(notice);
     EXPECT_EQ(f.client.notice(), 0u);
     EXPECT_EQ(f.automation.SendInstantMessage(u"Pal", u"hi"), 0u) << "delivered: no notice";
 
@@ -444,7 +444,7 @@ TEST(AwaitNoticeClosed, WaitsUntilTheClientHasClosedTheAnsweredNoticeWithinABoun
     ClientAutomation automation(ops, deaf.pump, deaf.clock);
     const HostWindow left = automation.SendInstantMessage(u"Away", u"anyone?");
     const auto before = deaf.clock.now();
-    automation.AwaitNoticeClosed(left);
+    automation.awaitNoticeClosed(left);
     const auto waited = deaf.clock.now() - before;
     EXPECT_EQ(deaf.client.notice(), left) << "never closed";
     EXPECT_GE(waited, ClientAutomation::kNoticeCloseTimeout);
@@ -480,7 +480,7 @@ TEST(SendInstantMessage, ANoticeOpenBeforeTheClickIsNeverItsAnswer) {
 struct Observed {
     std::map<std::uint64_t, SendState> last;
     explicit Observed(ClientAutomation& automation) {
-        automation.SetObserver([this](const SendReport& r) { last[r.send] = r.state; });
+        automation.setObserver([this](const SendReport& r) { last[r.send] = r.state; });
     }
 };
 
@@ -677,8 +677,8 @@ TEST(FinishLinks, ClosesTheWindowsThatComeWithinItsBound) {
         f.pump.onEvents = [&] {
             if (f.client.elapsed() >= std::chrono::seconds(20)) {
                 f.pump.onEvents = {};
-                f.automation.EndAllWaits();
-                f.automation.FinishLinks();
+                f.automation.endAllWaits();
+                f.automation.finishLinks();
             }
         };
         f.automation.SendInstantMessage(u"Slow", u"never");

@@ -28,8 +28,7 @@ TEST(DrawMarkupPreview, DrawsAFreshFadeInBlackOnOneLine) {
     }
     EXPECT_EQ(strip.clears, 1);
     EXPECT_EQ(strip.points, 10.0);
-    EXPECT_EQ(strip.modeWhileDrawing, ScaleMode::Pixels);
-    EXPECT_EQ(strip.mode, ScaleMode::Twips) << "the unit is restored";
+    EXPECT_EQ(strip.fontsSet, 1) << "a fade sets the font once";
 }
 
 TEST(DrawMarkupPreview, ShowsThePickedColours) {

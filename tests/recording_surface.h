@@ -28,31 +28,30 @@ class RecordingSurface : public engine::DrawingSurface {
     std::u16string wideChars = u"mw";
     std::optional<engine::SurfaceSize> size;
 
-    engine::ScaleMode mode = engine::ScaleMode::Twips;
     std::u16string font = u"MS Sans Serif";
     double points = 8.25;
     bool bold = false, italic = false, underline = false, strike = false;
     engine::PackedColor color = 0x123456;
     int clears = 0;
     int measured = 0;
-    engine::ScaleMode modeWhileDrawing = engine::ScaleMode::Twips;
+    int fontsSet = 0;
     std::vector<Drawn> drawn;
 
-    engine::ScaleMode scaleMode() const override { return mode; }
-    void setScaleMode(engine::ScaleMode m) override { mode = m; }
-    void setFontName(std::u16string_view name) override { font = name; }
-    void setFontSize(double p) override { points = p; }
-    void setBold(bool on) override { bold = on; }
-    void setItalic(bool on) override { italic = on; }
-    void setUnderline(bool on) override { underline = on; }
-    void setStrikeThrough(bool on) override { strike = on; }
+    void setFont(const engine::Font& f) override {
+        ++fontsSet;
+        font = f.name;
+        points = f.points;
+        bold = f.bold;
+        italic = f.italic;
+        underline = f.underline;
+        strike = f.strikeThrough;
+    }
     void setColor(engine::PackedColor c) override { color = c; }
     void clear() override {
         ++clears;
         drawn.clear();
     }
     void drawText(int x, int y, std::u16string_view text) override {
-        modeWhileDrawing = mode;
         drawn.push_back({x, y, std::u16string(text), color, bold, italic, underline, strike, font});
     }
     int textWidth(std::u16string_view text) override {

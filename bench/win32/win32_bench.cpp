@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "automation/tick_count.h"
 #include "automation/win32_event_pump.h"
+#include "automation/win32_tick_count.h"
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"

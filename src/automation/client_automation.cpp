@@ -57,12 +57,12 @@ void ClientAutomation::SendChatLine(std::u16string_view text) {
         return;
     }
     // A client that does not take the text within the bound gets no Enter.
-    if (AskText(input, message::kSetText, 0, windows_.toAnsi(text))) {
-        Ask(input, message::kChar, kEnter, 0);
+    if (askText(input, message::kSetText, 0, windows_.toAnsi(text))) {
+        ask(input, message::kChar, kEnter, 0);
     }
 }
 
-HostWindow ClientAutomation::KeywordBox(HostWindow main) {
+HostWindow ClientAutomation::keywordBox(HostWindow main) {
     const HostWindow toolbar = windows_.findChild(main, 0, "AOL Toolbar", std::nullopt);
     const HostWindow inner = windows_.findChild(toolbar, 0, "_AOL_Toolbar", std::nullopt);
     const HostWindow combo = windows_.findChild(inner, 0, "_AOL_Combobox", std::nullopt);
@@ -70,16 +70,16 @@ HostWindow ClientAutomation::KeywordBox(HostWindow main) {
 }
 
 void ClientAutomation::OpenClientLink(std::u16string_view link) {
-    TypeInto(KeywordBox(windows_.findWindow(kMainClass, std::nullopt)), link);
+    typeInto(keywordBox(windows_.findWindow(kMainClass, std::nullopt)), link);
 }
 
-bool ClientAutomation::TypeInto(HostWindow keyword, std::u16string_view link) {
+bool ClientAutomation::typeInto(HostWindow keyword, std::u16string_view link) {
     // Each key only once the client has taken the one before.
-    return AskText(keyword, message::kSetText, 0, windows_.toAnsi(link)) &&
-           Ask(keyword, message::kChar, kSpace, 0) && Ask(keyword, message::kChar, kEnter, 0);
+    return askText(keyword, message::kSetText, 0, windows_.toAnsi(link)) &&
+           ask(keyword, message::kChar, kSpace, 0) && ask(keyword, message::kChar, kEnter, 0);
 }
 
-std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
+std::vector<HostWindow> ClientAutomation::imWindows(HostWindow mdi) {
     // A walk from one child to the next ends early when the child it stands on is destroyed
     // meanwhile (the client runs on its own), so two walks are made and joined: a window
     // missing from both is gone.
@@ -98,7 +98,7 @@ std::vector<HostWindow> ClientAutomation::ImWindows(HostWindow mdi) {
     return found;
 }
 
-std::vector<HostWindow> ClientAutomation::Notices() {
+std::vector<HostWindow> ClientAutomation::notices() {
     std::vector<HostWindow> found;
     for (HostWindow w = windows_.findWindow(kNoticeClass, kNoticeCaption);
          w != 0 && std::find(found.begin(), found.end(), w) == found.end();
@@ -108,7 +108,7 @@ std::vector<HostWindow> ClientAutomation::Notices() {
     return found;
 }
 
-HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
+HostWindow ClientAutomation::sendIcon(HostWindow imWindow) {
     HostWindow icon = windows_.findChild(imWindow, 0, kIcon, std::nullopt);
     // A search from 0 starts again at the first icon, so stop at the first miss: a window
     // with fewer than nine icons has no send icon yet.
@@ -118,22 +118,22 @@ HostWindow ClientAutomation::SendIcon(HostWindow imWindow) {
     return icon;
 }
 
-Answer ClientAutomation::TextLength(HostWindow imWindow) {
+Answer ClientAutomation::textLength(HostWindow imWindow) {
     const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box == 0 ? Answer(0) : Ask(box, message::kGetTextLength, 0, 0);
+    return box == 0 ? Answer(0) : ask(box, message::kGetTextLength, 0, 0);
 }
 
-bool ClientAutomation::Elapsed(std::chrono::nanoseconds since,
+bool ClientAutomation::elapsed(std::chrono::nanoseconds since,
                                std::chrono::milliseconds limit) const {
     return clock_.now() - since >= limit;
 }
 
-bool ClientAutomation::Owned(HostWindow w) const {
+bool ClientAutomation::owned(HostWindow w) const {
     return std::any_of(sends_.begin(), sends_.end(),
                        [w](const ImSend& s) { return s.window == w; });
 }
 
-bool ClientAutomation::AnswerAwaited() const {
+bool ClientAutomation::answerAwaited() const {
     return std::any_of(sends_.begin(), sends_.end(),
                        [](const ImSend& s) { return s.state == SendState::Clicked; });
 }
@@ -144,55 +144,55 @@ bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow w) {
            });
 }
 
-ClientAutomation::SendList::iterator ClientAutomation::OpenLink() {
+ClientAutomation::SendList::iterator ClientAutomation::openLink() {
     return std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.linkOpen; });
 }
 
-void ClientAutomation::Report(const ImSend& send) {
+void ClientAutomation::report(const ImSend& send) {
     if (observer_) {
         observer_({send.number, send.state, send.window, send.linkOpen, send.notice});
     }
 }
 
-void ClientAutomation::Enter(ImSend& send, SendState state) {
+void ClientAutomation::enter(ImSend& send, SendState state) {
     assert(!Ended(send.state));
     send.state = state;
     if (Ended(state)) {
         send.cancelled = {};
     }
-    Report(send);
+    report(send);
 }
 
-Answer ClientAutomation::Ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+Answer ClientAutomation::ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                              std::intptr_t lParam) {
     const std::chrono::nanoseconds start = clock_.now();
     const Answer answer = windows_.sendMessage(window, msg, wParam, lParam);
-    Answered(start, answer);
+    answered(start, answer);
     return answer;
 }
 
-Answer ClientAutomation::AskText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+Answer ClientAutomation::askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                  const std::string& text) {
     const std::chrono::nanoseconds start = clock_.now();
     const Answer answer = windows_.sendText(window, msg, wParam, text);
-    Answered(start, answer);
+    answered(start, answer);
     return answer;
 }
 
-void ClientAutomation::Answered(std::chrono::nanoseconds start, const Answer& answer) {
+void ClientAutomation::answered(std::chrono::nanoseconds start, const Answer& answer) {
     stalled_ += clock_.now() - start;
     hung_ = !answer;
 }
 
-ClientAutomation::OpenWindows ClientAutomation::Poll() {
-    if (hung_ && OpenLink() != sends_.end()) {
+ClientAutomation::OpenWindows ClientAutomation::poll() {
+    if (hung_ && openLink() != sends_.end()) {
         // How long the client still hangs counts too: asked until it answers.
-        Ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
+        ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
     }
     OpenWindows open;
     for (const ImSend& s : sends_) {
         if (s.mdi != 0 && open.count(s.mdi) == 0) {
-            open[s.mdi] = ImWindows(s.mdi);
+            open[s.mdi] = imWindows(s.mdi);
         }
     }
     // A window that has closed may give its handle to a later one: it is forgotten.
@@ -201,20 +201,20 @@ ClientAutomation::OpenWindows ClientAutomation::Poll() {
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
-        Observe(s, open);
+        observe(s, open);
     }
-    AnswerNotice(open);
+    answerNotice(open);
     for (ImSend& s : sends_) {
         if (s.state == SendState::Clicked) {
             if (!IsOpen(open, s.window)) {
-                Enter(s, SendState::Gone);
-            } else if (Elapsed(s.clicked, limits_.delivery)) {
-                CloseOwnWindow(s, open);
-                Enter(s, SendState::GaveUp);
+                enter(s, SendState::Gone);
+            } else if (elapsed(s.clicked, limits_.delivery)) {
+                closeOwnWindow(s, open);
+                enter(s, SendState::GaveUp);
             }
         }
     }
-    ClaimNewWindows(open);
+    claimNewWindows(open);
     for (auto it = sends_.begin(); it != sends_.end();) {
         ImSend& s = *it;
         if (Ended(s.state) && !IsOpen(open, s.window)) {
@@ -224,26 +224,26 @@ ClientAutomation::OpenWindows ClientAutomation::Poll() {
         // A client that does not take messages opens no window either: the link's minute
         // counts only the time it took them.
         if (s.linkOpen && Ended(s.state) &&
-            Elapsed(s.linkTyped + (stalled_ - s.stalledAtLink), limits_.link)) {
+            elapsed(s.linkTyped + (stalled_ - s.stalledAtLink), limits_.link)) {
             // The client has let the link go unanswered for so long that it never will.
             s.linkOpen = false;
-            Report(s);
+            report(s);
         }
         it = !s.framed && !s.linkOpen ? sends_.erase(it) : std::next(it);
     }
     return open;
 }
 
-void ClientAutomation::Observe(ImSend& send, const OpenWindows& open) {
+void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
     if (send.mdi != 0 && (!Ended(send.state) || send.linkOpen) &&
         windows_.findChild(send.main, 0, kMdiClass, std::nullopt) != send.mdi) {
         // The client it typed into has gone: no window of its can come any more.
         const bool wasOpen = send.linkOpen;
         send.linkOpen = false;
         if (!Ended(send.state)) {
-            Enter(send, SendState::ClientGone);
+            enter(send, SendState::ClientGone);
         } else if (wasOpen) {
-            Report(send);
+            report(send);
         }
         return;
     }
@@ -252,17 +252,17 @@ void ClientAutomation::Observe(ImSend& send, const OpenWindows& open) {
     }
     if (ending_ || (send.cancelled && send.cancelled())) {
         // The caller has gone: nothing more from here on but closing its own window.
-        CloseOwnWindow(send, open);
-        Enter(send, SendState::Cancelled);
-    } else if (send.state == SendState::LinkTyped && Elapsed(send.linkTyped, limits_.window)) {
-        Enter(send, SendState::GaveUp);
+        closeOwnWindow(send, open);
+        enter(send, SendState::Cancelled);
+    } else if (send.state == SendState::LinkTyped && elapsed(send.linkTyped, limits_.window)) {
+        enter(send, SendState::GaveUp);
     } else if (send.state == SendState::Claimed && !IsOpen(open, send.window)) {
-        Enter(send, SendState::Lost);
+        enter(send, SendState::Lost);
     }
 }
 
-void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
-    const auto link = OpenLink();
+void ClientAutomation::claimNewWindows(const OpenWindows& open) {
+    const auto link = openLink();
     if (link == sends_.end() || open.count(link->mdi) == 0) {
         return;
     }
@@ -270,14 +270,14 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
     // typed, that no send owns and that holds no draft of the user's, is the one it opened.
     std::vector<HostWindow> candidates;
     for (const HostWindow w : open.at(link->mdi)) {
-        if (!Owned(w) && foreign_.count(w) == 0) {
+        if (!owned(w) && foreign_.count(w) == 0) {
             candidates.push_back(w);
         }
     }
     std::vector<HostWindow> fresh;
     std::vector<HostWindow> drafts;
     for (const HostWindow w : candidates) {
-        const Answer length = TextLength(w);
+        const Answer length = textLength(w);
         if (!length) {
             // The client does not answer. One window waits for a later poll; of two or more
             // none is ever taken, as one of them may be gone by then.
@@ -285,7 +285,7 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
                 foreign_.insert(candidates.begin(), candidates.end());
             }
             if (!Ended(link->state)) {
-                Enter(*link, SendState::Hung);
+                enter(*link, SendState::Hung);
             }
             return;
         }
@@ -306,24 +306,24 @@ void ClientAutomation::ClaimNewWindows(const OpenWindows& open) {
         // neither is touched and the send sends nothing.
         foreign_.insert(fresh.begin(), fresh.end());
         if (Ended(link->state)) {
-            Report(*link);
+            report(*link);
         } else {
-            Enter(*link, SendState::Lost);
+            enter(*link, SendState::Lost);
         }
         return;
     }
     link->window = fresh.front();
     if (Ended(link->state)) {
         // A late window of a send that has ended: closed as it comes.
-        CloseOwnWindow(*link, open);
-        Report(*link);
+        closeOwnWindow(*link, open);
+        report(*link);
     } else {
-        Enter(*link, SendState::Claimed);
+        enter(*link, SendState::Claimed);
     }
 }
 
-void ClientAutomation::AnswerNotice(const OpenWindows& open) {
-    const std::vector<HostWindow> shown = Notices();
+void ClientAutomation::answerNotice(const OpenWindows& open) {
+    const std::vector<HostWindow> shown = notices();
     // A notice that has closed may give its handle to a later one.
     const auto gone = [&shown](HostWindow w) {
         return std::find(shown.begin(), shown.end(), w) == shown.end();
@@ -355,18 +355,18 @@ void ClientAutomation::AnswerNotice(const OpenWindows& open) {
         windows_.postMessage(button, message::kKeyDown, kSpace, 0);
         windows_.postMessage(button, message::kKeyUp, kSpace, 0);
         owner->notice = notice;
-        CloseOwnWindow(*owner, open);
-        Enter(*owner, SendState::Noticed);
+        closeOwnWindow(*owner, open);
+        enter(*owner, SendState::Noticed);
         return;
     }
 }
 
-void ClientAutomation::CloseOwnWindow(ImSend& send, const OpenWindows& open) {
+void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
     assert(send.window == 0 || foreign_.count(send.window) == 0);
     if (!IsOpen(open, send.window)) {
         return;
     }
-    const Answer length = TextLength(send.window);
+    const Answer length = textLength(send.window);
     if (!length) {
         // Whether the user typed into it before the client hung cannot be told: left as it is.
         return;
@@ -380,22 +380,22 @@ void ClientAutomation::CloseOwnWindow(ImSend& send, const OpenWindows& open) {
     windows_.postMessage(send.window, message::kClose, 0, 0);
 }
 
-void ClientAutomation::TypeLink(ImSend& send) {
-    assert(OpenLink() == sends_.end());
+void ClientAutomation::typeLink(ImSend& send) {
+    assert(openLink() == sends_.end());
     // The client in front now is the one the link goes to, and the one the send watches.
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
-    const HostWindow keyword = KeywordBox(main);
+    const HostWindow keyword = keywordBox(main);
     if (mdi == 0 || keyword == 0) {
         // No client to type into: no window can come of it.
-        Enter(send, SendState::ClientGone);
+        enter(send, SendState::ClientGone);
         return;
     }
     // Every window open now that no send owns is someone else's; only a window that comes
     // later can be this link's.
     foreign_.clear();
-    for (const HostWindow w : ImWindows(mdi)) {
-        if (!Owned(w)) {
+    for (const HostWindow w : imWindows(mdi)) {
+        if (!owned(w)) {
             foreign_.insert(w);
         }
     }
@@ -403,71 +403,71 @@ void ClientAutomation::TypeLink(ImSend& send) {
     send.mdi = mdi;
     std::u16string link(kImLink);
     link += send.screenName;
-    const bool typed = TypeInto(keyword, link);
+    const bool typed = typeInto(keyword, link);
     send.linkTyped = clock_.now();
     // A link the client has not answered for may still open a window when it comes back.
     send.linkOpen = true;
     send.stalledAtLink = stalled_;
-    Enter(send, typed ? SendState::LinkTyped : SendState::Hung);
+    enter(send, typed ? SendState::LinkTyped : SendState::Hung);
 }
 
-void ClientAutomation::Click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
+void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
     // Only the window its own link opened, and only while the user has not typed into it.
     assert(foreign_.count(send.window) == 0);
-    const Answer draft = TextLength(send.window);
+    const Answer draft = textLength(send.window);
     if (!draft) {
         // Whether the user typed into it cannot be told: left as it is.
-        Enter(send, SendState::Hung);
+        enter(send, SendState::Hung);
         return;
     }
     if (*draft > 0) {
         foreign_.insert(send.window);
         send.window = 0;
-        Enter(send, SendState::DraftKept);
+        enter(send, SendState::DraftKept);
         return;
     }
-    const Answer put = AskText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
-    const Answer length = put ? TextLength(send.window) : std::nullopt;
+    const Answer put = askText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
+    const Answer length = put ? textLength(send.window) : std::nullopt;
     if (!length) {
         // It held no draft a moment ago, and a client that hangs takes no typing: the
         // window is still as the send left it, and is closed when the client is back.
         windows_.postMessage(send.window, message::kClose, 0, 0);
-        Enter(send, SendState::Hung);
+        enter(send, SendState::Hung);
         return;
     }
     send.textLength = *length;
-    send.noticesBefore = Notices();
+    send.noticesBefore = notices();
     const bool clicked =
-        Ask(sendIcon, message::kLButtonDown, 0, 0) && Ask(sendIcon, message::kLButtonUp, 0, 0);
+        ask(sendIcon, message::kLButtonDown, 0, 0) && ask(sendIcon, message::kLButtonUp, 0, 0);
     send.clicked = clock_.now();
     if (!clicked) {
         // The click may still be taken when the client comes back, and the close after it.
         windows_.postMessage(send.window, message::kClose, 0, 0);
-        Enter(send, SendState::Hung);
+        enter(send, SendState::Hung);
         return;
     }
-    Enter(send, SendState::Clicked);
+    enter(send, SendState::Clicked);
 }
 
-void ClientAutomation::Step(ImSend& send, const OpenWindows& open) {
+void ClientAutomation::step(ImSend& send, const OpenWindows& open) {
     switch (send.state) {
         case SendState::Queued:
-            if (OpenLink() == sends_.end()) {
-                TypeLink(send);
+            if (openLink() == sends_.end()) {
+                typeLink(send);
             }
             return;
         case SendState::Claimed: {
             const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
-            const HostWindow sendIcon = SendIcon(send.window);
-            if (textBox != 0 && sendIcon != 0) {
+            const HostWindow icon = sendIcon(send.window);
+            if (textBox != 0 && icon != 0) {
                 // Its turn comes once no other click awaits its answer: a notice is then
                 // certainly this one's.
-                if (!AnswerAwaited()) {
-                    Click(send, textBox, sendIcon);
+                if (!answerAwaited()) {
+                    click(send, textBox, icon);
                 }
-            } else if (Elapsed(send.linkTyped, limits_.window)) {
-                CloseOwnWindow(send, open);
-                Enter(send, SendState::GaveUp);
+            } else if (elapsed(send.linkTyped, limits_.window)) {
+                closeOwnWindow(send, open);
+                enter(send, SendState::GaveUp);
             }
             return;
         }
@@ -485,13 +485,13 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     fresh.text = text;
     fresh.cancelled = cancelled;
     const auto send = sends_.insert(sends_.end(), std::move(fresh));
-    Report(*send);
+    report(*send);
     // Each poll looks at every send, whoever's wait it is: sends nest, since a wait lets
     // the program's events through. The call returns once its send has ended and the
     // client can no longer open a window for its link.
     for (;;) {
-        const OpenWindows open = Poll();
-        Step(*send, open);
+        const OpenWindows open = poll();
+        step(*send, open);
         if (Ended(send->state) && (!send->linkOpen || ending_)) {
             break;
         }
@@ -500,7 +500,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     }
     const HostWindow notice = send->notice;
     if (send->linkOpen) {
-        // The program is ending: FinishLinks closes its window if it comes soon enough.
+        // The program is ending: finishLinks closes its window if it comes soon enough.
         send->framed = false;
     } else {
         sends_.erase(send);
@@ -508,29 +508,29 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     return notice;
 }
 
-void ClientAutomation::AwaitNoticeClosed(HostWindow notice) {
+void ClientAutomation::awaitNoticeClosed(HostWindow notice) {
     const std::chrono::nanoseconds since = clock_.now();
-    while (notice != 0 && !ending_ && !Elapsed(since, kNoticeCloseTimeout) &&
+    while (notice != 0 && !ending_ && !elapsed(since, kNoticeCloseTimeout) &&
            windows_.findChild(notice, 0, kNoticeButton, std::nullopt) != 0) {
         pump_.idle(kPollInterval);
         pump_.processEvents();
-        Poll();
+        poll();
     }
 }
 
-void ClientAutomation::FinishLinks() {
+void ClientAutomation::finishLinks() {
     ending_ = true;
     const std::chrono::nanoseconds since = clock_.now();
-    Poll();
-    while (OpenLink() != sends_.end() && !Elapsed(since, kExitTimeout)) {
+    poll();
+    while (openLink() != sends_.end() && !elapsed(since, kExitTimeout)) {
         pump_.idle(kPollInterval);
         pump_.processEvents();
-        Poll();
+        poll();
     }
     for (ImSend& s : sends_) {
         if (s.linkOpen) {
             s.linkOpen = false;
-            Report(s);
+            report(s);
         }
     }
     std::erase_if(sends_, [](const ImSend& s) { return !s.framed; });

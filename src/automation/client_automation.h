@@ -29,9 +29,9 @@ class ClientAutomation {
     static constexpr std::chrono::milliseconds kDeliveryTimeout{30000};
     /// How long after its link a window may still come and be known as that link's.
     static constexpr std::chrono::milliseconds kLinkTimeout{60000};
-    /// How long AwaitNoticeClosed waits for the client to close an answered notice.
+    /// How long awaitNoticeClosed waits for the client to close an answered notice.
     static constexpr std::chrono::milliseconds kNoticeCloseTimeout{2000};
-    /// How long FinishLinks waits, as the program ends, for windows of links still open.
+    /// How long finishLinks waits, as the program ends, for windows of links still open.
     static constexpr std::chrono::milliseconds kExitTimeout{3000};
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
@@ -72,18 +72,18 @@ class ClientAutomation {
     /// kNoticeCloseTimeout; the other sends are polled meanwhile. When the notice closes the
     /// client makes its own main window active: the program's window takes the keyboard back
     /// after that.
-    void AwaitNoticeClosed(HostWindow notice);
+    void awaitNoticeClosed(HostWindow notice);
 
     /// The program is ending: every waiting send stops at its next poll and no new one starts.
-    void EndAllWaits() { ending_ = true; }
+    void endAllWaits() { ending_ = true; }
 
     /// The program's last call to the client: waits, at most kExitTimeout, for the links
     /// still open and closes each window that comes of them meanwhile. A window the client
     /// opens later than that stays open: nothing of the program is left to close it.
-    void FinishLinks();
+    void finishLinks();
 
     /// Reports every change of a send's state to `observer` (simulations check them).
-    void SetObserver(SendObserver observer) { observer_ = std::move(observer); }
+    void setObserver(SendObserver observer) { observer_ = std::move(observer); }
 
   private:
     struct ImSend {
@@ -109,37 +109,37 @@ class ClientAutomation {
     using OpenWindows = std::map<HostWindow, std::vector<HostWindow>>;
 
     // Every message sent to the client: the time the client takes over it is noted.
-    Answer Ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-    Answer AskText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+    Answer ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+    Answer askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                    const std::string& text);
-    void Answered(std::chrono::nanoseconds start, const Answer& answer);
+    void answered(std::chrono::nanoseconds start, const Answer& answer);
 
     // Looking: these send nothing that changes the client.
-    HostWindow KeywordBox(HostWindow main);
-    std::vector<HostWindow> ImWindows(HostWindow mdi);
-    std::vector<HostWindow> Notices();
-    HostWindow SendIcon(HostWindow imWindow);
-    Answer TextLength(HostWindow imWindow);
-    bool Elapsed(std::chrono::nanoseconds since, std::chrono::milliseconds limit) const;
-    bool Owned(HostWindow w) const;
-    bool AnswerAwaited() const;
+    HostWindow keywordBox(HostWindow main);
+    std::vector<HostWindow> imWindows(HostWindow mdi);
+    std::vector<HostWindow> notices();
+    HostWindow sendIcon(HostWindow imWindow);
+    Answer textLength(HostWindow imWindow);
+    bool elapsed(std::chrono::nanoseconds since, std::chrono::milliseconds limit) const;
+    bool owned(HostWindow w) const;
+    bool answerAwaited() const;
     static bool IsOpen(const OpenWindows& open, HostWindow w);
-    SendList::iterator OpenLink();
+    SendList::iterator openLink();
 
     // The state machine: one poll of every send, then one step of the caller's own.
-    OpenWindows Poll();
-    void Observe(ImSend& send, const OpenWindows& open);
-    void ClaimNewWindows(const OpenWindows& open);
-    void AnswerNotice(const OpenWindows& open);
-    void Step(ImSend& send, const OpenWindows& open);
-    void Click(ImSend& send, HostWindow textBox, HostWindow sendIcon);
-    void TypeLink(ImSend& send);
-    bool TypeInto(HostWindow keyword, std::u16string_view link);
-    void Enter(ImSend& send, SendState state);
-    void Report(const ImSend& send);
+    OpenWindows poll();
+    void observe(ImSend& send, const OpenWindows& open);
+    void claimNewWindows(const OpenWindows& open);
+    void answerNotice(const OpenWindows& open);
+    void step(ImSend& send, const OpenWindows& open);
+    void click(ImSend& send, HostWindow textBox, HostWindow sendIcon);
+    void typeLink(ImSend& send);
+    bool typeInto(HostWindow keyword, std::u16string_view link);
+    void enter(ImSend& send, SendState state);
+    void report(const ImSend& send);
     // The one place where a send that has ended may still act: on its own window only, and
     // only while it holds no more than the send put there.
-    void CloseOwnWindow(ImSend& send, const OpenWindows& open);
+    void closeOwnWindow(ImSend& send, const OpenWindows& open);
 
     WindowOperations& windows_;
     EventPump& pump_;

@@ -9,14 +9,13 @@ namespace quarnel::cli {
 /// A drawing surface that writes the preview as text with 24-bit colour escapes.
 class TerminalSurface : public engine::DrawingSurface {
   public:
-    engine::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
-    void setFontName(std::u16string_view) override {}
-    void setFontSize(double) override {}
-    void setBold(bool on) override { wanted_.bold = on; }
-    void setItalic(bool on) override { wanted_.italic = on; }
-    void setUnderline(bool on) override { wanted_.underline = on; }
-    void setStrikeThrough(bool on) override { wanted_.strike = on; }
+    /// A terminal has one font: of a font, only its styles are drawn.
+    void setFont(const engine::Font& font) override {
+        wanted_.bold = font.bold;
+        wanted_.italic = font.italic;
+        wanted_.underline = font.underline;
+        wanted_.strike = font.strikeThrough;
+    }
     void setColor(engine::PackedColor color) override { wanted_.color = color; }
     void clear() override;
     void drawText(int x, int y, std::u16string_view text) override;
@@ -38,7 +37,6 @@ class TerminalSurface : public engine::DrawingSurface {
 
     void emitStyle();
 
-    engine::ScaleMode mode_ = engine::ScaleMode::Twips;
     Style wanted_;
     Style emitted_;
     bool styled_ = false;

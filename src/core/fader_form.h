@@ -79,12 +79,11 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     /// The markup box's text.
     const std::u16string& markup() const { return markup_; }
 
-    /// Recomputes a group's swatch from its three sliders.
-    void UpdateSwatch(int group);
-    /// Fades the message in the swatches' colours into the markup box and previews it.
-    void FadeCommand(bool wavy);
-
   private:
+    // Recomputes a group's swatch from its three sliders.
+    void UpdateSwatch(int group);
+    // Fades the message in the swatches' colours into the markup box and previews it.
+    void FadeCommand(bool wavy);
     // Runs a send; a window that was active before it is active again after it.
     template <typename Send>
     void keepKeyboard(Send send);

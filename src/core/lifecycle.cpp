@@ -86,7 +86,7 @@ void Lifecycle::sendIm(FaderForm& form, std::u16string_view screenName, std::u16
     });
     // Back in the fader window, the keyboard is taken back from the client; not before the
     // client has closed its notice, or it would take it again.
-    client_.AwaitNoticeClosed(notice);
+    client_.awaitNoticeClosed(notice);
 }
 
 void Lifecycle::openImFader() {
@@ -152,7 +152,7 @@ void Lifecycle::closeChatFader() {
     const std::shared_ptr<FaderForm> form = form2_;
     leave(*form, kChatFaderClosing, Slide::Left);
     exitCode_ = 0;
-    client_.EndAllWaits();
+    client_.endAllWaits();
     if (form1_) {
         form1_->unload();
         form1_.reset();
@@ -160,7 +160,7 @@ void Lifecycle::closeChatFader() {
     form->unload();
     form2_.reset();
     // Windows of links still open are closed if they come within a moment.
-    client_.FinishLinks();
+    client_.finishLinks();
     if (finished_) {
         finished_(*exitCode_);
     }

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/color.h"
 
 namespace quarnel::engine {
 
-/// Coordinate units a drawing surface can be set to.
-enum class ScaleMode { Twips, Pixels };
+/// A font as the preview and the chat lines draw with it.
+struct Font {
+    std::u16string name = u"Arial";
+    double points = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeThrough = false;
+
+    bool operator==(const Font&) const = default;
+};
 
 /// Width and height of a surface's drawing area.
 struct SurfaceSize {
@@ -21,23 +31,8 @@ class DrawingSurface {
   public:
     virtual ~DrawingSurface() = default;
 
-    /// The current coordinate unit.
-    virtual ScaleMode scaleMode() const = 0;
-    /// Sets the coordinate unit.
-    virtual void setScaleMode(ScaleMode mode) = 0;
-
-    /// Sets the font name.
-    virtual void setFontName(std::u16string_view name) = 0;
-    /// Sets the font size in points.
-    virtual void setFontSize(double points) = 0;
-    /// Switches bold on or off.
-    virtual void setBold(bool on) = 0;
-    /// Switches italic on or off.
-    virtual void setItalic(bool on) = 0;
-    /// Switches underline on or off.
-    virtual void setUnderline(bool on) = 0;
-    /// Switches strike-through on or off.
-    virtual void setStrikeThrough(bool on) = 0;
+    /// Sets the font that text is drawn and measured in.
+    virtual void setFont(const Font& font) = 0;
     /// Sets the drawing colour.
     virtual void setColor(PackedColor color) = 0;
 
@@ -45,10 +40,10 @@ class DrawingSurface {
     virtual void clear() = 0;
     /// Draws text with its top-left corner at (x, y), in the current font and colour.
     virtual void drawText(int x, int y, std::u16string_view text) = 0;
-    /// Width of text in the current font, in the current unit.
+    /// Width of text in the current font, in pixels.
     virtual int textWidth(std::u16string_view text) = 0;
 
-    /// Size of the visible area in the current unit, if it has one; nothing drawn at or
+    /// Size of the visible area in pixels, if it has one; nothing drawn at or
     /// beyond it can be seen, so the preview may skip drawing and measuring there.
     virtual std::optional<SurfaceSize> visibleSize() const { return std::nullopt; }
 };

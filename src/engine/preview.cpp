@@ -81,20 +81,14 @@ class PreviewWalk {
   public:
     explicit PreviewWalk(DrawingSurface& strip) : strip_(strip) {}
 
-    void Run(std::u16string_view s) {
-        const ScaleMode savedMode = strip_.scaleMode();
-        strip_.setScaleMode(ScaleMode::Pixels);
+    void run(std::u16string_view s) {
         if (const std::optional<SurfaceSize> size = strip_.visibleSize()) {
             clipped_ = true;
             visible_ = *size;
         }
 
-        strip_.setFontName(u"Arial");
-        strip_.setFontSize(kFontSize);
-        strip_.setBold(false);
-        strip_.setItalic(false);
-        strip_.setUnderline(false);
-        strip_.setStrikeThrough(false);
+        font_.points = kFontSize;
+        strip_.setFont(font_);
         strip_.setColor(0);
         strip_.clear();
 
@@ -105,7 +99,7 @@ class PreviewWalk {
             const char16_t c = s[i];
             if (c == u'<' && lastClose != std::u16string_view::npos && lastClose > i) {
                 const std::size_t close = s.find(u'>', i + 1);
-                ApplyTag(s.substr(i + 1, close - i - 1));
+                applyTag(s.substr(i + 1, close - i - 1));
                 i = close + 1;
             } else if (c == u'+' && s.substr(i, kLineBreakMarker.size()) == kLineBreakMarker) {
                 y_ += kPreviewLineHeight;
@@ -114,15 +108,14 @@ class PreviewWalk {
             } else {
                 // Also a "<" with no ">" after it: it is drawn as typed.
                 const std::size_t units = CharacterUnits(s, i);
-                Draw(s.substr(i, units));
+                draw(s.substr(i, units));
                 i += units;
             }
         }
-        strip_.setScaleMode(savedMode);
     }
 
   private:
-    void Draw(std::u16string_view character) {
+    void draw(std::u16string_view character) {
         const long long left = kMargin + x_;
         const long long top = y_ + shift_;
         // A line is skipped only when even a raised character of it would be out of sight,
@@ -138,30 +131,31 @@ class PreviewWalk {
         x_ += strip_.textWidth(character);
     }
 
-    void ApplyTag(std::u16string_view tag) {
+    void applyTag(std::u16string_view tag) {
         if (tag.size() <= 4) {
-            ApplyShortTag(tag);
+            applyShortTag(tag);
         } else if (StartsWithLowered(tag, u"font color")) {
             // HexToNumber reads lower-case digits as upper case.
             strip_.setColor(TagColor(tag));
         } else if (StartsWithLowered(tag, u"font face")) {
             // The name keeps the case it was written in.
             const std::u16string_view name = FaceName(tag);
-            if (!name.empty()) {
-                strip_.setFontName(name);
+            if (!name.empty() && name != font_.name) {
+                font_.name = name;
+                strip_.setFont(font_);
             }
         }
     }
 
-    void ApplyShortTag(std::u16string_view tag) {
+    void applyShortTag(std::u16string_view tag) {
         if (EqualsLowered(tag, u"u") || EqualsLowered(tag, u"/u")) {
-            strip_.setUnderline(tag.size() == 1);
+            setStyle(font_.underline, tag.size() == 1);
         } else if (EqualsLowered(tag, u"s") || EqualsLowered(tag, u"/s")) {
-            strip_.setStrikeThrough(tag.size() == 1);
+            setStyle(font_.strikeThrough, tag.size() == 1);
         } else if (EqualsLowered(tag, u"b") || EqualsLowered(tag, u"/b")) {
-            strip_.setBold(tag.size() == 1);
+            setStyle(font_.bold, tag.size() == 1);
         } else if (EqualsLowered(tag, u"i") || EqualsLowered(tag, u"/i")) {
-            strip_.setItalic(tag.size() == 1);
+            setStyle(font_.italic, tag.size() == 1);
         } else if (EqualsLowered(tag, u"sup")) {
             shift_ = -1;
         } else if (EqualsLowered(tag, u"sub")) {
@@ -171,7 +165,15 @@ class PreviewWalk {
         }
     }
 
+    void setStyle(bool& style, bool on) {
+        if (style != on) {
+            style = on;
+            strip_.setFont(font_);
+        }
+    }
+
     DrawingSurface& strip_;
+    Font font_;
     bool clipped_ = false;
     SurfaceSize visible_;
     long long x_ = 0;
@@ -184,11 +186,11 @@ class PreviewWalk {
 void DrawMarkupPreview(DrawingSurface& strip, std::u16string_view text, const EventPump& pump) {
     // Most markup holds no carriage return; it is walked where it lies, not copied first.
     if (text.find(u'\r') == std::u16string_view::npos) {
-        PreviewWalk(strip).Run(text);
+        PreviewWalk(strip).run(text);
         return;
     }
     const std::u16string s = ReplaceAll(text, u"\r", kLineBreakMarker, pump);
-    PreviewWalk(strip).Run(s);
+    PreviewWalk(strip).run(s);
 }
 
 }  // namespace quarnel::engine

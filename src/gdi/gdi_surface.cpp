@@ -49,39 +49,11 @@ GdiSurface::~GdiSurface() {
     DeleteDC(dc_);
 }
 
-void GdiSurface::setFontName(std::u16string_view name) {
-    const std::wstring wide = Wide(name);
-    if (wide != fontName_) {
-        fontName_ = wide;
+void GdiSurface::setFont(const engine::Font& font) {
+    if (font != wanted_) {
+        wanted_ = font;
         fontDirty_ = true;
     }
-}
-
-void GdiSurface::setFontSize(double points) {
-    if (points != points_) {
-        points_ = points;
-        fontDirty_ = true;
-    }
-}
-
-void GdiSurface::setBold(bool on) {
-    fontDirty_ = fontDirty_ || bold_ != on;
-    bold_ = on;
-}
-
-void GdiSurface::setItalic(bool on) {
-    fontDirty_ = fontDirty_ || italic_ != on;
-    italic_ = on;
-}
-
-void GdiSurface::setUnderline(bool on) {
-    fontDirty_ = fontDirty_ || underline_ != on;
-    underline_ = on;
-}
-
-void GdiSurface::setStrikeThrough(bool on) {
-    fontDirty_ = fontDirty_ || strike_ != on;
-    strike_ = on;
 }
 
 void GdiSurface::selectFont() {
@@ -89,12 +61,12 @@ void GdiSurface::selectFont() {
         return;
     }
     fontDirty_ = false;
-    const int height = -static_cast<int>(std::lround(points_ * dpi_ / 72.0));
+    const int height = -static_cast<int>(std::lround(wanted_.points * dpi_ / 72.0));
     // Without smoothing: every pixel of a character is drawn in its colour.
-    HFONT next =
-        CreateFontW(height, 0, 0, 0, bold_ ? FW_BOLD : FW_NORMAL, italic_, underline_, strike_,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str());
+    HFONT next = CreateFontW(height, 0, 0, 0, wanted_.bold ? FW_BOLD : FW_NORMAL, wanted_.italic,
+                             wanted_.underline, wanted_.strikeThrough, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, Wide(wanted_.name).c_str());
     HGDIOBJ previous = SelectObject(dc_, next);
     if (oldFont_ == nullptr) {
         oldFont_ = previous;

@@ -23,14 +23,7 @@ class GdiSurface final : public engine::DrawingSurface {
     /// Width and height of the picture in pixels.
     SIZE size() const { return size_; }
 
-    engine::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
-    void setFontName(std::u16string_view name) override;
-    void setFontSize(double points) override;
-    void setBold(bool on) override;
-    void setItalic(bool on) override;
-    void setUnderline(bool on) override;
-    void setStrikeThrough(bool on) override;
+    void setFont(const engine::Font& font) override;
     void setColor(engine::PackedColor color) override { color_ = color; }
     void clear() override;
     void drawText(int x, int y, std::u16string_view text) override;
@@ -47,14 +40,8 @@ class GdiSurface final : public engine::DrawingSurface {
     HGDIOBJ oldFont_ = nullptr;
     SIZE size_{};
     int dpi_;
-    engine::ScaleMode mode_ = engine::ScaleMode::Twips;
     engine::PackedColor color_ = 0;
-    std::wstring fontName_ = L"Arial";
-    double points_ = 9;
-    bool bold_ = false;
-    bool italic_ = false;
-    bool underline_ = false;
-    bool strike_ = false;
+    engine::Font wanted_;
     bool fontDirty_ = true;
 };
 

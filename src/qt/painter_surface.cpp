@@ -21,33 +21,8 @@ PainterSurface::PainterSurface(QPainter& painter, QPoint origin, int width, int 
     fontChanged();
 }
 
-void PainterSurface::setFontName(std::u16string_view name) {
-    font_.setFamily(qt::ToQString(name));
-    fontChanged();
-}
-
-void PainterSurface::setFontSize(double points) {
-    font_.setPointSizeF(points);
-    fontChanged();
-}
-
-void PainterSurface::setBold(bool on) {
-    font_.setBold(on);
-    fontChanged();
-}
-
-void PainterSurface::setItalic(bool on) {
-    font_.setItalic(on);
-    fontChanged();
-}
-
-void PainterSurface::setUnderline(bool on) {
-    font_.setUnderline(on);
-    fontChanged();
-}
-
-void PainterSurface::setStrikeThrough(bool on) {
-    font_.setStrikeOut(on);
+void PainterSurface::setFont(const engine::Font& font) {
+    font_ = ToQFont(font, font_);
     fontChanged();
 }
 

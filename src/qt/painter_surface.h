@@ -14,14 +14,7 @@ class PainterSurface final : public engine::DrawingSurface {
     /// Draws at `origin` with lines `lineHeight` pixels apart.
     PainterSurface(QPainter& painter, QPoint origin, int width, int lineHeight);
 
-    engine::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
-    void setFontName(std::u16string_view name) override;
-    void setFontSize(double points) override;
-    void setBold(bool on) override;
-    void setItalic(bool on) override;
-    void setUnderline(bool on) override;
-    void setStrikeThrough(bool on) override;
+    void setFont(const engine::Font& font) override;
     void setColor(engine::PackedColor color) override { color_ = color; }
     void clear() override {}
     void drawText(int x, int y, std::u16string_view text) override;
@@ -35,7 +28,6 @@ class PainterSurface final : public engine::DrawingSurface {
     QPoint origin_;
     int width_;
     int lineHeight_;
-    engine::ScaleMode mode_ = engine::ScaleMode::Pixels;
     QFont font_;
     engine::PackedColor color_ = 0;
     int ascent_ = 0;

@@ -72,40 +72,10 @@ QPainter& PreviewStrip::painter() {
     return *painter_;
 }
 
-void PreviewStrip::setFontName(std::u16string_view name) {
-    font_.setFamily(ToQString(name));
-    fontChanged();
-}
-
-void PreviewStrip::setFontSize(double points) {
-    font_.setPointSizeF(points);
-    fontChanged();
-}
-
-void PreviewStrip::setBold(bool on) {
-    if (font_.bold() != on) {
-        font_.setBold(on);
-        fontChanged();
-    }
-}
-
-void PreviewStrip::setItalic(bool on) {
-    if (font_.italic() != on) {
-        font_.setItalic(on);
-        fontChanged();
-    }
-}
-
-void PreviewStrip::setUnderline(bool on) {
-    if (font_.underline() != on) {
-        font_.setUnderline(on);
-        fontChanged();
-    }
-}
-
-void PreviewStrip::setStrikeThrough(bool on) {
-    if (font_.strikeOut() != on) {
-        font_.setStrikeOut(on);
+void PreviewStrip::setFont(const engine::Font& font) {
+    const QFont next = ToQFont(font, font_);
+    if (next != font_) {
+        font_ = next;
         fontChanged();
     }
 }

@@ -30,14 +30,7 @@ class PreviewStrip : public QFrame, public engine::DrawingSurface {
     /// The font as last set.
     const QFont& drawingFont() const { return font_; }
 
-    engine::ScaleMode scaleMode() const override { return mode_; }
-    void setScaleMode(engine::ScaleMode mode) override { mode_ = mode; }
-    void setFontName(std::u16string_view name) override;
-    void setFontSize(double points) override;
-    void setBold(bool on) override;
-    void setItalic(bool on) override;
-    void setUnderline(bool on) override;
-    void setStrikeThrough(bool on) override;
+    void setFont(const engine::Font& font) override;
     void setColor(engine::PackedColor color) override { color_ = color; }
     void clear() override;
     void drawText(int x, int y, std::u16string_view text) override;
@@ -56,7 +49,6 @@ class PreviewStrip : public QFrame, public engine::DrawingSurface {
     const QFontMetrics& metrics();
     QPainter& painter();
 
-    engine::ScaleMode mode_ = engine::ScaleMode::Twips;
     QFont font_;
     engine::PackedColor color_ = 0;
     QImage image_;

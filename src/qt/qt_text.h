@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <string_view>
+
+#include "engine/drawing_surface.h"
 
 namespace quarnel::qt {
 
@@ -16,6 +19,17 @@ inline std::u16string_view View(const QString& text) {
 inline QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()),
                    static_cast<qsizetype>(text.size()));
+}
+
+/// `base` with the name, size and styles of `font`.
+inline QFont ToQFont(const engine::Font& font, QFont base) {
+    base.setFamily(ToQString(font.name));
+    base.setPointSizeF(font.points);
+    base.setBold(font.bold);
+    base.setItalic(font.italic);
+    base.setUnderline(font.underline);
+    base.setStrikeOut(font.strikeThrough);
+    return base;
 }
 
 }  // namespace quarnel::qt

@@ -44,23 +44,20 @@ class LaidOutLine {
     }
 
   private:
-    static void Plain(engine::DrawingSurface& surface) {
-        surface.setFontName(u"Arial");
-        surface.setFontSize(10);
-        surface.setBold(false);
-        surface.setItalic(false);
-        surface.setUnderline(false);
-        surface.setStrikeThrough(false);
+    static void Plain(engine::DrawingSurface& surface, bool bold = false) {
+        engine::Font font;
+        font.points = 10;
+        font.bold = bold;
+        surface.setFont(font);
     }
 
     // "Name: " in grey bold, drawn or not; its width.
     int speaker(bool drawing, int top) {
-        Plain(surface_);
+        Plain(surface_, !line_.speaker.empty());
         if (line_.speaker.empty()) {
             return 0;
         }
         const std::u16string said = line_.speaker + u": ";
-        surface_.setBold(true);
         surface_.setColor(kSpeakerColor);
         if (drawing) {
             surface_.drawText(kMargin, top, said);
@@ -83,8 +80,6 @@ class LaidOutLine {
 
 void DrawChatLines(engine::DrawingSurface& surface, const std::vector<ChatLine>& lines,
                    const ChatLayout& layout) {
-    const engine::ScaleMode savedMode = surface.scaleMode();
-    surface.setScaleMode(engine::ScaleMode::Pixels);
     surface.clear();
     if (layout.newestAtBottom) {
         int bottom = layout.size.height - 2;
@@ -101,7 +96,6 @@ void DrawChatLines(engine::DrawingSurface& surface, const std::vector<ChatLine>&
             top += laidOut.rows() * layout.rowHeight;
         }
     }
-    surface.setScaleMode(savedMode);
 }
 
 }  // namespace quarnel::standin

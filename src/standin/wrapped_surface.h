@@ -37,14 +37,7 @@ class WrappedSurface final : public engine::DrawingSurface {
     /// Whether characters past the last row were left out.
     bool cut() const { return cut_; }
 
-    engine::ScaleMode scaleMode() const override { return target_.scaleMode(); }
-    void setScaleMode(engine::ScaleMode mode) override { target_.setScaleMode(mode); }
-    void setFontName(std::u16string_view name) override { target_.setFontName(name); }
-    void setFontSize(double points) override { target_.setFontSize(points); }
-    void setBold(bool on) override { target_.setBold(on); }
-    void setItalic(bool on) override { target_.setItalic(on); }
-    void setUnderline(bool on) override { target_.setUnderline(on); }
-    void setStrikeThrough(bool on) override { target_.setStrikeThrough(on); }
+    void setFont(const engine::Font& font) override { target_.setFont(font); }
     void setColor(engine::PackedColor color) override { target_.setColor(color); }
     // The target holds several lines: its owner clears it once, before the first.
     void clear() override {}

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/tick_count.h"
+#include "automation/win32_tick_count.h"
 #include "engine/preview.h"
 #include "engine/utf8.h"
 #include "standin/chat_lines.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "automation/tick_count.h"
+#include "automation/win32_tick_count.h"
 
 namespace quarnel::testing {
 
@@ -38,7 +38,8 @@ class StandinProcess {
                       std::to_string(GetCurrentProcessId()) + ".txt";
         DeleteFileA(transcript_.c_str());
         SetEnvironmentVariableA("QUARNEL_STANDIN_TRANSCRIPT", transcript_.c_str());
-        for (const char* name : {"QUARNEL_STANDIN_ROOM", "QUARNEL_STANDIN_OFFLINE", "QUARNEL_STANDIN_HANG_MS"}) {
+        for (const char* name :
+             {"QUARNEL_STANDIN_ROOM", "QUARNEL_STANDIN_OFFLINE", "QUARNEL_STANDIN_HANG_MS"}) {
             SetEnvironmentVariableA(name, nullptr);
         }
         SetEnvironmentVariableA("QUARNEL_STANDIN_LATENCY_MS", "150");

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "automation/client_automation.h"
-#include "automation/tick_count.h"
 #include "automation/win32_event_pump.h"
+#include "automation/win32_tick_count.h"
 #include "automation/win32_window_operations.h"
 #include "engine/utf8.h"
 #include "standin/client_rules.h"
@@ -258,7 +258,7 @@ TEST(Win32Automation, AnAbandonedSendLeavesNoWindowAndTheUsersOwnIsUntouched) {
     // that could claim a window, so its window, however soon the client opens it, comes
     // to a send that has ended.
     std::vector<SendReport> reports;
-    d.automation.SetObserver([&](const SendReport& r) { reports.push_back(r); });
+    d.automation.setObserver([&](const SendReport& r) { reports.push_back(r); });
     d.automation.SendInstantMessage(u"Pal One", u"never sent", [&] {
         return !reports.empty() && reports.back().state == SendState::LinkTyped;
     });
@@ -284,11 +284,11 @@ TEST(Win32Automation, AClientClosedMidSendEndsTheSendAndSaysWhy) {
         ASSERT_TRUE(standin.running());
         Driver d;
         std::vector<SendState> states;
-        d.automation.SetObserver([&](const SendReport& r) { states.push_back(r.state); });
+        d.automation.setObserver([&](const SendReport& r) { states.push_back(r.state); });
         bool closed = false;
         d.pump.onEvents = [&] {
-            if (!closed && (states.back() == (afterClick ? SendState::Clicked
-                                                         : SendState::LinkTyped))) {
+            if (!closed &&
+                (states.back() == (afterClick ? SendState::Clicked : SendState::LinkTyped))) {
                 closed = true;
                 PostMessageA(FindWindowA("AOL Frame25", nullptr), WM_CLOSE, 0, 0);
             }
@@ -311,7 +311,7 @@ TEST(Win32Automation, NoClientRunningSendsNothing) {
     SteadyClock clock;
     ClientAutomation automation(windows, pump, clock);
     std::vector<SendState> states;
-    automation.SetObserver([&](const SendReport& r) { states.push_back(r.state); });
+    automation.setObserver([&](const SendReport& r) { states.push_back(r.state); });
     EXPECT_EQ(automation.FindChatRoom(), 0u);
     automation.SendChatLine(u"nobody");
     automation.SendInstantMessage(u"Buddy", u"nobody");
@@ -332,7 +332,7 @@ TEST(Win32Automation, ALateWindowIsNeverTakenForTheNextSend) {
                                 {std::chrono::milliseconds(300), std::chrono::milliseconds(5000),
                                  std::chrono::milliseconds(10000)});
     std::vector<SendReport> reports;
-    automation.SetObserver([&](const SendReport& r) { reports.push_back(r); });
+    automation.setObserver([&](const SendReport& r) { reports.push_back(r); });
     automation.SendInstantMessage(u"Pal One", u"for one");
     automation.SendInstantMessage(u"Pal Two", u"for two");
     // Each send gave up on its window and had its late window closed as it came: neither

@@ -227,8 +227,9 @@ COLORREF TagColour(const std::u16string& markup, std::size_t index) {
 
 TEST(GdiSurface, ACharacterBeyondSixteenBitsIsOneBoxWide) {
     GdiSurface s(200, 40, 96);
-    s.setFontName(u"Arial");
-    s.setFontSize(12);
+    engine::Font font;
+    font.points = 12;
+    s.setFont(font);
     const int box = s.textWidth(u"\u25A1");
     EXPECT_GT(box, 0);
     EXPECT_EQ(s.textWidth(u"\U0001F600"), box);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "automation/tick_count.h"
+#include "automation/win32_tick_count.h"
 #include "core/announcements.h"
 #include "core/form_layouts.h"
 #include "engine/gradient.h"

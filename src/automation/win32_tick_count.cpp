@@ -1,4 +1,4 @@
-#include "automation/tick_count.h"
+#include "automation/win32_tick_count.h"
 
 #include <windows.h>
 
