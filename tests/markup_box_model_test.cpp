@@ -142,6 +142,54 @@ TEST(MarkupBoxModel, ShiftedKeysMoveTheCursorAndTheViewFollows) {
     EXPECT_EQ(b.model.top(), 0);
 }
 
+TEST(MarkupBoxModel, KeysScrollSelectOrAskForACopy) {
+    // Four lines of ten, two in view, the second line at the top, nothing selected.
+    const std::u16string text = u"abcdefghijabcdefghijabcdefghijabcdefghij";
+    const struct {
+        KeyPress press;
+        BoxKeyResult result;
+        int top;
+        std::size_t start, end;  // the selection
+    } cases[] = {
+        {{Key::Down}, BoxKeyResult::Scrolled, 2, 0, 0},
+        {{Key::Up}, BoxKeyResult::Scrolled, 0, 0, 0},
+        {{Key::PageDown}, BoxKeyResult::Scrolled, 2, 0, 0},
+        {{Key::PageUp}, BoxKeyResult::Scrolled, 0, 0, 0},
+        {{Key::Home}, BoxKeyResult::Scrolled, 0, 0, 0},
+        {{Key::End}, BoxKeyResult::Scrolled, 2, 0, 0},
+        {{Key::Home, false, true}, BoxKeyResult::Scrolled, 0, 0, 0},
+        {{Key::End, false, true}, BoxKeyResult::Scrolled, 2, 0, 0},
+        {{Key::Left}, BoxKeyResult::Scrolled, 1, 0, 0},
+        {{Key::Right, true}, BoxKeyResult::Selected, 0, 0, 1},
+        {{Key::Down, true}, BoxKeyResult::Selected, 1, 0, 10},
+        {{Key::End, true}, BoxKeyResult::Selected, 0, 0, 10},
+        {{Key::End, true, true}, BoxKeyResult::Selected, 2, 0, 40},
+        {{Key::PageDown, true}, BoxKeyResult::Selected, 1, 0, 20},
+        {{Key::A, false, true}, BoxKeyResult::Selected, 1, 0, 40},
+        {{Key::C, false, true}, BoxKeyResult::Copy, 1, 0, 0},
+        {{Key::Insert, false, true}, BoxKeyResult::Copy, 1, 0, 0},
+        {{Key::A}, BoxKeyResult::Ignored, 1, 0, 0},
+        {{Key::C}, BoxKeyResult::Ignored, 1, 0, 0},
+        {{Key::Insert}, BoxKeyResult::Ignored, 1, 0, 0},
+        {{Key::Other, true, true}, BoxKeyResult::Ignored, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Box b(text);
+        b.model.scrollTo(1);
+        const int key = static_cast<int>(c.press.key);
+        EXPECT_EQ(b.model.key(c.press), c.result) << key << " " << c.press.shift << c.press.control;
+        EXPECT_EQ(b.model.top(), c.top) << key << " " << c.press.shift << c.press.control;
+        EXPECT_EQ(b.model.selectionStart(), c.start) << key;
+        EXPECT_EQ(b.model.selectionEnd(), c.end) << key << " " << c.press.shift << c.press.control;
+    }
+    // After a selection, Shift+Home goes back to the start of the cursor's line.
+    Box b(text);
+    b.model.key({Key::End, true, true});
+    b.model.key({Key::Home, true});
+    EXPECT_EQ(b.model.selectionStart(), 0u);
+    EXPECT_EQ(b.model.selectionEnd(), 30u);
+}
+
 // Where a line wraps, its end and the next line's start are one position in the text. As
 // in an editor, the cursor that got there from the line above (End, or a press past the
 // line's end) stays on that line, and moves from there as from that line.

@@ -104,6 +104,51 @@ void MarkupBoxModel::scroll(BoxMove move) {
     }
 }
 
+BoxKeyResult MarkupBoxModel::key(KeyPress press) {
+    if (press.control && press.key == Key::A) {
+        selectAll();
+        return BoxKeyResult::Selected;
+    }
+    if (press.control && (press.key == Key::C || press.key == Key::Insert)) {
+        return BoxKeyResult::Copy;
+    }
+    BoxMove move{};
+    switch (press.key) {
+        case Key::Left:
+            move = BoxMove::CharBack;
+            break;
+        case Key::Right:
+            move = BoxMove::CharForward;
+            break;
+        case Key::Up:
+            move = BoxMove::LineUp;
+            break;
+        case Key::Down:
+            move = BoxMove::LineDown;
+            break;
+        case Key::PageUp:
+            move = BoxMove::PageUp;
+            break;
+        case Key::PageDown:
+            move = BoxMove::PageDown;
+            break;
+        case Key::Home:
+            move = press.shift && !press.control ? BoxMove::LineStart : BoxMove::TextStart;
+            break;
+        case Key::End:
+            move = press.shift && !press.control ? BoxMove::LineEnd : BoxMove::TextEnd;
+            break;
+        default:
+            return BoxKeyResult::Ignored;
+    }
+    if (press.shift) {
+        extend(move);
+        return BoxKeyResult::Selected;
+    }
+    scroll(move);
+    return BoxKeyResult::Scrolled;
+}
+
 std::u16string_view MarkupBoxModel::selectedText() const {
     return std::u16string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart());
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/text_wrap.h"
 
 namespace quarnel::core {
@@ -24,6 +25,9 @@ enum class BoxMove {
     TextStart,
     TextEnd,
 };
+
+/// What a key did in the markup box: what a front end shows again, or does itself.
+enum class BoxKeyResult { Ignored, Scrolled, Selected, Copy };
 
 /// The markup box without a toolkit: the text, its wrapping at the box's width, the lines
 /// in view, and the selection as a range that the mouse and the keys move. A front end
@@ -75,6 +79,11 @@ class MarkupBoxModel {
     void selectAll();
     /// Moves the cursor, keeping the anchor, and scrolls it into view.
     void extend(BoxMove move);
+    /// A key in the box. Ctrl+C and Ctrl+Insert ask the front end to copy, Ctrl+A selects
+    /// all. The arrows, Page Up, Page Down, Home and End scroll (Home and End to the top and
+    /// bottom); with Shift they move the selection's end instead, Shift+Home and Shift+End
+    /// to the ends of the line, with Ctrl as well to the ends of the text.
+    BoxKeyResult key(KeyPress press);
 
     /// The width of text [from, to) as drawn in one run.
     double widthOf(std::size_t from, std::size_t to) const;

@@ -15,9 +15,11 @@
 #include <limits>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/tips.h"
 #include "core/twips.h"
 #include "qt/dark_thumb.h"
+#include "qt/qt_keys.h"
 #include "qt/qt_text.h"
 
 // The pictures live in this static library; their registration must be named
@@ -132,34 +134,17 @@ class Slider : public QScrollBar {
     }
 
   protected:
-    // The keys of the window system's own scroll bars: Left, Up and Page Up lower
-    // the value, Right, Down and Page Down raise it, Home and End go to the ends.
     void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-            case Qt::Key_Left:
-            case Qt::Key_Up:
-                triggerAction(SliderSingleStepSub);
-                break;
-            case Qt::Key_Right:
-            case Qt::Key_Down:
-                triggerAction(SliderSingleStepAdd);
-                break;
-            case Qt::Key_PageUp:
-                triggerAction(SliderPageStepSub);
-                break;
-            case Qt::Key_PageDown:
-                triggerAction(SliderPageStepAdd);
-                break;
-            case Qt::Key_Home:
-                triggerAction(SliderToMinimum);
-                break;
-            case Qt::Key_End:
-                triggerAction(SliderToMaximum);
-                break;
-            default:
-                QScrollBar::keyPressEvent(event);
-                return;
+        const std::optional<core::SliderStep> step = core::SliderKeyStep(ToKeyPress(*event));
+        if (!step) {
+            QScrollBar::keyPressEvent(event);
+            return;
         }
+        // In SliderStep's order.
+        static constexpr SliderAction kActions[] = {SliderSingleStepSub, SliderSingleStepAdd,
+                                                    SliderPageStepSub,   SliderPageStepAdd,
+                                                    SliderToMinimum,     SliderToMaximum};
+        triggerAction(kActions[static_cast<int>(*step)]);
         event->accept();
     }
 };
@@ -185,22 +170,26 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
         setPalette(p);
         setAutoFillBackground(true);
     }
-    std::vector<std::pair<int, QWidget*>> tabOrder;
+    std::vector<QWidget*> widgets;
+    std::size_t lastInTab = 0;
     for (const ControlLayout& c : layout.controls) {
         QWidget* widget = build(c);
         widget->setStyle(Style());
         widget->setObjectName(QString::fromLatin1(c.name));
         widget->setGeometry(PixelRect(c));
-        if (widget->focusPolicy() != Qt::NoFocus) {
-            tabOrder.emplace_back(c.tab, widget);
+        widgets.push_back(widget);
+    }
+    for (const std::size_t i : core::TabOrder(layout)) {
+        if (!core::TakesFocus(layout.controls[i].kind)) {
+            continue;
         }
+        if (firstInTab_ == nullptr) {
+            firstInTab_ = widgets[i];
+        } else {
+            QWidget::setTabOrder(widgets[lastInTab], widgets[i]);
+        }
+        lastInTab = i;
     }
-    std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    }
-    firstInTab_ = tabOrder.empty() ? nullptr : tabOrder.front().second;
     // A window is made some time before it is shown (the opening announcement pauses in
     // between): its native window, styles, fonts and first layout are made ready then, so
     // that showing it costs little.

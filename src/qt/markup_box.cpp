@@ -16,6 +16,7 @@
 #include "core/slider_geometry.h"
 #include "core/text_wrap.h"
 #include "qt/dark_thumb.h"
+#include "qt/qt_keys.h"
 #include "qt/qt_text.h"
 
 namespace quarnel::qt {
@@ -299,53 +300,22 @@ void MarkupBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MarkupBox::keyPressEvent(QKeyEvent* event) {
-    using core::BoxMove;
-    // Shifted, the keys move the selection's end; plain, they scroll.
-    static const std::pair<QKeySequence::StandardKey, BoxMove> kSelects[] = {
-        {QKeySequence::SelectPreviousChar, BoxMove::CharBack},
-        {QKeySequence::SelectNextChar, BoxMove::CharForward},
-        {QKeySequence::SelectPreviousLine, BoxMove::LineUp},
-        {QKeySequence::SelectNextLine, BoxMove::LineDown},
-        {QKeySequence::SelectPreviousPage, BoxMove::PageUp},
-        {QKeySequence::SelectNextPage, BoxMove::PageDown},
-        {QKeySequence::SelectStartOfLine, BoxMove::LineStart},
-        {QKeySequence::SelectEndOfLine, BoxMove::LineEnd},
-        {QKeySequence::SelectStartOfDocument, BoxMove::TextStart},
-        {QKeySequence::SelectEndOfDocument, BoxMove::TextEnd},
-    };
-    static const std::pair<QKeySequence::StandardKey, BoxMove> kScrolls[] = {
-        {QKeySequence::MoveToPreviousLine, BoxMove::LineUp},
-        {QKeySequence::MoveToNextLine, BoxMove::LineDown},
-        {QKeySequence::MoveToPreviousPage, BoxMove::PageUp},
-        {QKeySequence::MoveToNextPage, BoxMove::PageDown},
-        {QKeySequence::MoveToStartOfDocument, BoxMove::TextStart},
-        {QKeySequence::MoveToEndOfDocument, BoxMove::TextEnd},
-    };
-    event->accept();
-    if (event == QKeySequence::Copy) {
-        copy();
-        return;
-    }
-    if (event == QKeySequence::SelectAll) {
-        selectAll();
-        return;
-    }
-    for (const auto& [keys, move] : kSelects) {
-        if (event == keys) {
-            model_.extend(move);
+    switch (model_.key(ToKeyPress(*event))) {
+        case core::BoxKeyResult::Copy:
+            copy();
+            break;
+        case core::BoxKeyResult::Selected:
             selectionChanged();
-            return;
-        }
-    }
-    for (const auto& [keys, move] : kScrolls) {
-        if (event == keys) {
-            model_.scroll(move);
+            break;
+        case core::BoxKeyResult::Scrolled:
             showTop();
+            break;
+        case core::BoxKeyResult::Ignored:
+            // Read-only: typing changes nothing, and Tab moves on as usual.
+            QAbstractScrollArea::keyPressEvent(event);
             return;
-        }
     }
-    // Read-only: typing changes nothing, and Tab moves on as usual.
-    QAbstractScrollArea::keyPressEvent(event);
+    event->accept();
 }
 
 void MarkupBox::contextMenuEvent(QContextMenuEvent* event) {

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "core/keys.h"
 #include "core/tips.h"
 #include "core/twips.h"
 #include "gdi/wide_text.h"
@@ -153,17 +154,12 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     own_ = std::make_unique<Win32OwnWindow>(window_, dpi_);
 
     // Child windows are created in tab order: the dialog manager tabs in creation order.
-    std::vector<std::size_t> order(layout_.controls.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return layout_.controls[a].tab < layout_.controls[b].tab;
-    });
     controls_.assign(layout_.controls.size(), nullptr);
-    for (const std::size_t i : order) {
+    for (const std::size_t i : core::TabOrder(layout_)) {
         const ControlLayout& c = layout_.controls[i];
         controls_[i] = build(c, kFirstControlId + static_cast<int>(i));
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font(c.look)), FALSE);
-        if (firstInTab_ == nullptr && c.kind != ControlKind::Label) {
+        if (firstInTab_ == nullptr && core::TakesFocus(c.kind)) {
             firstInTab_ = controls_[i];
         }
     }

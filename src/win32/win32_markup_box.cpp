@@ -4,6 +4,7 @@
 
 #include "gdi/wide_text.h"
 #include "win32/bar_painter.h"
+#include "win32/win32_keys.h"
 
 namespace quarnel::win32 {
 
@@ -259,51 +260,17 @@ void Win32MarkupBox::copy() const {
 }
 
 void Win32MarkupBox::key(WPARAM key) {
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    if (control && key == 'A') {
-        model_.selectAll();
-    } else if (control && (key == 'C' || key == VK_INSERT)) {
-        copy();
-        return;
-    }
-    BoxMove move{};
-    switch (key) {
-        case VK_LEFT:
-            move = BoxMove::CharBack;
+    switch (model_.key(ToKeyPress(key))) {
+        case core::BoxKeyResult::Copy:
+            copy();
             break;
-        case VK_RIGHT:
-            move = BoxMove::CharForward;
-            break;
-        case VK_UP:
-            move = BoxMove::LineUp;
-            break;
-        case VK_DOWN:
-            move = BoxMove::LineDown;
-            break;
-        case VK_PRIOR:
-            move = BoxMove::PageUp;
-            break;
-        case VK_NEXT:
-            move = BoxMove::PageDown;
-            break;
-        case VK_HOME:
-            move = shift && !control ? BoxMove::LineStart : BoxMove::TextStart;
-            break;
-        case VK_END:
-            move = shift && !control ? BoxMove::LineEnd : BoxMove::TextEnd;
-            break;
-        default:
+        case core::BoxKeyResult::Selected:
+        case core::BoxKeyResult::Scrolled:
             changed();
-            return;
+            break;
+        case core::BoxKeyResult::Ignored:
+            break;
     }
-    // Shifted, the keys move the selection's end; plain, they scroll.
-    if (shift) {
-        model_.extend(move);
-    } else {
-        model_.scroll(move);
-    }
-    changed();
 }
 
 void Win32MarkupBox::contextMenu(LPARAM lParam) {

@@ -1,8 +1,10 @@
 #include "win32/win32_slider.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "win32/bar_painter.h"
+#include "win32/win32_keys.h"
 
 namespace quarnel::win32 {
 
@@ -125,32 +127,14 @@ void Win32Slider::release() {
 }
 
 void Win32Slider::key(WPARAM key) {
-    int code = -1;
-    switch (key) {
-        case VK_LEFT:
-        case VK_UP:
-            code = SB_LINELEFT;
-            break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            code = SB_LINERIGHT;
-            break;
-        case VK_PRIOR:
-            code = SB_PAGELEFT;
-            break;
-        case VK_NEXT:
-            code = SB_PAGERIGHT;
-            break;
-        case VK_HOME:
-            code = SB_LEFT;
-            break;
-        case VK_END:
-            code = SB_RIGHT;
-            break;
-        default:
-            return;
+    const std::optional<core::SliderStep> step = core::SliderKeyStep(ToKeyPress(key));
+    if (!step) {
+        return;
     }
-    notify(code);
+    // In SliderStep's order.
+    static constexpr int kCodes[] = {SB_LINELEFT,  SB_LINERIGHT, SB_PAGELEFT,
+                                     SB_PAGERIGHT, SB_LEFT,      SB_RIGHT};
+    notify(kCodes[static_cast<int>(*step)]);
     notify(SB_ENDSCROLL);
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "core/control_layout.h"
+
+namespace quarnel::core {
+
+/// The keys the fader windows give a meaning to; every other key is `Other`.
+enum class Key { Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Insert, A, C };
+
+/// A key pressed, with the modifiers held: what a front end makes of its toolkit's event.
+struct KeyPress {
+    Key key = Key::Other;
+    bool shift = false;
+    bool control = false;
+};
+
+/// What a key does to a slider's value.
+enum class SliderStep { Down, Up, PageDown, PageUp, ToMinimum, ToMaximum };
+
+/// The window system's scroll-bar keys: Left, Up and Page Up lower the value, Right, Down
+/// and Page Down raise it, Home and End go to the ends; any modifier is ignored. Nothing for
+/// another key.
+std::optional<SliderStep> SliderKeyStep(KeyPress press);
+
+/// Whether a control of this kind takes the keyboard (and so has a place in the tab order).
+constexpr bool TakesFocus(ControlKind kind) {
+    return kind != ControlKind::Label;
+}
+
+/// The indices of a window's controls, ordered by their tab places (ties keep the table's
+/// order): the order a front end creates them in, or links them for Tab, skipping those
+/// that do not take the keyboard.
+std::vector<std::size_t> TabOrder(const FormLayout& layout);
+
+}  // namespace quarnel::core
