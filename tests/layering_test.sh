@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layering check passes on the tree as it is, and on a tree of its own it refuses every
 # include that crosses the layers, in every form that compiles, and lets every other pass.
-# The rules below are this test's own copy of ARCHITECTURE.md's table: were they read from
-# the check, a rule changed there would change here too and go unnoticed.
+# The rules below are this test's own copy of ARCHITECTURE.md's table, which the check
+# reads: were they read from there too, a rule changed there would go unnoticed.
 # Argument: the source root.
 set -uo pipefail
 root="$1"
@@ -28,8 +28,9 @@ core|engine automation core|none
 standin|engine automation standin|none
 cli|engine cli|none
 qt|engine automation core standin qt|qt
-win32|engine automation core win32|windows
-win32_standin|engine automation standin win32_standin|windows
+gdi|engine gdi|windows
+win32|engine automation core gdi win32|windows
+win32_standin|engine automation standin gdi win32_standin|windows
 walkthrough|engine automation core standin qt walkthrough|qt
 "
 folders=$(cut -d'|' -f1 <<<"$rules" | xargs)

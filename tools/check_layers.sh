@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks that each folder of src/ includes only the folders beneath it (see
-# ARCHITECTURE.md) and that only the front ends, the automation's Windows backend and
-# the Windows stand-in reach a toolkit. Usage: check_layers.sh [SOURCE_ROOT]
+# Checks that each folder of src/ includes only the folders ARCHITECTURE.md's table lets it,
+# and that only the front ends, the automation's Windows backend and the Windows programs
+# reach a toolkit. Usage: check_layers.sh [SOURCE_ROOT]
 #
 # An include is judged by the file it names, found as the compiler finds it: a quoted name
 # beside the including file first, then under src/ (on every target's include path), so
@@ -10,28 +10,30 @@
 set -uo pipefail
 root="$(cd "${1:-$(dirname "$0")/../src}" && pwd)"
 
-# folder: the folders it may include | the toolkit it may include (qt, windows or none)
-rules="
-engine:        engine                                          | none
-automation:    engine automation                               | windows
-core:          engine automation core                          | none
-standin:       engine automation standin                       | none
-cli:           engine cli                                      | none
-gdi:           engine gdi                                      | windows
-qt:            engine automation core standin qt               | qt
-win32:         engine automation core gdi win32                | windows
-win32_standin: engine automation standin gdi win32_standin     | windows
-walkthrough:   engine automation core standin qt walkthrough   | qt
-"
-
+# The rules are ARCHITECTURE.md's table: a row "| `src/FOLDER` | what it is | FOLDERS; TOOLKIT |",
+# where FOLDERS is a comma-separated list or "none" and TOOLKIT is Qt or <windows.h>.
+architecture="$(dirname "$0")/../ARCHITECTURE.md"
 declare -A allowed toolkit
-while IFS= read -r line; do
-    [ -z "$line" ] && continue
-    folder="${line%%:*}"
-    rest="${line#*:}"
-    allowed[$folder]=" $(echo ${rest%%|*}) "
-    toolkit[$folder]="$(echo ${rest#*|})"
-done <<<"$rules"
+while IFS='|' read -r _ where _ may _; do
+    folder="$(sed -n 's/^ *`src\/\([a-z0-9_]*\)` *$/\1/p' <<<"$where")"
+    [ -z "$folder" ] && continue
+    may="${may//\`/}"
+    folders="${may%%;*}"
+    [ "$(echo $folders)" = none ] && folders=""
+    allowed[$folder]=" $folder $(echo ${folders//,/ }) "
+    toolkit[$folder]=none
+    if [[ "$may" == *";"* ]]; then
+        case "$(echo ${may#*;})" in
+            Qt) toolkit[$folder]=qt ;;
+            "<windows.h>") toolkit[$folder]=windows ;;
+            *) echo "ARCHITECTURE.md: src/$folder: unknown toolkit '${may#*;}'" && exit 1 ;;
+        esac
+    fi
+done <"$architecture"
+if [ "${#allowed[@]}" -eq 0 ]; then
+    echo "ARCHITECTURE.md holds no rows of src/ folders"
+    exit 1
+fi
 
 # Collapses "." and ".." in an absolute path, whether or not it exists.
 normalise() {
@@ -73,7 +75,7 @@ refuse() {
 for dir in "$root"/*/; do
     folder="$(basename "$dir")"
     if [ -z "${allowed[$folder]+set}" ]; then
-        refuse "src/$folder: a folder with no rule in tools/check_layers.sh"
+        refuse "src/$folder: a folder with no rule in ARCHITECTURE.md"
         continue
     fi
     while IFS=: read -r file number text; do

@@ -28,26 +28,16 @@ std::wstring Drawn(std::u16string_view text) {
 }  // namespace
 
 GdiSurface::GdiSurface(int width, int height, int dpi) : size_{width, height}, dpi_(dpi) {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    oldBitmap_ = SelectObject(dc_, bitmap_);
-    SetBkMode(dc_, TRANSPARENT);
+    {
+        const WindowDc screen(nullptr);
+        bitmap_.reset(CreateCompatibleBitmap(screen.get(), width, height));
+    }
+    bitmapSelection_.emplace(dc_.get(), bitmap_.get());
+    SetBkMode(dc_.get(), TRANSPARENT);
     clear();
 }
 
-GdiSurface::~GdiSurface() {
-    if (oldFont_ != nullptr) {
-        SelectObject(dc_, oldFont_);
-    }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-    SelectObject(dc_, oldBitmap_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
+GdiSurface::~GdiSurface() = default;
 
 void GdiSurface::setFont(const engine::Font& font) {
     if (font != wanted_) {
@@ -67,34 +57,34 @@ void GdiSurface::selectFont() {
                              wanted_.underline, wanted_.strikeThrough, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, Wide(wanted_.name).c_str());
-    HGDIOBJ previous = SelectObject(dc_, next);
-    if (oldFont_ == nullptr) {
-        oldFont_ = previous;
+    // The first font's selection puts the context's own back at the end; the font it
+    // replaces is no longer selected once the next one is.
+    if (fontSelection_) {
+        SelectObject(dc_.get(), next);
+    } else {
+        fontSelection_.emplace(dc_.get(), next);
     }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-    font_ = next;
+    font_.reset(next);
 }
 
 void GdiSurface::clear() {
     const RECT all{0, 0, size_.cx, size_.cy};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(dc_.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 void GdiSurface::drawText(int x, int y, std::u16string_view text) {
     selectFont();
     // A packed colour is a COLORREF: red in the lowest byte.
-    SetTextColor(dc_, static_cast<COLORREF>(color_) & 0xFFFFFF);
+    SetTextColor(dc_.get(), static_cast<COLORREF>(color_) & 0xFFFFFF);
     const std::wstring drawn = Drawn(text);
-    TextOutW(dc_, x, y, drawn.c_str(), static_cast<int>(drawn.size()));
+    TextOutW(dc_.get(), x, y, drawn.c_str(), static_cast<int>(drawn.size()));
 }
 
 int GdiSurface::textWidth(std::u16string_view text) {
     selectFont();
     SIZE extent{};
     const std::wstring drawn = Drawn(text);
-    GetTextExtentPoint32W(dc_, drawn.c_str(), static_cast<int>(drawn.size()), &extent);
+    GetTextExtentPoint32W(dc_.get(), drawn.c_str(), static_cast<int>(drawn.size()), &extent);
     return static_cast<int>(extent.cx);
 }
 

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/drawing_surface.h"
+#include "gdi/gdi_objects.h"
 
 namespace quarnel::gdi {
 
@@ -19,7 +21,7 @@ class GdiSurface final : public engine::DrawingSurface {
     GdiSurface& operator=(const GdiSurface&) = delete;
 
     /// The memory device context holding the picture.
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dc_.get(); }
     /// Width and height of the picture in pixels.
     SIZE size() const { return size_; }
 
@@ -33,11 +35,13 @@ class GdiSurface final : public engine::DrawingSurface {
   private:
     void selectFont();
 
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    HFONT font_ = nullptr;
-    HGDIOBJ oldFont_ = nullptr;
+    // In this order, so that each selection is undone before its object is deleted, and
+    // every object before the context.
+    MemoryDc dc_;
+    OwnedBitmap bitmap_;
+    std::optional<Selection> bitmapSelection_;
+    OwnedFont font_;
+    std::optional<Selection> fontSelection_;
     SIZE size_{};
     int dpi_;
     engine::PackedColor color_ = 0;

@@ -1,11 +1,12 @@
 #include "win32/bar_painter.h"
 
+#include "gdi/gdi_objects.h"
+
 namespace quarnel::win32 {
 
 void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const BarLook& look) {
-    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
-    FillRect(dc, &place, track);
-    DeleteObject(track);
+    const gdi::OwnedBrush track(CreateSolidBrush(RGB(224, 224, 224)));
+    FillRect(dc, &place, track.get());
 
     const int arrow = geometry.arrowWidth();
     RECT first = place;
@@ -35,15 +36,12 @@ void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const Ba
         thumb = {place.left + look.thumbStart, place.top + 1,
                  place.left + look.thumbStart + geometry.thumbWidth(), place.bottom - 1};
     }
-    HBRUSH fill = CreateSolidBrush(look.enabled ? RGB(88, 88, 88) : RGB(160, 160, 160));
-    HPEN edge = CreatePen(PS_SOLID, 1, RGB(32, 32, 32));
-    HGDIOBJ oldBrush = SelectObject(dc, fill);
-    HGDIOBJ oldPen = SelectObject(dc, edge);
+    const gdi::OwnedBrush fill(
+        CreateSolidBrush(look.enabled ? RGB(88, 88, 88) : RGB(160, 160, 160)));
+    const gdi::OwnedPen edge(CreatePen(PS_SOLID, 1, RGB(32, 32, 32)));
+    const gdi::Selection brush(dc, fill.get());
+    const gdi::Selection pen(dc, edge.get());
     Rectangle(dc, thumb.left, thumb.top, thumb.right, thumb.bottom);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(edge);
-    DeleteObject(fill);
 }
 
 }  // namespace quarnel::win32

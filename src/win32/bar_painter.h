@@ -15,6 +15,11 @@ struct BarLook {
     int thumbStart = 0;
 };
 
+/// A held arrow or track repeats its step, first after a pause, as the system's bars do:
+/// the pause and the time between steps, in milliseconds.
+constexpr UINT kFirstRepeatMs = 400;
+constexpr UINT kRepeatMs = 50;
+
 /// Which arrow a held part is, as BarLook::heldArrow takes it.
 constexpr int HeldArrow(core::SliderPart held) {
     return held == core::SliderPart::LeftArrow ? 0 : held == core::SliderPart::RightArrow ? 1 : -1;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <stdexcept>
 #include <string>
 
 #include "core/keys.h"
@@ -15,19 +15,15 @@ namespace quarnel::win32 {
 
 namespace {
 
-using gdi::GdiSurface;
 using gdi::Wide;
 
 using core::ControlKind;
 using core::ControlLayout;
 using core::ControlRole;
 
-constexpr const wchar_t* kPreviewClass = L"QuarnelPreview";
 constexpr int kFirstControlId = 100;
 // Posted to itself: the window is destroyed once its handlers have returned.
 constexpr UINT kDestroyLater = WM_APP + 1;
-// The tool of the tooltip that follows a dragged thumb.
-constexpr UINT_PTR kDragTip = 1;
 
 // The button of a press or release message.
 core::MouseButton ButtonOf(UINT msg) {
@@ -46,8 +42,8 @@ core::MouseButton ButtonOf(UINT msg) {
     }
 }
 
-// The window class and styles of a control of the table (the markup box is a class of
-// its own).
+// The window class and styles of a control of the table (the markup box and the preview
+// are classes of their own).
 struct ControlClass {
     const wchar_t* name = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
@@ -78,10 +74,6 @@ ControlClass ClassFor(const ControlLayout& c) {
             kind.style |= WS_TABSTOP | BS_PUSHBUTTON;
             break;
         case ControlKind::Picture:
-            kind.name = kPreviewClass;
-            kind.style |= WS_TABSTOP;
-            kind.exStyle = WS_EX_CLIENTEDGE;
-            break;
         case ControlKind::MultiLineEdit:
             break;
     }
@@ -105,33 +97,6 @@ std::u16string TextOf(HWND control) {
 
 }  // namespace
 
-void Win32FaderWindow::RegisterClasses() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUARNEL));
-    wc.hIconSm = wc.hIcon;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-
-    WNDCLASSEXW preview{};
-    preview.cbSize = sizeof preview;
-    preview.lpfnWndProc = PreviewProc;
-    preview.hInstance = instance;
-    preview.hCursor = wc.hCursor;
-    preview.lpszClassName = kPreviewClass;
-    RegisterClassExW(&preview);
-}
-
 int Win32FaderWindow::ControlId(const core::FormLayout& layout, const char* name) {
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         if (std::string_view(layout.controls[i].name) == name) {
@@ -142,15 +107,24 @@ int Win32FaderWindow::ControlId(const core::FormLayout& layout, const char* name
 }
 
 Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi)
-    : form_(form), layout_(form->layout()), dpi_(dpi) {
-    RegisterClasses();
+    : form_(form),
+      layout_(form->layout()),
+      dpi_(dpi),
+      tips_([this](HWND control) { return tipOf(control); }) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    background_ = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_BACKGROUND));
+    WNDCLASSEXW wc{};
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUARNEL));
+    wc.hIconSm = wc.hIcon;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClassName;
+    RegisterWindowClass(wc);
+    background_.reset(LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_BACKGROUND)));
     const std::wstring title = Wide(layout_.title);
-    window_ = CreateWindowExW(
-        WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
-        core::TwipsToPixels(layout_.width, dpi_), core::TwipsToPixels(layout_.height, dpi_),
-        nullptr, nullptr, instance, this);
+    create(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+           RECT{0, 0, core::TwipsToPixels(layout_.width, dpi_),
+                core::TwipsToPixels(layout_.height, dpi_)},
+           nullptr);
     own_ = std::make_unique<Win32OwnWindow>(window_, dpi_);
 
     // Child windows are created in tab order: the dialog manager tabs in creation order.
@@ -168,39 +142,6 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
-void Win32FaderWindow::addTips() {
-    const auto tooltip = [this] {
-        return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    };
-    tips_ = tooltip();
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const ControlRole role = layout_.controls[i].role;
-        if (role != ControlRole::Slider && role != ControlRole::Swatch) {
-            continue;
-        }
-        // The text is asked for each time the tip shows (TTN_GETDISPINFO): always current.
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = window_;
-        tool.uId = reinterpret_cast<UINT_PTR>(controls_[i]);
-        tool.lpszText = LPSTR_TEXTCALLBACKW;
-        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    // A tooltip window of its own, so that a hover tip (which would name the value before the
-    // drag, or the slider the pointer wandered onto) never takes its place.
-    dragTip_ = tooltip();
-    TTTOOLINFOW drag{};
-    drag.cbSize = sizeof drag;
-    drag.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    drag.hwnd = window_;
-    drag.uId = kDragTip;
-    drag.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(dragTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&drag));
-}
-
 std::u16string Win32FaderWindow::tipOf(HWND control) const {
     const ControlLayout* c = layoutOf(control);
     if (c == nullptr) {
@@ -212,63 +153,21 @@ std::u16string Win32FaderWindow::tipOf(HWND control) const {
     return core::SliderTip(c->group, c->channel, GetScrollPos(control, SB_CTL));
 }
 
-void Win32FaderWindow::showDragTip(HWND bar, int position) {
-    if (!dragging_) {
-        dragging_ = true;
-        SendMessageW(tips_, TTM_POP, 0, 0);
-        SendMessageW(tips_, TTM_ACTIVATE, FALSE, 0);
-    }
-    const ControlLayout* c = layoutOf(bar);
-    const std::u16string text = core::SliderTip(c->group, c->channel, position);
-    std::wstring wide(text.begin(), text.end());
-    TTTOOLINFOW drag{};
-    drag.cbSize = sizeof drag;
-    drag.hwnd = window_;
-    drag.uId = kDragTip;
-    drag.lpszText = wide.data();
-    SendMessageW(dragTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&drag));
-    POINT at{};
-    GetCursorPos(&at);
-    SendMessageW(dragTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + 12, at.y + 20));
-    SendMessageW(dragTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&drag));
-}
-
-void Win32FaderWindow::hideDragTip() {
-    TTTOOLINFOW drag{};
-    drag.cbSize = sizeof drag;
-    drag.hwnd = window_;
-    drag.uId = kDragTip;
-    SendMessageW(dragTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&drag));
-    if (dragging_) {
-        dragging_ = false;
-        SendMessageW(tips_, TTM_ACTIVATE, TRUE, 0);
-    }
-}
-
 Win32FaderWindow::~Win32FaderWindow() {
-    if (window_ != nullptr) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-    for (HFONT f : fonts_) {
-        DeleteObject(f);
-    }
-    for (HBRUSH b : swatchBrushes_) {
-        if (b != nullptr) {
-            DeleteObject(b);
-        }
-    }
-    if (background_ != nullptr) {
-        DeleteObject(background_);
-    }
+    // Its controls go with it, before the fonts and brushes they were given.
+    destroy();
 }
 
 HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
     const core::PixelRect r = core::ControlPixels(c, dpi_);
+    const RECT place{r.left, r.top, r.left + r.width, r.top + r.height};
     if (c.kind == ControlKind::MultiLineEdit) {
-        markupBox_ = std::make_unique<Win32MarkupBox>(
-            window_, id, RECT{r.left, r.top, r.left + r.width, r.top + r.height});
+        markupBox_ = std::make_unique<Win32MarkupBox>(window_, id, place);
         return markupBox_->handle();
+    }
+    if (c.kind == ControlKind::Picture) {
+        preview_ = std::make_unique<Win32Preview>(window_, id, place, dpi_);
+        return preview_->handle();
     }
     const ControlClass kind = ClassFor(c);
     const std::wstring text = Wide(c.text);
@@ -276,6 +175,9 @@ HWND Win32FaderWindow::build(const ControlLayout& c, int id) {
         CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, r.left, r.top, r.width,
                         r.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                         GetModuleHandleW(nullptr), nullptr);
+    if (control == nullptr) {
+        throw std::runtime_error(std::string("no window for control ") + c.name);
+    }
     setUp(control, c);
     return control;
 }
@@ -291,20 +193,14 @@ void Win32FaderWindow::setUp(HWND control, const ControlLayout& c) {
             // 0 is the most the box can hold: messages of any length the engine takes.
             SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(c.maxLength, 0)),
                          0);
-            editProc_ = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LineEditProc)));
+            lineEdits_.push_back(std::make_unique<Win32Subclass>(
+                control, [this](const Win32Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+                    return lineEdit(edit, msg, wParam, lParam);
+                }));
             break;
-        case ControlKind::Picture: {
-            SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-            RECT inside{};
-            GetClientRect(control, &inside);
-            preview_ = std::make_unique<GdiSurface>(inside.right, inside.bottom, dpi_);
-            previewWindow_ = control;
-            break;
-        }
         case ControlKind::Label:
             if (c.role == ControlRole::Swatch) {
-                swatchBrushes_.at(static_cast<std::size_t>(c.group)) = CreateSolidBrush(0);
+                swatchBrushes_.at(static_cast<std::size_t>(c.group)).reset(CreateSolidBrush(0));
             }
             break;
         default:
@@ -312,24 +208,16 @@ void Win32FaderWindow::setUp(HWND control, const ControlLayout& c) {
     }
 }
 
-LRESULT CALLBACK Win32FaderWindow::LineEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self =
-        reinterpret_cast<Win32FaderWindow*>(GetWindowLongPtrW(GetParent(edit), GWLP_USERDATA));
-    if (self == nullptr) {
-        return CallWindowProcW(editProc_, edit, msg, wParam, lParam);
-    }
-    return self->lineEdit(edit, msg, wParam, lParam);
-}
-
-LRESULT Win32FaderWindow::lineEdit(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32FaderWindow::lineEdit(const Win32Subclass& edit, UINT msg, WPARAM wParam,
+                                   LPARAM lParam) {
     // A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else,
     // and Enter goes to the form (the dialog manager would swallow it).
     if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
-        SendMessageW(edit, EM_SETSEL, 0, -1);
+        SendMessageW(edit.handle(), EM_SETSEL, 0, -1);
         return 0;
     }
     if (msg == WM_CHAR && (wParam == 1 || wParam == VK_RETURN)) {  // no beep for either
-        const ControlLayout* c = layoutOf(edit);
+        const ControlLayout* c = layoutOf(edit.handle());
         if (wParam == VK_RETURN && c != nullptr) {
             toForm([role = c->role](core::FaderForm& f) { f.pressEnter(role); });
         }
@@ -338,10 +226,10 @@ LRESULT Win32FaderWindow::lineEdit(HWND edit, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_GETDLGCODE && lParam != 0) {
         const auto* message = reinterpret_cast<const MSG*>(lParam);
         if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
-            return CallWindowProcW(editProc_, edit, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+            return edit.original(msg, wParam, lParam) | DLGC_WANTALLKEYS;
         }
     }
-    return CallWindowProcW(editProc_, edit, msg, wParam, lParam);
+    return edit.original(msg, wParam, lParam);
 }
 
 HFONT Win32FaderWindow::font(const core::Look& look) {
@@ -350,11 +238,10 @@ HFONT Win32FaderWindow::font(const core::Look& look) {
     }
     const std::wstring face = look.font != nullptr ? Wide(look.font) : L"MS Shell Dlg";
     const int height = -static_cast<int>(std::lround(look.points * dpi_ / 72.0));
-    HFONT f = CreateFontW(height, 0, 0, 0, look.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-    fonts_.push_back(f);
-    return f;
+    fonts_.emplace_back(CreateFontW(height, 0, 0, 0, look.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+    return fonts_.back().get();
 }
 
 HWND Win32FaderWindow::control(const char* name) const {
@@ -384,8 +271,15 @@ void Win32FaderWindow::showWindow() {
     SetForegroundWindow(window_);
     // Made topmost while hidden, the window must not yet own the (topmost) tooltip: under
     // Wine a hidden owner of a topmost window often stays where it was in the z-order.
-    if (tips_ == nullptr) {
-        addTips();
+    if (!tips_.created()) {
+        std::vector<HWND> tipped;
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const ControlRole role = layout_.controls[i].role;
+            if (role == ControlRole::Slider || role == ControlRole::Swatch) {
+                tipped.push_back(controls_[i]);
+            }
+        }
+        tips_.create(window_, tipped);
     }
 }
 
@@ -439,12 +333,9 @@ void Win32FaderWindow::restoreFocus() {
 
 void Win32FaderWindow::showSwatch(int group, engine::PackedColor color) {
     swatchColors_.at(static_cast<std::size_t>(group)) = color;
-    auto& brush = swatchBrushes_.at(static_cast<std::size_t>(group));
-    if (brush != nullptr) {
-        DeleteObject(brush);
-    }
     // A packed colour is a COLORREF: red in the lowest byte.
-    brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
+    swatchBrushes_.at(static_cast<std::size_t>(group))
+        .reset(CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF));
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlLayout& c = layout_.controls[i];
         if (c.role == ControlRole::Swatch && c.group == group) {
@@ -460,7 +351,7 @@ void Win32FaderWindow::showMarkup(std::u16string_view markup) {
 }
 
 void Win32FaderWindow::previewDrawn() {
-    InvalidateRect(previewWindow_, nullptr, FALSE);
+    preview_->drawn();
 }
 
 void Win32FaderWindow::followMouseUntilRelease(core::MouseButton button) {
@@ -520,16 +411,16 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
             next = 255;
             break;
         case SB_THUMBPOSITION:
-            hideDragTip();
+            tips_.hideDrag();
             next = thumb;
             break;
         case SB_THUMBTRACK:
             // While the thumb is dragged the value stays (it changes once, on release);
             // a tip beside it tells where it stands.
-            showDragTip(bar, thumb);
+            tips_.showDrag(core::SliderTip(c->group, c->channel, thumb));
             return;
         case SB_ENDSCROLL:
-            hideDragTip();
+            tips_.hideDrag();
             return;
         default:
             return;
@@ -557,7 +448,7 @@ void Win32FaderWindow::paintBackground(HDC dc) const {
     // The picture unscaled at 96 dots per inch (as large as its pixels' twips elsewhere),
     // from the top-left corner: the window's own size cuts off what does not fit.
     BITMAP size{};
-    GetObjectW(background_, sizeof size, &size);
+    GetObjectW(background_.get(), sizeof size, &size);
     const int width = core::TwipsToPixels(core::PixelsToTwips(size.bmWidth), dpi_);
     const int height = core::TwipsToPixels(core::PixelsToTwips(size.bmHeight), dpi_);
     // The window's colour shows only where the picture does not reach.
@@ -572,16 +463,15 @@ void Win32FaderWindow::paintBackground(HDC dc) const {
             FillRect(dc, &r, colour);
         }
     }
-    HDC picture = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(picture, background_);
+    const gdi::MemoryDc picture(dc);
+    const gdi::Selection selected(picture.get(), background_.get());
     if (width == size.bmWidth && height == size.bmHeight) {
-        BitBlt(dc, 0, 0, width, height, picture, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, width, height, picture.get(), 0, 0, SRCCOPY);
     } else {
         SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, width, height, picture, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+        StretchBlt(dc, 0, 0, width, height, picture.get(), 0, 0, size.bmWidth, size.bmHeight,
+                   SRCCOPY);
     }
-    SelectObject(picture, old);
-    DeleteDC(picture);
 }
 
 LRESULT Win32FaderWindow::labelColours(HWND label, HDC dc) const {
@@ -591,26 +481,13 @@ LRESULT Win32FaderWindow::labelColours(HWND label, HDC dc) const {
                               reinterpret_cast<LPARAM>(label));
     }
     if (c->role == ControlRole::Swatch) {
-        return reinterpret_cast<LRESULT>(swatchBrushes_.at(static_cast<std::size_t>(c->group)));
+        return reinterpret_cast<LRESULT>(
+            swatchBrushes_.at(static_cast<std::size_t>(c->group)).get());
     }
     // Over the window's picture: the picture shows through.
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, c->look.whiteOnTransparent ? RGB(255, 255, 255) : RGB(0, 0, 0));
     return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-}
-
-bool Win32FaderWindow::tipNeeded(NMHDR* header) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-    if (info->hdr.code != TTN_GETDISPINFOW || !(info->uFlags & TTF_IDISHWND)) {
-        return false;
-    }
-    // While a thumb is dragged no hover tip shows (a tip with no text is not shown): the
-    // drag's own tip says where the thumb stands.
-    const std::u16string text =
-        dragging_ ? std::u16string() : tipOf(reinterpret_cast<HWND>(info->hdr.idFrom));
-    tipText_.assign(text.begin(), text.end());
-    info->lpszText = tipText_.data();
-    return true;
 }
 
 LRESULT Win32FaderWindow::mouse(UINT msg) {
@@ -639,7 +516,7 @@ LRESULT Win32FaderWindow::mouse(UINT msg) {
     return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP ? TRUE : 0;
 }
 
-LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_ERASEBKGND:
             paintBackground(reinterpret_cast<HDC>(wParam));
@@ -663,7 +540,7 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_NOTIFY:
-            if (tipNeeded(reinterpret_cast<NMHDR*>(lParam))) {
+            if (tips_.answer(reinterpret_cast<NMHDR*>(lParam))) {
                 return 0;
             }
             break;
@@ -692,58 +569,10 @@ LRESULT Win32FaderWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kDestroyLater:
             DestroyWindow(window_);
             return 0;
-        case WM_NCDESTROY:
-            window_ = nullptr;
-            break;
         default:
             break;
     }
-    return DefWindowProcW(window_, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32FaderWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<Win32FaderWindow*>(create->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Win32FaderWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(window, msg, wParam, lParam);
-    }
-    return self->handle(msg, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32FaderWindow::PreviewProc(HWND window, UINT msg, WPARAM wParam,
-                                               LPARAM lParam) {
-    auto* self = reinterpret_cast<Win32FaderWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = BeginPaint(window, &paint);
-            if (self != nullptr && self->preview_) {
-                const SIZE size = self->preview_->size();
-                BitBlt(dc, 0, 0, size.cx, size.cy, self->preview_->dc(), 0, 0, SRCCOPY);
-                if (GetFocus() == window) {
-                    RECT inside{};
-                    GetClientRect(window, &inside);
-                    DrawFocusRect(dc, &inside);
-                }
-            }
-            EndPaint(window, &paint);
-            return 0;
-        }
-        case WM_LBUTTONDOWN:
-            SetFocus(window);
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        default:
-            return DefWindowProcW(window, msg, wParam, lParam);
-    }
+    return defaultProc(msg, wParam, lParam);
 }
 
 }  // namespace quarnel::win32

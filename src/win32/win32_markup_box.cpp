@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gdi/gdi_objects.h"
 #include "gdi/wide_text.h"
 #include "win32/bar_painter.h"
 #include "win32/win32_keys.h"
@@ -16,11 +17,8 @@ using core::BoxMove;
 
 constexpr UINT kCopy = 1;
 constexpr UINT kSelectAll = 2;
-// A held arrow or track repeats, first after a pause, as the system's scroll bars do.
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT_PTR kDragScrollTimer = 2;
-constexpr UINT kFirstRepeatMs = 400;
-constexpr UINT kRepeatMs = 50;
 
 // What a press on a part of the scroll bar does to the view.
 BoxMove MoveOf(core::SliderPart part) {
@@ -40,29 +38,19 @@ BoxMove MoveOf(core::SliderPart part) {
 
 Win32MarkupBox::Win32MarkupBox(HWND parent, int id, RECT place)
     : model_([this](std::u16string_view character) { return measure(character); }) {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));  // IDC_IBEAM
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-    window_ = CreateWindowExW(
-        WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place.left,
-        place.top, place.right - place.left, place.bottom - place.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
+    WNDCLASSEXW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));  // IDC_IBEAM
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClassName;
+    RegisterWindowClass(wc);
+    create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, parent,
+           id);
     measureFont();
 }
 
-Win32MarkupBox::~Win32MarkupBox() {
-    if (window_ != nullptr && IsWindow(window_)) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    }
+HGDIOBJ Win32MarkupBox::shownFont() const {
+    return font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT);
 }
 
 void Win32MarkupBox::setText(std::u16string_view text) {
@@ -75,12 +63,10 @@ void Win32MarkupBox::changed() {
 }
 
 void Win32MarkupBox::measureFont() {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const gdi::WindowDc dc(window_);
+    const gdi::Selection font(dc.get(), shownFont());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    GetTextMetricsW(dc.get(), &metrics);
     cellHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
     tightHeight_ = std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
     model_.fontChanged();
@@ -102,12 +88,11 @@ void Win32MarkupBox::fitLines() {
 }
 
 double Win32MarkupBox::measure(std::u16string_view character) const {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const gdi::WindowDc dc(window_);
+    const gdi::Selection font(dc.get(), shownFont());
     SIZE size{};
-    GetTextExtentPoint32W(dc, WideChars(character), static_cast<int>(character.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    GetTextExtentPoint32W(dc.get(), WideChars(character), static_cast<int>(character.size()),
+                          &size);
     return size.cx;
 }
 
@@ -227,12 +212,13 @@ void Win32MarkupBox::paint(HDC dc) {
     GetClientRect(window_, &inside);
     inside.right = barRect().left;
     FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
-    HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    paintLines(dc, inside);
-    if (GetFocus() == window_) {
-        DrawFocusRect(dc, &inside);
+    {
+        const gdi::Selection font(dc, shownFont());
+        paintLines(dc, inside);
+        if (GetFocus() == window_) {
+            DrawFocusRect(dc, &inside);
+        }
     }
-    SelectObject(dc, old);
     paintBar(dc);
 }
 
@@ -357,7 +343,7 @@ void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
     changed();
 }
 
-LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32MarkupBox::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT:
         case WM_GETTEXTLENGTH:
@@ -425,22 +411,8 @@ LRESULT Win32MarkupBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             contextMenu(lParam);
             return 0;
         default:
-            return DefWindowProcW(window_, msg, wParam, lParam);
+            return defaultProc(msg, wParam, lParam);
     }
-}
-
-LRESULT CALLBACK Win32MarkupBox::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<Win32MarkupBox*>(
-            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Win32MarkupBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(window, msg, wParam, lParam);
-    }
-    return self->handle(msg, wParam, lParam);
 }
 
 }  // namespace quarnel::win32

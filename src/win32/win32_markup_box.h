@@ -6,6 +6,7 @@
 #include "core/markup_box_model.h"
 #include "core/slider_geometry.h"
 #include "win32/win32_headers.h"
+#include "win32/win32_window.h"
 
 namespace quarnel::win32 {
 
@@ -15,18 +16,12 @@ namespace quarnel::win32 {
 /// pass and this box draws only the whole lines in view. The mouse and the shifted keys
 /// select, as in an edit. It answers WM_SETTEXT, WM_GETTEXT and WM_COPY like an edit. Its
 /// scroll bar is its own: in a box two lines high the system's has no room for a thumb.
-class Win32MarkupBox {
+class Win32MarkupBox final : public Win32Window {
   public:
     /// The window class.
     static constexpr const wchar_t* kClassName = L"QuarnelMarkup";
 
     Win32MarkupBox(HWND parent, int id, RECT place);
-    ~Win32MarkupBox();
-    Win32MarkupBox(const Win32MarkupBox&) = delete;
-    Win32MarkupBox& operator=(const Win32MarkupBox&) = delete;
-
-    /// The box's window.
-    HWND handle() const { return window_; }
     /// Replaces the whole text.
     void setText(std::u16string_view text);
     /// The whole text.
@@ -50,14 +45,15 @@ class Win32MarkupBox {
     core::SliderGeometry bar() const;
 
   private:
-    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // The model's view follows the box's size and font.
     void updateView();
     void measureFont();
     // The line height fits the box's height.
     void fitLines();
     double measure(std::u16string_view character) const;
+    // The font set on the box, or the system's.
+    HGDIOBJ shownFont() const;
     LRESULT textMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // A press, double-click, move or release of the left button at (x, y).
     void mouse(UINT msg, WPARAM wParam, int x, int y);
@@ -73,7 +69,6 @@ class Win32MarkupBox {
     void contextMenu(LPARAM at);
     void changed();
 
-    HWND window_ = nullptr;
     HFONT font_ = nullptr;
     core::MarkupBoxModel model_;
     int lineHeight_ = 16;

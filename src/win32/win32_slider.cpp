@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gdi/gdi_objects.h"
 #include "win32/bar_painter.h"
 #include "win32/win32_keys.h"
 
@@ -12,27 +13,15 @@ namespace {
 
 using core::SliderPart;
 
-// A held arrow or track repeats its step, first after a pause, as the system's do.
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstRepeatMs = 400;
-constexpr UINT kRepeatMs = 50;
-
-const wchar_t* const kSelf = L"QuarnelSlider";
 
 }  // namespace
 
 Win32Slider::Win32Slider(HWND bar)
-    : bar_(bar), systemProc_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(bar, GWLP_WNDPROC))) {
-    SetPropW(bar_, kSelf, this);
-    SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
-}
-
-Win32Slider::~Win32Slider() {
-    if (IsWindow(bar_) && GetPropW(bar_, kSelf) == this) {
-        SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
-        RemovePropW(bar_, kSelf);
-    }
-}
+    : bar_(bar),
+      subclass_(bar, [this](const Win32Subclass&, UINT msg, WPARAM wParam, LPARAM lParam) {
+          return handle(msg, wParam, lParam);
+      }) {}
 
 core::SliderGeometry Win32Slider::geometry() const {
     RECT inside{};
@@ -150,13 +139,10 @@ void Win32Slider::paint(HDC dc) const {
     PaintBar(dc, inside, g, look);
 
     if (GetFocus() == bar_) {
-        HPEN dots = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        HGDIOBJ oldPen = SelectObject(dc, dots);
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        const gdi::OwnedPen dots(CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+        const gdi::Selection pen(dc, dots.get());
+        const gdi::Selection brush(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, arrow, 0, inside.right - arrow, inside.bottom);
-        SelectObject(dc, oldBrush);
-        SelectObject(dc, oldPen);
-        DeleteObject(dots);
     }
 }
 
@@ -222,33 +208,19 @@ LRESULT Win32Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             // this class paints.
             LRESULT result = 0;
             if (msg == SBM_SETPOS) {
-                result = CallWindowProcW(systemProc_, bar_, msg, wParam, FALSE);
+                result = subclass_.original(msg, wParam, FALSE);
             } else if (msg == SBM_SETSCROLLINFO) {
-                result = CallWindowProcW(systemProc_, bar_, msg, FALSE, lParam);
+                result = subclass_.original(msg, FALSE, lParam);
             } else {
-                result = CallWindowProcW(systemProc_, bar_, SBM_SETRANGE, wParam, lParam);
+                result = subclass_.original(SBM_SETRANGE, wParam, lParam);
             }
             InvalidateRect(bar_, nullptr, FALSE);
             return result;
         }
-        case WM_NCDESTROY: {
-            const WNDPROC system = systemProc_;
-            RemovePropW(bar_, kSelf);
-            SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
-            return CallWindowProcW(system, bar_, msg, wParam, lParam);
-        }
         default:
             break;
     }
-    return CallWindowProcW(systemProc_, bar_, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32Slider::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<Win32Slider*>(GetPropW(window, kSelf));
-    if (self == nullptr) {
-        return DefWindowProcW(window, msg, wParam, lParam);
-    }
-    return self->handle(msg, wParam, lParam);
+    return subclass_.original(msg, wParam, lParam);
 }
 
 }  // namespace quarnel::win32

@@ -2,6 +2,7 @@
 
 #include "core/slider_geometry.h"
 #include "win32/win32_headers.h"
+#include "win32/win32_subclass.h"
 
 namespace quarnel::win32 {
 
@@ -17,7 +18,6 @@ class Win32Slider {
   public:
     /// Takes over `bar`, a SBS_HORZ scroll bar; the object lives as long as the window.
     explicit Win32Slider(HWND bar);
-    ~Win32Slider();
     Win32Slider(const Win32Slider&) = delete;
     Win32Slider& operator=(const Win32Slider&) = delete;
 
@@ -27,7 +27,6 @@ class Win32Slider {
     int thumbLeft() const;
 
   private:
-    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     core::SliderGeometry geometry() const;
     int value() const;
@@ -41,7 +40,7 @@ class Win32Slider {
     void paint(HDC dc) const;
 
     HWND bar_;
-    WNDPROC systemProc_;
+    Win32Subclass subclass_;
     core::SliderPart held_ = core::SliderPart::Outside;
     bool dragging_ = false;
     int grabX_ = 0;

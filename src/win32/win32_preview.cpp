@@ -1,0 +1,51 @@
+#include "win32/win32_preview.h"
+
+namespace quarnel::win32 {
+
+Win32Preview::Win32Preview(HWND parent, int id, RECT place, int dpi) {
+    WNDCLASSEXW wc{};
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.lpszClassName = kClassName;
+    RegisterWindowClass(wc);
+    create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, parent,
+           id);
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    surface_ = std::make_unique<gdi::GdiSurface>(inside.right, inside.bottom, dpi);
+}
+
+void Win32Preview::paint() {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window_, &paint);
+    const SIZE size = surface_->size();
+    BitBlt(dc, 0, 0, size.cx, size.cy, surface_->dc(), 0, 0, SRCCOPY);
+    if (GetFocus() == window_) {
+        RECT inside{};
+        GetClientRect(window_, &inside);
+        DrawFocusRect(dc, &inside);
+    }
+    EndPaint(window_, &paint);
+}
+
+LRESULT Win32Preview::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT:
+            if (surface_) {
+                paint();
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            SetFocus(window_);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(window_, nullptr, FALSE);
+            return 0;
+        default:
+            break;
+    }
+    return defaultProc(msg, wParam, lParam);
+}
+
+}  // namespace quarnel::win32

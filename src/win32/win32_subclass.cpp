@@ -1,0 +1,45 @@
+#include "win32/win32_subclass.h"
+
+#include <utility>
+
+namespace quarnel::win32 {
+
+namespace {
+
+const wchar_t* const kProperty = L"QuarnelSubclass";
+
+}  // namespace
+
+Win32Subclass::Win32Subclass(HWND control, Handler handler)
+    : control_(control),
+      original_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC))),
+      handler_(std::move(handler)) {
+    SetPropW(control_, kProperty, this);
+    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+}
+
+Win32Subclass::~Win32Subclass() {
+    if (attached_ && IsWindow(control_) && GetPropW(control_, kProperty) == this) {
+        detach();
+    }
+}
+
+void Win32Subclass::detach() {
+    attached_ = false;
+    RemovePropW(control_, kProperty);
+    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+}
+
+LRESULT CALLBACK Win32Subclass::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<Win32Subclass*>(GetPropW(window, kProperty));
+    if (self == nullptr) {
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    if (msg == WM_NCDESTROY) {
+        self->detach();
+        return self->original(msg, wParam, lParam);
+    }
+    return self->handler_(*self, msg, wParam, lParam);
+}
+
+}  // namespace quarnel::win32

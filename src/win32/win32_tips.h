@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win32/win32_headers.h"
+
+namespace quarnel::win32 {
+
+/// A fader window's tips: a hover tip on each slider and swatch, whose text is asked for
+/// each time it shows (so it is always current), and a tip of its own that follows a
+/// dragged thumb. While that one shows no hover tip does: a hover tip would name the value
+/// before the drag, or the slider the pointer wandered onto.
+class Win32Tips {
+  public:
+    /// The text of a control's hover tip.
+    using TextOf = std::function<std::u16string(HWND control)>;
+
+    explicit Win32Tips(TextOf textOf) : textOf_(std::move(textOf)) {}
+
+    /// Makes both tooltip windows, owned by `owner`, with a hover tip on each of `controls`.
+    void create(HWND owner, const std::vector<HWND>& controls);
+    /// Whether `create` has made them.
+    bool created() const { return hover_ != nullptr; }
+    /// The tooltip window of the hover tips.
+    HWND hover() const { return hover_; }
+    /// The tooltip window that follows a dragged thumb.
+    HWND drag() const { return drag_; }
+
+    /// Shows `text` beside the pointer, in place of any hover tip.
+    void showDrag(std::u16string_view text);
+    /// Hides the drag's tip; the hover tips show again.
+    void hideDrag();
+    /// Fills in a hover tip's text when it asks; false for any other notification.
+    bool answer(NMHDR* header);
+
+  private:
+    TTTOOLINFOW dragTool() const;
+
+    TextOf textOf_;
+    HWND owner_ = nullptr;
+    HWND hover_ = nullptr;
+    HWND drag_ = nullptr;
+    bool dragging_ = false;
+    std::wstring text_;  // the text a tip was last given: it must outlive the answer
+};
+
+}  // namespace quarnel::win32
