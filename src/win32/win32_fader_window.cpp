@@ -110,6 +110,7 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     : form_(form),
       layout_(form->layout()),
       dpi_(dpi),
+      look_(layout_, dpi),
       tips_([this](HWND control) { return tipOf(control); }) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
@@ -119,7 +120,6 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
     RegisterWindowClass(wc);
-    background_.reset(LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_BACKGROUND)));
     const std::wstring title = Wide(layout_.title);
     create(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
            RECT{0, 0, core::TwipsToPixels(layout_.width, dpi_),
@@ -132,7 +132,7 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
     for (const std::size_t i : core::TabOrder(layout_)) {
         const ControlLayout& c = layout_.controls[i];
         controls_[i] = build(c, kFirstControlId + static_cast<int>(i));
-        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font(c.look)), FALSE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(look_.font(c.look)), FALSE);
         if (firstInTab_ == nullptr && core::TakesFocus(c.kind)) {
             firstInTab_ = controls_[i];
         }
@@ -148,7 +148,7 @@ std::u16string Win32FaderWindow::tipOf(HWND control) const {
         return {};
     }
     if (c->role == ControlRole::Swatch) {
-        return core::SwatchTip(swatchColors_.at(static_cast<std::size_t>(c->group)));
+        return core::SwatchTip(look_.swatch(c->group));
     }
     return core::SliderTip(c->group, c->channel, GetScrollPos(control, SB_CTL));
 }
@@ -198,11 +198,6 @@ void Win32FaderWindow::setUp(HWND control, const ControlLayout& c) {
                     return lineEdit(edit, msg, wParam, lParam);
                 }));
             break;
-        case ControlKind::Label:
-            if (c.role == ControlRole::Swatch) {
-                swatchBrushes_.at(static_cast<std::size_t>(c.group)).reset(CreateSolidBrush(0));
-            }
-            break;
         default:
             break;
     }
@@ -230,18 +225,6 @@ LRESULT Win32FaderWindow::lineEdit(const Win32Subclass& edit, UINT msg, WPARAM w
         }
     }
     return edit.original(msg, wParam, lParam);
-}
-
-HFONT Win32FaderWindow::font(const core::Look& look) {
-    if (look.points <= 0) {
-        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    }
-    const std::wstring face = look.font != nullptr ? Wide(look.font) : L"MS Shell Dlg";
-    const int height = -static_cast<int>(std::lround(look.points * dpi_ / 72.0));
-    fonts_.emplace_back(CreateFontW(height, 0, 0, 0, look.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
-    return fonts_.back().get();
 }
 
 HWND Win32FaderWindow::control(const char* name) const {
@@ -314,6 +297,20 @@ void Win32FaderWindow::reactivate() {
     restoreFocus();
 }
 
+bool Win32FaderWindow::activated(WPARAM wParam) {
+    // Focus goes back to the control that had it when the window was left, minimised or
+    // hidden, as in a dialog; the system would leave it on the window.
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        rememberFocus();
+        return false;
+    }
+    if (HIWORD(wParam) == 0) {
+        restoreFocus();
+        return true;
+    }
+    return false;
+}
+
 void Win32FaderWindow::rememberFocus() {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(window_, focus)) {
@@ -332,10 +329,7 @@ void Win32FaderWindow::restoreFocus() {
 }
 
 void Win32FaderWindow::showSwatch(int group, engine::PackedColor color) {
-    swatchColors_.at(static_cast<std::size_t>(group)) = color;
-    // A packed colour is a COLORREF: red in the lowest byte.
-    swatchBrushes_.at(static_cast<std::size_t>(group))
-        .reset(CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF));
+    look_.setSwatch(group, color);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlLayout& c = layout_.controls[i];
         if (c.role == ControlRole::Swatch && c.group == group) {
@@ -444,52 +438,6 @@ void Win32FaderWindow::pressed(core::MouseButton button) {
     toForm([button](core::FaderForm& f) { f.pressBackground(button); });
 }
 
-void Win32FaderWindow::paintBackground(HDC dc) const {
-    // The picture unscaled at 96 dots per inch (as large as its pixels' twips elsewhere),
-    // from the top-left corner: the window's own size cuts off what does not fit.
-    BITMAP size{};
-    GetObjectW(background_.get(), sizeof size, &size);
-    const int width = core::TwipsToPixels(core::PixelsToTwips(size.bmWidth), dpi_);
-    const int height = core::TwipsToPixels(core::PixelsToTwips(size.bmHeight), dpi_);
-    // The window's colour shows only where the picture does not reach.
-    RECT all{};
-    GetClientRect(window_, &all);
-    HBRUSH colour = layout_.greyBackground ? static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH))
-                                           : GetSysColorBrush(COLOR_BTNFACE);
-    const RECT right{width, 0, all.right, all.bottom};
-    const RECT below{0, height, std::min<LONG>(width, all.right), all.bottom};
-    for (const RECT& r : {right, below}) {
-        if (r.left < r.right && r.top < r.bottom) {
-            FillRect(dc, &r, colour);
-        }
-    }
-    const gdi::MemoryDc picture(dc);
-    const gdi::Selection selected(picture.get(), background_.get());
-    if (width == size.bmWidth && height == size.bmHeight) {
-        BitBlt(dc, 0, 0, width, height, picture.get(), 0, 0, SRCCOPY);
-    } else {
-        SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, width, height, picture.get(), 0, 0, size.bmWidth, size.bmHeight,
-                   SRCCOPY);
-    }
-}
-
-LRESULT Win32FaderWindow::labelColours(HWND label, HDC dc) const {
-    const ControlLayout* c = layoutOf(label);
-    if (c == nullptr || c->kind != ControlKind::Label) {
-        return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                              reinterpret_cast<LPARAM>(label));
-    }
-    if (c->role == ControlRole::Swatch) {
-        return reinterpret_cast<LRESULT>(
-            swatchBrushes_.at(static_cast<std::size_t>(c->group)).get());
-    }
-    // Over the window's picture: the picture shows through.
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, c->look.whiteOnTransparent ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-}
-
 LRESULT Win32FaderWindow::mouse(UINT msg) {
     switch (msg) {
         case WM_MOUSEMOVE:
@@ -518,18 +466,21 @@ LRESULT Win32FaderWindow::mouse(UINT msg) {
 
 LRESULT Win32FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ERASEBKGND:
-            paintBackground(reinterpret_cast<HDC>(wParam));
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(window_, &client);
+            look_.paintBackground(reinterpret_cast<HDC>(wParam), client);
             return 1;
+        }
         case WM_CTLCOLORSTATIC:
-            return labelColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+            if (const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
+                c != nullptr && c->kind == ControlKind::Label) {
+                return reinterpret_cast<LRESULT>(
+                    look_.labelBrush(*c, reinterpret_cast<HDC>(wParam)));
+            }
+            break;
         case WM_ACTIVATE:
-            // Focus goes back to the control that had it when the window was left,
-            // minimised or hidden, as in a dialog; the system would leave it on the window.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                rememberFocus();
-            } else if (HIWORD(wParam) == 0) {
-                restoreFocus();
+            if (activated(wParam)) {
                 return 0;
             }
             break;

@@ -7,8 +7,8 @@
 
 #include "core/fader_form.h"
 #include "core/fader_view.h"
-#include "gdi/gdi_objects.h"
 #include "gdi/gdi_surface.h"
+#include "win32/win32_fader_look.h"
 #include "win32/win32_headers.h"
 #include "win32/win32_markup_box.h"
 #include "win32/win32_own_window.h"
@@ -66,11 +66,10 @@ class Win32FaderWindow final : public core::FaderView, public Win32Window {
     LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT lineEdit(const Win32Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT mouse(UINT msg);
-    void paintBackground(HDC dc) const;
-    LRESULT labelColours(HWND label, HDC dc) const;
+    // WM_ACTIVATE: true when the focus was given back, which the system must not undo.
+    bool activated(WPARAM wParam);
     HWND build(const core::ControlLayout& c, int id);
     void setUp(HWND control, const core::ControlLayout& c);
-    HFONT font(const core::Look& look);
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
     void pressed(core::MouseButton button);
@@ -90,11 +89,8 @@ class Win32FaderWindow final : public core::FaderView, public Win32Window {
     std::vector<HWND> controls_;  // in table order
     std::vector<std::unique_ptr<Win32Slider>> sliders_;
     std::vector<std::unique_ptr<Win32Subclass>> lineEdits_;
-    std::vector<gdi::OwnedFont> fonts_;
-    std::array<gdi::OwnedBrush, 3> swatchBrushes_;
-    std::array<engine::PackedColor, 3> swatchColors_{};
+    Win32FaderLook look_;
     Win32Tips tips_;
-    gdi::OwnedBitmap background_;
     HWND firstInTab_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool following_ = false;

@@ -1,0 +1,322 @@
+#include "win32_standin/standin_app.h"
+
+#include <algorithm>
+
+#include "automation/win32_tick_count.h"
+#include "engine/preview.h"
+#include "engine/utf8.h"
+#include "standin/client_rules.h"
+#include "win32_standin/chat_painter.h"
+#include "win32_standin/notice_template.h"
+#include "win32_standin/standin_windows.h"
+
+namespace quarnel::win32_standin {
+
+namespace {
+
+using standin::Delivery;
+using standin::ImPart;
+using standin::kImBuildStep;
+using standin::kImCaption;
+using standin::kImParts;
+
+// An Instant Message window's icons take the numbers from kFirstIconId in order.
+static_assert(kSendIconId == kFirstIconId + static_cast<int>(kImParts.size()) - 2 &&
+              kImParts.back().send);
+constexpr int kToolbarHeight = 30;
+// Below the rooms, the Instant Messages delivered, as the client's IM log keeps them.
+constexpr int kSentImsHeight = 84;
+// The longest line a room takes (the fader's longest is 868,326); a longer one is refused
+// with a line saying so. Under Wine a message of a megabyte or more never arrives.
+constexpr std::size_t kLongestLine = 1'000'000;
+
+std::string Utf8(const std::string& ansi) {
+    return engine::EncodeUtf8(FromAnsi(ansi));
+}
+
+void Place(HWND parent, int id, int x, int y, int width, int height) {
+    if (HWND child = GetDlgItem(parent, id)) {
+        MoveWindow(child, x, y, std::max(width, 1), std::max(height, 1), TRUE);
+    }
+}
+
+INT_PTR CALLBACK NoticeProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+}  // namespace
+
+StandinApp::StandinApp(standin::StandinSettings settings)
+    : settings_(std::move(settings)),
+      transcript_(settings_.transcriptPath),
+      started_(automation::TickCount64()),
+      instance_(GetModuleHandleA(nullptr)),
+      font_(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))) {
+    if (HDC screen = GetDC(nullptr)) {
+        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+}
+
+StandinApp* StandinApp::Of(HWND window) {
+    return reinterpret_cast<StandinApp*>(
+        GetWindowLongPtrA(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+}
+
+bool StandinApp::createWindows() {
+    RegisterWindowClasses(instance_);
+    // Rooms closed with their close box can be opened again.
+    HMENU menu = CreateMenu();
+    HMENU rooms = CreatePopupMenu();
+    AppendMenuA(rooms, MF_STRING, kOpenRoomCommand, "&Open a chat room");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(rooms), "&Rooms");
+    main_ =
+        CreateWindowExA(0, kFrameClass, "America  Online", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, scaled(640), scaled(480), nullptr, menu, instance_, this);
+    if (main_ == nullptr) {
+        return false;
+    }
+    HWND toolbar = child(main_, "AOL Toolbar", kToolbarId);
+    HWND inner = child(toolbar, "_AOL_Toolbar", 2);
+    HWND combo = child(inner, "_AOL_Combobox", 3);
+    HWND keyword = child(combo, "Edit", kKeywordId);
+    SetWindowLongPtrA(keyword, GWL_STYLE, GetWindowLongPtrA(keyword, GWL_STYLE) | WS_BORDER);
+    SendMessageA(keyword, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    editProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(keyword, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeywordProc)));
+
+    CLIENTCREATESTRUCT client{};
+    client.idFirstChild = 1000;
+    mdi_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 40,
+                           620, 400, main_, nullptr, instance_, &client);
+    child(main_, kSentImsClass, kSentImsId);
+    RECT inside{};
+    GetClientRect(main_, &inside);
+    SendMessageA(main_, WM_SIZE, 0, MAKELPARAM(inside.right, inside.bottom));
+    for (int room = 1; room <= settings_.chatRooms; ++room) {
+        openRoom();
+    }
+    ShowWindow(main_, SW_SHOWNORMAL);
+    return true;
+}
+
+int StandinApp::scaled(int pixels) const {
+    return MulDiv(pixels, dpi_, 96);
+}
+
+std::string StandinApp::text(HWND window) const {
+    if (const auto it = texts_.find(window); it != texts_.end()) {
+        return it->second;
+    }
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    GetWindowTextA(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::string StandinApp::boxText(HWND box) const {
+    if (GetDlgCtrlID(box) != kRoomLogId) {
+        const auto it = texts_.find(box);
+        return it != texts_.end() ? it->second : std::string();
+    }
+    std::string text;
+    if (const auto it = roomLines_.find(GetParent(box)); it != roomLines_.end()) {
+        for (const Said& line : it->second) {
+            text += line.text + "\r\n";
+        }
+    }
+    return text;
+}
+
+std::vector<standin::ChatLine> StandinApp::shown(HWND box, const std::vector<Said>& lines) const {
+    RECT r{};
+    GetClientRect(box, &r);
+    const auto rows =
+        static_cast<std::size_t>(std::max(0L, r.bottom / scaled(engine::kPreviewLineHeight)) + 1);
+    std::vector<standin::ChatLine> shown;
+    for (std::size_t i = lines.size() - std::min(lines.size(), rows); i < lines.size(); ++i) {
+        shown.push_back({FromAnsi(lines[i].speaker), FromAnsi(lines[i].text)});
+    }
+    return shown;
+}
+
+const std::string* StandinApp::screenName(HWND im) const {
+    const auto it = screenNames_.find(im);
+    return it != screenNames_.end() ? &it->second : nullptr;
+}
+
+void StandinApp::record(std::string kind, std::vector<std::string> fields) {
+    const auto ms = static_cast<long long>(automation::TickCount64() - started_);
+    transcript_.add({std::chrono::milliseconds(ms), std::move(kind), std::move(fields)});
+}
+
+void StandinApp::later(std::chrono::milliseconds delay, std::function<void()> action) {
+    const UINT_PTR id = nextTimer_++;
+    timers_[id] = std::move(action);
+    SetTimer(main_, id, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void StandinApp::timerFired(UINT_PTR id) {
+    KillTimer(main_, id);
+    const auto it = timers_.find(id);
+    if (it != timers_.end()) {
+        const auto action = std::move(it->second);
+        timers_.erase(it);
+        action();
+    }
+}
+
+HWND StandinApp::child(HWND parent, const char* className, int id, const char* text) const {
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+}
+
+HWND StandinApp::mdiChild(const char* caption) const {
+    MDICREATESTRUCTA create{};
+    create.szClass = kChildClass;
+    create.szTitle = caption;
+    create.hOwner = instance_;
+    create.x = create.y = CW_USEDEFAULT;
+    create.cx = scaled(400);
+    create.cy = scaled(240);
+    return reinterpret_cast<HWND>(
+        SendMessageA(mdi_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+}
+
+// A room: its lines above, the input box and its send icon below, the people at the right.
+// An Instant Message window: its addressee at the top (painted), the text box, the icons.
+void StandinApp::layOut(HWND child) {
+    RECT r{};
+    GetClientRect(child, &r);
+    const int w = r.right;
+    const int h = r.bottom;
+    const int gap = scaled(4);
+    const int row = scaled(28);
+    if (screenNames_.count(child) != 0) {
+        Place(child, kImTextId, gap, scaled(24), w - 2 * gap, h - scaled(24) - row - 2 * gap);
+        const int icon = std::max(8, (w - 2 * gap) / 9);
+        for (int id = kFirstIconId; id <= kSendIconId; ++id) {
+            Place(child, id, gap + (id - kFirstIconId) * icon, h - row - gap / 2, icon - 2,
+                  row - 2);
+        }
+        return;
+    }
+    const int side = std::min(scaled(110), w / 3);
+    const int send = scaled(54);
+    Place(child, kRoomLogId, gap, gap, w - side - 3 * gap, h - row - 3 * gap);
+    Place(child, kRoomInputId, gap, h - row - gap, w - side - send - 4 * gap, row);
+    Place(child, kRoomSendId, w - side - send - 2 * gap, h - row - gap, send, row);
+    Place(child, kPeopleCountId, w - side - gap, gap, side, scaled(20));
+    Place(child, kPeopleId, w - side - gap, scaled(28), side, h - scaled(28) - gap);
+}
+
+void StandinApp::layOutFrame(HWND frame, int width, int height) {
+    // The toolbar across the top, the rooms below it, the IM log at the bottom: the
+    // system's frame would give the whole window to the rooms, over the keyword box.
+    const int bar = scaled(kToolbarHeight);
+    const int log = std::min(scaled(kSentImsHeight), std::max(height - bar - 40, 0));
+    MoveWindow(GetDlgItem(frame, kToolbarId), 0, 0, width, bar, TRUE);
+    MoveWindow(mdi_, 0, bar, width, std::max(height - bar - log, 1), TRUE);
+    MoveWindow(GetDlgItem(frame, kSentImsId), 0, height - log, width, std::max(log, 1), TRUE);
+}
+
+void StandinApp::openRoom() {
+    const std::string caption = "Town Square - Lobby " + std::to_string(++roomsOpened_);
+    HWND room = mdiChild(caption.c_str());
+    child(room, kRichTextClass, kRoomLogId);
+    child(room, kRichTextClass, kRoomInputId);
+    child(room, "_AOL_Listbox", kPeopleId, "You");
+    child(room, "_AOL_Icon", kRoomSendId, "Send");
+    child(room, "_AOL_Static", kPeopleCountId, "People Here: 1");
+    roomLines_[room];
+    SendMessageA(room, WM_SIZE, 0, 0);
+}
+
+void StandinApp::openIm(const std::string& screenName) {
+    HWND im = mdiChild(std::string(kImCaption).c_str());
+    screenNames_[im] = screenName;
+    for (std::size_t part = 0; part < kImParts.size(); ++part) {
+        later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
+            if (IsWindow(im)) {
+                const ImPart& p = kImParts[part];
+                // The text box, then the icons in order, the last the send icon.
+                const int id = p.text ? kImTextId : kFirstIconId + static_cast<int>(part) - 1;
+                child(im, std::string(p.className).c_str(), id, std::string(p.caption).c_str());
+                layOut(im);
+            }
+        });
+    }
+}
+
+void StandinApp::openLink(const std::string& typed) {
+    if (auto name = standin::ImLinkScreenName(typed)) {
+        later(settings_.latency, [this, name = std::move(*name)] { openIm(name); });
+    }
+}
+
+void StandinApp::showNotice() {
+    const std::vector<WORD> notice = NoticeTemplate();
+    CreateDialogIndirectParamA(instance_, reinterpret_cast<const DLGTEMPLATE*>(notice.data()),
+                               main_, NoticeProc, 0);
+}
+
+void StandinApp::sendIm(HWND im) {
+    // A client that hangs takes no message at all meanwhile, sent or posted.
+    if (settings_.hangOnClick.count() > 0) {
+        Sleep(static_cast<DWORD>(settings_.hangOnClick.count()));
+    }
+    const std::string text = this->text(GetDlgItem(im, kImTextId));
+    later(settings_.latency, [this, im, text] { deliver(im, text); });
+}
+
+void StandinApp::deliver(HWND im, const std::string& text) {
+    if (!IsWindow(im)) {
+        return;
+    }
+    const std::string screenName = screenNames_[im];
+    const Delivery delivery = standin::DeliveryTo(screenName, settings_.offline);
+    // Written first: the sender sees the dialog the moment it exists.
+    standin::TranscriptLine line = standin::DeliveryLine(delivery, Utf8(screenName), Utf8(text));
+    record(std::move(line.kind), std::move(line.fields));
+    if (delivery == Delivery::Notice) {
+        showNotice();
+    } else {
+        sentIms_.push_back({"To " + screenName, text});
+        InvalidateRect(GetDlgItem(main_, kSentImsId), nullptr, FALSE);
+        SendMessageA(mdi_, WM_MDIDESTROY, reinterpret_cast<WPARAM>(im), 0);
+    }
+}
+
+void StandinApp::addRoomLine(HWND room, Said line) {
+    roomLines_[room].push_back(std::move(line));
+    InvalidateRect(GetDlgItem(room, kRoomLogId), nullptr, FALSE);
+}
+
+void StandinApp::sendRoomLine(HWND input) {
+    std::string line = std::move(texts_[input]);
+    texts_[input].clear();
+    InvalidateRect(input, nullptr, FALSE);
+    HWND room = GetParent(input);
+    if (line.size() > kLongestLine) {
+        record("refused", {std::to_string(line.size())});
+        addRoomLine(room, {"", "(A line of " + std::to_string(line.size()) +
+                                   " characters was too long for the room and was not sent.)"});
+        return;
+    }
+    record("chat", {Utf8(line)});
+    addRoomLine(room, {"You", std::move(line)});
+}
+
+void StandinApp::forget(HWND window) {
+    texts_.erase(window);
+    screenNames_.erase(window);
+    roomLines_.erase(window);
+    pressed_.erase(window);
+}
+
+}  // namespace quarnel::win32_standin
