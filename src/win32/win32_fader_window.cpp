@@ -42,6 +42,24 @@ core::MouseButton ButtonOf(UINT msg) {
     }
 }
 
+// A move, press or release of a mouse button over the window itself.
+bool IsMouseMessage(UINT msg) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_XBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The window class and styles of a control of the table (the markup box and the preview
 // are classes of their own).
 struct ControlClass {
@@ -465,6 +483,9 @@ LRESULT Win32FaderWindow::mouse(UINT msg) {
 }
 
 LRESULT Win32FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsMouseMessage(msg)) {
+        return mouse(msg);
+    }
     switch (msg) {
         case WM_ERASEBKGND: {
             RECT client{};
@@ -500,16 +521,6 @@ LRESULT Win32FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
             }
             return 0;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_XBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-        case WM_XBUTTONUP:
-            return mouse(msg);
         case WM_CAPTURECHANGED:
             following_ = false;
             return 0;

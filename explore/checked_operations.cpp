@@ -1,0 +1,39 @@
+#include "explore/checked_operations.h"
+
+#include "explore/schedule.h"
+#include "standin/client_rules.h"
+
+namespace quarnel::explore {
+
+namespace msg = automation::message;
+using automation::HostWindow;
+
+HostWindow CheckedOperations::findChild(HostWindow p, HostWindow a, automation::WindowName c,
+                                        automation::WindowName t) {
+    if (a == 0 && t == standin::kImCaption) {
+        schedule_.walked();
+    }
+    return client_.findChild(p, a, c, t);
+}
+
+automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                                  std::intptr_t lp) {
+    if (m != msg::kGetTextLength) {
+        schedule_.touch(w, m, nullptr, false);
+    }
+    return client_.sendMessage(w, m, wp, lp);
+}
+
+automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                               const std::string& text) {
+    schedule_.touch(w, m, &text, false);
+    return client_.sendText(w, m, wp, text);
+}
+
+void CheckedOperations::postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                    std::intptr_t lp) {
+    schedule_.touch(w, m, nullptr, true);
+    client_.postMessage(w, m, wp, lp);
+}
+
+}  // namespace quarnel::explore

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "automation/window_operations.h"
+#include "standin/standin_client.h"
+
+namespace quarnel::explore {
+
+class Schedule;
+using automation::HostWindow;
+
+// The program's window operations, checked before they reach the client.
+class CheckedOperations final : public automation::WindowOperations {
+  public:
+    CheckedOperations(standin::StandinClient& client, Schedule& schedule)
+        : client_(client), schedule_(schedule) {}
+
+    HostWindow findNextWindow(HostWindow a, automation::WindowName c,
+                              automation::WindowName t) override {
+        return client_.findNextWindow(a, c, t);
+    }
+    HostWindow findChild(HostWindow p, HostWindow a, automation::WindowName c,
+                         automation::WindowName t) override;
+    automation::Answer sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                   std::intptr_t lp) override;
+    automation::Answer sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
+                                const std::string& text) override;
+    void postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) override;
+    std::string toAnsi(std::u16string_view text) override { return client_.toAnsi(text); }
+
+  private:
+    standin::StandinClient& client_;
+    Schedule& schedule_;
+};
+
+}  // namespace quarnel::explore

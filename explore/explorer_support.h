@@ -1,0 +1,66 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "automation/client_automation.h"
+#include "core/fader_form.h"
+#include "explore/plan.h"
+#include "fake_view.h"
+
+// What the parts of the explorer share: its bounds, its failure and how it writes things.
+namespace quarnel::explore {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::nanoseconds;
+using automation::ClientAutomation;
+using automation::HostWindow;
+
+// The client opens a window within a link's limit or never: a window later than that cannot
+// be told from the next link's by anyone, so the model does not draw one.
+constexpr std::chrono::milliseconds kLatestWindow = ClientAutomation::kLinkTimeout - 1s;
+// Longer than any send may take on its own (see SendBound), plus everything else.
+constexpr std::uint64_t kMaxPolls = 20'000'000;
+
+// A send's own time, without what ran inside it and without the time it spent in calls the
+// client held: waiting for the link before its own; then its window, its turn to click (the
+// answer another click awaits), its own answer, or its link's minute; the wait for the
+// notice to close; two polls.
+constexpr Clock SendBound() {
+    return ClientAutomation::kLinkTimeout +
+           std::max<Clock>(
+               ClientAutomation::kLinkTimeout,
+               ClientAutomation::kWindowTimeout + 2 * ClientAutomation::kDeliveryTimeout) +
+           ClientAutomation::kNoticeCloseTimeout + 2 * ClientAutomation::kPollInterval;
+}
+// Two polls: what the program needs to see a change and act on it.
+constexpr Clock kMargin = 2 * ClientAutomation::kPollInterval;
+constexpr Clock kAnnouncingBound = 10s;
+
+// An invariant broken: thrown, it ends the schedule.
+struct Broken {
+    std::string what;
+};
+
+inline std::string Hex(HostWindow w) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%#x", static_cast<unsigned>(w));
+    return text;
+}
+
+// A person clicks only what is on the screen.
+inline bool Shown(const core::FaderForm* form) {
+    const testing::FakeView* view = testing::FakeViews::of(form);
+    return view != nullptr && view->visible;
+}
+
+// ASCII as the fader's text boxes hold it.
+inline std::u16string Wide(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+}  // namespace quarnel::explore

@@ -1,0 +1,324 @@
+#include "explore/schedule.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "standin/client_rules.h"
+
+namespace quarnel::explore {
+
+namespace msg = automation::message;
+using core::ControlRole;
+
+Clock Schedule::drawDelay(StandinClient::Delay d) {
+    // Mostly quick, often slow, sometimes slower than the program waits.
+    const auto draw = [this](std::chrono::milliseconds low, std::chrono::milliseconds high) {
+        return Clock(std::chrono::milliseconds(
+            std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
+    };
+    const int band = std::uniform_int_distribution<int>(0, 99)(random_);
+    if (d == StandinClient::Delay::OpeningWindow) {
+        const Clock delay = band < 25   ? draw(0ms, 100ms)
+                            : band < 60 ? draw(100ms, 3s)
+                            : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
+                                        : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
+        windowsDue_.insert(clock_.now() + delay);
+        // Drawn as the client takes the link: it has its number already.
+        windowDelayOfLink_[client_.linksOpened()] = delay;
+        linkTakenAt_[client_.linksOpened()] = clock_.now();
+        return delay;
+    }
+    lastDeliveryDelay_ = band < 30   ? draw(0ms, 100ms)
+                         : band < 70 ? draw(100ms, 5s)
+                         : band < 90 ? draw(5s, ClientAutomation::kDeliveryTimeout)
+                                     : draw(ClientAutomation::kDeliveryTimeout, 45s);
+    return lastDeliveryDelay_;
+}
+
+Clock Schedule::drawHang() {
+    // Now and then the client hangs on a message: mostly for less than the program waits,
+    // often for longer.
+    if (!hangs_ || std::uniform_int_distribution<int>(0, 29)(random_) != 0) {
+        return Clock(0);
+    }
+    const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
+    const auto low = longer ? automation::kAnswerBound : 200ms;
+    const auto high = longer ? 12s : automation::kAnswerBound - 1ms;
+    const Clock hang(std::chrono::milliseconds(
+        std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
+    markInFlight(&SendRecord::clientSlowed);
+    note("the client hangs for " + Seconds(hang));
+    return hang;
+}
+
+void Schedule::markInFlight(bool SendRecord::*flag) {
+    for (SendRecord& s : sends_) {
+        if (!s.ended || s.linkOpen) {
+            s.*flag = true;
+        }
+    }
+}
+
+void Schedule::userOpened() {
+    userOpenedAtWalk_ = walks_;
+    for (const auto& [w, walk] : bornAtWalk_) {
+        if (walk == walks_) {
+            if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
+                sends_[owner->second].ambiguous = true;
+            }
+        }
+    }
+}
+
+void Schedule::clientInFront() {
+    clientDown_ = client_.keywordBox() == 0 || client_.mdiArea() == 0;
+    if (clientDown_) {
+        markInFlight(&SendRecord::clientTrouble);
+    }
+}
+
+void Schedule::forget() {
+    // Handles of windows that are gone may be given out again: whatever was known of them
+    // is forgotten.
+    const auto gone = [this](HostWindow w) { return !client_.exists(w); };
+    std::erase_if(knownWindows_, gone);
+    std::erase_if(userWindows_, gone);
+    std::erase_if(typedWindows_, gone);
+    std::erase_if(endedWindows_, gone);
+    std::erase_if(answeredNotices_, gone);
+    std::erase_if(sendOfWindow_, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(bornAt_, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(bornAtWalk_, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(noticeShownAt_, [&gone](const auto& entry) { return gone(entry.first); });
+}
+
+void Schedule::syncLinks() {
+    // The links the client has taken since are the last typer's: links go one at a time.
+    while (linksAssigned_ < client_.linksOpened()) {
+        const std::uint64_t link = ++linksAssigned_;
+        linkOwner_[link] = lastTyper_;
+        if (const auto delay = windowDelayOfLink_.find(link); delay != windowDelayOfLink_.end()) {
+            sends_[lastTyper_].windowDelay = delay->second;
+        }
+    }
+}
+
+void Schedule::clientChanged() {
+    if (userOpening_) {
+        return;
+    }
+    forget();
+    if (typerHung_) {
+        syncLinks();
+    }
+    for (const HostWindow notice : client_.notices()) {
+        if (noticeShownAt_.emplace(notice, clock_.now()).second) {
+            note("notice " + Hex(notice) + " shown" +
+                 (client_.window(notice).answers != 0
+                      ? " for window " + Hex(client_.window(notice).answers)
+                      : " of the user's own"));
+        }
+    }
+    for (const HostWindow w : client_.imWindows()) {
+        if (!knownWindows_.insert(w).second) {
+            continue;
+        }
+        bornAt_[w] = clock_.now();
+        bornAtWalk_[w] = walks_;
+        const std::uint64_t link = client_.window(w).link;
+        if (const auto owner = linkOwner_.find(link); link != 0 && owner != linkOwner_.end()) {
+            sendOfWindow_[w] = owner->second;
+            sendOfClosedWindow_[w] = owner->second;
+            if (userOpenedAtWalk_ == walks_) {
+                sends_[owner->second].ambiguous = true;
+            }
+            if (emptyArmed_) {
+                // The user's empty window comes with it: no one can tell which is which.
+                emptyArmed_ = false;
+                userOpening_ = true;
+                // Addressed as the link's is: were the link's closed before the program saw
+                // either, the user's would be all there is, and taken for it.
+                const HostWindow own = client_.openImWindow(client_.window(w).screenName);
+                userOpening_ = false;
+                userWindows_.insert(own);
+                knownWindows_.insert(own);
+                bornAtWalk_[own] = walks_;
+                sends_[owner->second].ambiguous = true;
+                note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
+            }
+        }
+    }
+}
+
+void Schedule::observe(const automation::SendReport& r) {
+    // The sends are numbered in the order they are called, as they were clicked.
+    const auto index = static_cast<std::size_t>(r.send - 1);
+    SendRecord& s = sends_.at(index);
+    if (r.state == SendState::Queued || s.state != r.state || s.window != r.window ||
+        s.linkOpen != r.linkOpen) {
+        note("send " + std::to_string(r.send) + " " + std::string(SendStateName(r.state)) +
+             (r.window != 0 ? ", window " + Hex(r.window) : "") +
+             (r.linkOpen ? ", link open" : ""));
+    }
+    const bool typing = s.state == SendState::Queued &&
+                        (r.state == SendState::LinkTyped || r.state == SendState::Hung);
+    if (typing) {
+        s.linkTypedAt = clock_.now();
+        lastTyper_ = index;
+        typerHung_ = r.state == SendState::Hung;
+        syncLinks();
+    }
+    if (r.state == SendState::Claimed) {
+        s.ownWindow = r.window;
+    }
+    if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
+        s.clicked = true;
+        s.clickedAt = clock_.now();
+        s.deliveryDelay = lastDeliveryDelay_;
+    }
+    const bool noticed = r.state == SendState::Noticed && s.state != SendState::Noticed;
+    s.state = r.state;
+    s.window = r.window;
+    s.linkOpen = r.linkOpen;
+    if (automation::Ended(r.state) && !s.ended) {
+        s.ended = true;
+        s.endedAt = clock_.now();
+    }
+    if (noticed) {
+        checkNotice(index, r.notice);
+    }
+    if (automation::Ended(r.state) && r.window != 0) {
+        endedWindows_.insert(r.window);
+    }
+}
+
+HostWindow Schedule::imWindowOf(HostWindow w) const {
+    while (w != 0 && client_.exists(w)) {
+        const auto& window = client_.window(w);
+        if (window.role == StandinClient::Role::ImWindow) {
+            return w;
+        }
+        w = window.parent;
+    }
+    return 0;
+}
+
+void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) {
+    if (client_.exists(w) && client_.window(w).role == StandinClient::Role::NoticeButton) {
+        pressedNotices_.insert(client_.window(w).parent);
+    }
+    if (client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword) {
+        // A new link: the last one's keys, if the client held them, were taken long ago (a
+        // link waits its minute), so the links the client takes from now on are the new one's.
+        typerHung_ = false;
+    }
+    const HostWindow im = imWindowOf(w);
+    if (im == 0) {
+        return;
+    }
+    if (typedWindows_.count(im) != 0 && m != msg::kGetTextLength) {
+        fail("the program acted on a window the user had typed into (window " + Hex(im) +
+             ", message " + Hex(m) + ")");
+    }
+    if (userWindows_.count(im) != 0) {
+        fail("the program touched an Instant Message window of the user's own (window " + Hex(im) +
+             ", message " + Hex(m) + ")");
+    }
+    const bool closing = posted && m == msg::kClose && w == im;
+    if (endedWindows_.count(im) != 0 && !closing) {
+        fail("a send that has ended still acted on its window (window " + Hex(im) + ", message " +
+             Hex(m) + ")");
+    }
+    if (m == msg::kSetText && text != nullptr) {
+        const auto expected = nameOfText_.find(*text);
+        const std::string& addressee = client_.window(im).screenName;
+        if (expected == nameOfText_.end() || expected->second != addressee) {
+            fail("a text went into a window that a link to someone else opened (meant for " +
+                 (expected == nameOfText_.end() ? std::string("nobody") : expected->second) +
+                 ", the window's link was to " + addressee + ")");
+        }
+        if (stoppedTexts_.count(*text) != 0) {
+            fail("a text went into a window after its send was cancelled");
+        }
+    }
+    if (m == msg::kLButtonDown || m == msg::kLButtonUp) {
+        for (const HostWindow child : client_.window(im).children) {
+            const auto& c = client_.window(child);
+            if (c.role == StandinClient::Role::ImText && stoppedTexts_.count(c.text) != 0) {
+                fail("a cancelled send clicked its window's send icon");
+            }
+        }
+    }
+}
+
+void Schedule::onEvents() {
+    if (++result_.polls > kMaxPolls) {
+        fail("the program never came to rest (a hang)");
+    }
+    if (secondClick_) {
+        secondClick_ = false;
+        if (core::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
+            const std::string what = "send IM to " + secondName_ + " again (a double click)";
+            note(what);
+            timed(what, SendBound(), [&] { clickSend(*form, secondName_, secondText_); });
+        }
+        return;
+    }
+    if (next_ < plan_.actions.size() && plan_.actions[next_].at <= now()) {
+        perform(plan_.actions[next_++]);
+    }
+}
+
+void Schedule::perform(const Action& a) {
+    if (ended_) {
+        return;
+    }
+    note(What(a));
+    const bool send = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm;
+    timed(What(a), send ? SendBound() : kAnnouncingBound, [&] { doAction(a); });
+}
+
+void Schedule::timed(const std::string& what, Clock bound, const std::function<void()>& action) {
+    running_.push_back({now()});
+    action();
+    const Running done = running_.back();
+    running_.pop_back();
+    const Clock took = now() - done.start;
+    if (took - done.nested - done.blocked > bound) {
+        fail("an action took longer than its bound (\"" + what + "\", " +
+             Seconds(took - done.nested - done.blocked) + " of its own)");
+    }
+    if (!running_.empty()) {
+        running_.back().nested += took;
+    }
+}
+
+Result Schedule::run() {
+    try {
+        lifecycle_.start();
+        while (next_ < plan_.actions.size() && !ended_) {
+            Clock target = start_ + plan_.actions[next_].at;
+            if (const auto due = client_.nextDue()) {
+                target = std::min(target, *due);
+            }
+            if (target > clock_.now()) {
+                clock_.advance(target - clock_.now());
+            }
+            pump_.processEvents();
+        }
+        // The client answers whatever is still on its way.
+        while (const auto due = client_.nextDue()) {
+            if (*due > clock_.now()) {
+                clock_.advance(*due - clock_.now());
+            }
+            pump_.processEvents();
+        }
+        checkEnd();
+    } catch (const Broken& broken) {
+        note("BROKEN: " + broken.what);
+        result_.violation = broken.what;
+    }
+    return std::move(result_);
+}
+
+}  // namespace quarnel::explore

@@ -1,0 +1,272 @@
+#include <algorithm>
+#include <utility>
+
+#include "explore/schedule.h"
+#include "standin/client_rules.h"
+
+namespace quarnel::explore {
+
+namespace msg = automation::message;
+using core::ControlRole;
+
+void Schedule::clickSend(core::FaderForm& form, const std::string& name, const std::string& text) {
+    nameOfText_[text] = name;
+    SendRecord record;
+    record.name = name;
+    record.text = text;
+    record.form = formCount_;
+    // A click on a window that has begun to close.
+    record.stopped = closedForm_ == formCount_ || ended_;
+    record.clientTrouble = clientDown_;
+    record.clientSlowed = client_.hanging();
+    sends_.push_back(std::move(record));
+    note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
+    form.click(ControlRole::SendIm);
+}
+
+void Schedule::doAction(const Action& a) {
+    // A client that hangs takes nothing from the user either.
+    const bool userInput = a.kind == ActionKind::UserOpensIm ||
+                           a.kind == ActionKind::UserTypesIntoIm ||
+                           a.kind == ActionKind::UserClosesIm ||
+                           a.kind == ActionKind::StrayNotice || a.kind == ActionKind::DismissNotice;
+    if (userInput && client_.hanging()) {
+        return;
+    }
+    switch (a.kind) {
+        case ActionKind::OpenImFader:
+            openImFader();
+            return;
+        case ActionKind::SendIm:
+        case ActionKind::DoubleSendIm:
+            sendIm(a);
+            return;
+        case ActionKind::CloseImFader:
+            closeImFader();
+            return;
+        case ActionKind::SendChat:
+            sendChat();
+            return;
+        case ActionKind::UserOpensIm:
+            userOpensIm(a);
+            return;
+        case ActionKind::UserOpensEmptyIm:
+            emptyArmed_ = true;
+            return;
+        case ActionKind::UserTypesIntoIm:
+            userTypesIntoIm(a);
+            return;
+        case ActionKind::UserClosesIm:
+            userClosesIm(a);
+            return;
+        case ActionKind::StrayNotice:
+            client_.showNotice();
+            return;
+        case ActionKind::DismissNotice:
+            dismissNotice();
+            return;
+        case ActionKind::SecondClient:
+            secondClient();
+            return;
+        case ActionKind::ClientCloses:
+            clientCloses(a);
+            return;
+        case ActionKind::ClientReopens:
+            clientReopens();
+            return;
+        case ActionKind::EndProgram:
+            endProgram();
+            return;
+    }
+}
+
+void Schedule::openImFader() {
+    if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat) && !lifecycle_.imFader()) {
+        ++formCount_;
+        chat->click(ControlRole::OpenImFader);
+    }
+}
+
+void Schedule::sendIm(const Action& a) {
+    // Numbered before anything nests: each send's text is its own.
+    const int number = ++messages_;
+    if (!lifecycle_.imFader()) {
+        openImFader();
+    }
+    core::FaderForm* form = lifecycle_.imFader();
+    if (!Shown(form) || ended_) {
+        return;
+    }
+    const std::string name = kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+    form->setScreenName(Wide(name));
+    form->setMessage(Wide("message " + std::to_string(number)));
+    form->click(ControlRole::FadePlain);
+    const std::string text = client_.toAnsi(form->markup());
+    lastImFader_ = form;
+    if (a.kind == ActionKind::DoubleSendIm) {
+        secondClick_ = true;
+        secondName_ = name;
+        secondText_ = text;
+    }
+    clickSend(*form, name, text);
+}
+
+void Schedule::closeImFader() {
+    if (core::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
+        closedForm_ = formCount_;
+        for (SendRecord& s : sends_) {
+            if (s.form == formCount_) {
+                stoppedTexts_.insert(s.text);
+                s.stopped = s.stopped || !automation::Ended(s.state);
+            }
+        }
+        form->click(ControlRole::Close);
+    }
+}
+
+void Schedule::sendChat() {
+    if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+        chat->click(ControlRole::FadeWavy);
+        chat->click(ControlRole::SendChat);
+    }
+}
+
+void Schedule::userOpensIm(const Action& a) {
+    const std::string name = kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+    // An empty window looks like the one a link opens: the user opens one only
+    // while no link of the program's waits for its window.
+    const bool linkWaits =
+        std::any_of(sends_.begin(), sends_.end(), [](const SendRecord& r) { return r.linkOpen; }) ||
+        windowsDue_.lower_bound(clock_.now()) != windowsDue_.end();
+    const bool draft = a.arg % 2 == 1 || linkWaits;
+    userOpening_ = true;
+    const HostWindow im = client_.openImWindow(name);
+    userOpening_ = false;
+    if (im == 0) {
+        return;  // no client to open it in
+    }
+    userWindows_.insert(im);
+    knownWindows_.insert(im);
+    bornAtWalk_[im] = walks_;
+    userOpened();
+    if (!draft) {
+        for (SendRecord& s : sends_) {
+            s.ambiguous = s.ambiguous || s.linkOpen;
+        }
+    }
+    if (draft) {
+        client_.typeIntoIm(im, "a draft to " + name);
+    }
+    note("the user's window is " + Hex(im) + (draft ? ", with a draft" : ", empty"));
+}
+
+void Schedule::userTypesIntoIm(const Action& a) {
+    const std::vector<HostWindow> open = client_.imWindows();
+    if (open.empty()) {
+        return;
+    }
+    const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
+    if (!client_.typeIntoIm(w, " typed by hand")) {
+        return;  // no text box yet
+    }
+    note("the user types into " + Hex(w));
+    if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
+        SendRecord& s = sends_[owner->second];
+        s.typedBefore = s.typedBefore || !s.clicked;
+    }
+    typedWindows_.insert(w);
+}
+
+void Schedule::userClosesIm(const Action& a) {
+    const std::vector<HostWindow> open = client_.imWindows();
+    if (!open.empty()) {
+        const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
+        note("the user closes " + Hex(w));
+        if (const auto walk = bornAtWalk_.find(w);
+            walk != bornAtWalk_.end() && walk->second == walks_ && sendOfWindow_.count(w) != 0) {
+            // A link's window the program has not seen yet: an empty one of the user's
+            // that came with it looks to the program like the link's, as it is.
+            for (auto it = userWindows_.begin(); it != userWindows_.end();) {
+                const auto born = bornAtWalk_.find(*it);
+                const bool alike = born != bornAtWalk_.end() && born->second == walks_ &&
+                                   client_.window(client_.window(*it).children.at(0)).text.empty();
+                if (alike) {
+                    sendOfWindow_[*it] = sendOfWindow_.at(w);
+                    sendOfClosedWindow_[*it] = sendOfWindow_.at(w);
+                }
+                it = alike ? userWindows_.erase(it) : std::next(it);
+            }
+        }
+        if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
+            SendRecord& s = sends_[owner->second];
+            (s.clicked ? s.userClosedAfterClick : s.userClosedBeforeClick) = true;
+        }
+        client_.closeWindow(w);
+    }
+}
+
+void Schedule::dismissNotice() {
+    if (const HostWindow notice = client_.notice(); notice != 0) {
+        // Its send never sees its answer.
+        const auto owner = sendOfClosedWindow_.find(client_.window(notice).answers);
+        if (client_.window(notice).answers != 0 && owner != sendOfClosedWindow_.end()) {
+            sends_[owner->second].answerDismissed = true;
+        }
+    }
+    client_.dismissNotice();
+}
+
+void Schedule::secondClient() {
+    std::vector<HostWindow> mains;
+    for (const HostWindow top : client_.topLevel()) {
+        if (client_.window(top).role == StandinClient::Role::Main) {
+            mains.push_back(top);
+        }
+    }
+    if (mains.size() < 2) {
+        client_.openClient();
+    } else {
+        client_.bringToFront(mains.back());
+    }
+    clientInFront();
+}
+
+void Schedule::clientCloses(const Action& a) {
+    const HostWindow w = a.arg % 3 == 0   ? client_.mainWindow()
+                         : a.arg % 3 == 1 ? client_.mdiArea()
+                                          : client_.keywordBox();
+    if (w != 0) {
+        markInFlight(&SendRecord::clientTrouble);
+        client_.closeWindow(w);
+    }
+    clientInFront();
+}
+
+void Schedule::clientReopens() {
+    if (client_.mainWindow() == 0) {
+        client_.openClient();
+    } else if (client_.mdiArea() == 0) {
+        markInFlight(&SendRecord::clientTrouble);
+        client_.closeWindow(client_.mainWindow());
+        client_.openClient();
+    } else {
+        client_.openKeywordBox();
+    }
+    clientInFront();
+}
+
+void Schedule::endProgram() {
+    // Closing the whole program: the IM fader first, if it is open.
+    closeImFader();
+    if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+        for (SendRecord& s : sends_) {
+            stoppedTexts_.insert(s.text);
+            s.stopped = s.stopped || !automation::Ended(s.state);
+        }
+        endedAt_ = clock_.now();
+        chat->click(ControlRole::Close);
+        ended_ = true;
+    }
+}
+
+}  // namespace quarnel::explore
