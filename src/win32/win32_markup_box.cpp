@@ -366,13 +366,9 @@ LRESULT Win32MarkupBox::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             fitLines();
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(window_, &ps);
-            paint(dc);
-            EndPaint(window_, &ps);
+        case WM_PAINT:
+            paint(gdi::PaintDc(window_).get());
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;  // painted whole, the bar included
         case WM_MOUSEWHEEL:

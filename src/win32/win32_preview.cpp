@@ -1,5 +1,7 @@
 #include "win32/win32_preview.h"
 
+#include "gdi/gdi_objects.h"
+
 namespace quarnel::win32 {
 
 Win32Preview::Win32Preview(HWND parent, int id, RECT place, int dpi) {
@@ -15,8 +17,8 @@ Win32Preview::Win32Preview(HWND parent, int id, RECT place, int dpi) {
 }
 
 void Win32Preview::paint() {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window_, &paint);
+    const gdi::PaintDc painting(window_);
+    HDC dc = painting.get();
     const SIZE size = surface_->size();
     BitBlt(dc, 0, 0, size.cx, size.cy, surface_->dc(), 0, 0, SRCCOPY);
     if (GetFocus() == window_) {
@@ -24,7 +26,6 @@ void Win32Preview::paint() {
         GetClientRect(window_, &inside);
         DrawFocusRect(dc, &inside);
     }
-    EndPaint(window_, &paint);
 }
 
 LRESULT Win32Preview::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

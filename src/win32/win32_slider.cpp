@@ -148,13 +148,9 @@ void Win32Slider::paint(HDC dc) const {
 
 LRESULT Win32Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(bar_, &ps);
-            paint(dc);
-            EndPaint(bar_, &ps);
+        case WM_PAINT:
+            paint(gdi::PaintDc(bar_).get());
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;
         case WM_LBUTTONDOWN:

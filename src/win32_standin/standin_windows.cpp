@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gdi/gdi_objects.h"
 #include "win32_standin/chat_painter.h"
 #include "win32_standin/standin_app.h"
 
@@ -57,24 +58,20 @@ void Typed(StandinApp& app, HWND window, WPARAM character) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
-LRESULT CALLBACK RichTextProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StandinApp* app = StandinApp::Of(window);
-    if (app == nullptr) {
-        return DefWindowProcA(window, msg, wParam, lParam);
-    }
+LRESULT RichText(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT: {
             const char* text = reinterpret_cast<const char*>(lParam);
-            app->texts(window) = text != nullptr ? text : "";
+            app.texts(window) = text != nullptr ? text : "";
             InvalidateRect(window, nullptr, FALSE);
             return TRUE;
         }
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(app->boxText(window).size());
+            return static_cast<LRESULT>(app.boxText(window).size());
         case WM_GETTEXT:
-            return CopyText(*app, window, wParam, lParam);
+            return CopyText(app, window, wParam, lParam);
         case WM_CHAR:
-            Typed(*app, window, wParam);
+            Typed(app, window, wParam);
             return 0;
         case WM_LBUTTONDOWN:
             SetFocus(window);
@@ -82,92 +79,71 @@ LRESULT CALLBACK RichTextProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_ERASEBKGND:
             return 1;  // painted whole
         case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(window, &ps);
-            PaintText(*app, window, dc);
-            EndPaint(window, &ps);
+            const gdi::PaintDc painting(window);
+            HDC dc = painting.get();
+            PaintText(app, window, dc);
             return 0;
         }
-        case WM_DESTROY:
-            app->forget(window);
-            break;
         default:
             break;
     }
     return DefWindowProcA(window, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK IconProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StandinApp* app = StandinApp::Of(window);
-    if (app == nullptr) {
-        return DefWindowProcA(window, msg, wParam, lParam);
-    }
+LRESULT Icon(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(window, &ps);
+            const gdi::PaintDc painting(window);
+            HDC dc = painting.get();
             RECT r{};
             GetClientRect(window, &r);
             DrawFrameControl(dc, &r, DFC_BUTTON,
-                             DFCS_BUTTONPUSH | (app->pressed(window) ? DFCS_PUSHED : 0));
+                             DFCS_BUTTONPUSH | (app.pressed(window) ? DFCS_PUSHED : 0));
             const int id = GetDlgCtrlID(window);
             const bool send = id == kSendIconId || id == kRoomSendId;
-            DrawLabelText(*app, dc, send ? "Send" : "", &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-            EndPaint(window, &ps);
+            DrawLabelText(app, dc, send ? "Send" : "", &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
             return 0;
         }
         case WM_LBUTTONDOWN:
-            app->pressed(window) = true;
+            app.pressed(window) = true;
             InvalidateRect(window, nullptr, TRUE);
             return 0;
         case WM_LBUTTONUP: {
-            const bool click = app->pressed(window);
-            app->pressed(window) = false;
+            const bool click = app.pressed(window);
+            app.pressed(window) = false;
             InvalidateRect(window, nullptr, TRUE);
             HWND parent = GetParent(window);
             if (click && GetDlgCtrlID(window) == kRoomSendId) {
-                app->sendRoomLine(GetDlgItem(parent, kRoomInputId));
+                app.sendRoomLine(GetDlgItem(parent, kRoomInputId));
             }
-            if (click && GetDlgCtrlID(window) == kSendIconId &&
-                app->screenName(parent) != nullptr) {
-                app->sendIm(parent);
+            if (click && GetDlgCtrlID(window) == kSendIconId && app.screenName(parent) != nullptr) {
+                app.sendIm(parent);
             }
             return 0;
         }
-        case WM_DESTROY:
-            app->forget(window);
-            break;
         default:
             break;
     }
     return DefWindowProcA(window, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK ChildProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StandinApp* app = StandinApp::Of(window);
-    if (app == nullptr) {
-        return DefMDIChildProcA(window, msg, wParam, lParam);
-    }
+LRESULT Child(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
-            app->layOut(window);
+            app.layOut(window);
             break;
         case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(window, &ps);
-            if (const std::string* name = app->screenName(window)) {
+            const gdi::PaintDc painting(window);
+            HDC dc = painting.get();
+            if (const std::string* name = app.screenName(window)) {
                 const std::string to = "To: " + *name;
-                const HGDIOBJ previous = SelectObject(dc, app->font());
+                const HGDIOBJ previous = SelectObject(dc, app.font());
                 SetBkMode(dc, TRANSPARENT);
                 TextOutA(dc, 6, 4, to.c_str(), static_cast<int>(to.size()));
                 SelectObject(dc, previous);
             }
-            EndPaint(window, &ps);
             return 0;
         }
-        case WM_DESTROY:
-            app->forget(window);
-            break;
         default:
             break;
     }
@@ -175,18 +151,16 @@ LRESULT CALLBACK ChildProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 // The Instant Messages delivered, the newest at the bottom.
-LRESULT CALLBACK SentImsProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StandinApp* app = StandinApp::Of(window);
-    if (app != nullptr && msg == WM_PAINT) {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(window, &ps);
-        if (app->sentIms().empty()) {
+LRESULT SentIms(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        const gdi::PaintDc painting(window);
+        HDC dc = painting.get();
+        if (app.sentIms().empty()) {
             PaintChatLines(window, dc,
                            {{u"", u"<Font Color=#808080>Instant Messages sent show here."}}, true);
         } else {
-            PaintChatLines(window, dc, app->shown(window, app->sentIms()), true);
+            PaintChatLines(window, dc, app.shown(window, app.sentIms()), true);
         }
-        EndPaint(window, &ps);
         return 0;
     }
     if (msg == WM_ERASEBKGND) {
@@ -209,11 +183,10 @@ LRESULT CALLBACK BarProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // A label, or the room's list of people: its text, framed for the list.
-LRESULT CALLBACK LabelProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StandinApp* app = StandinApp::Of(window);
-    if (app != nullptr && msg == WM_PAINT) {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(window, &ps);
+LRESULT Label(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        const gdi::PaintDc painting(window);
+        HDC dc = painting.get();
         RECT r{};
         GetClientRect(window, &r);
         FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
@@ -221,8 +194,7 @@ LRESULT CALLBACK LabelProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
             FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
         }
         RECT inset{r.left + 4, r.top + 2, r.right - 4, r.bottom - 2};
-        DrawLabelText(*app, dc, app->text(window), &inset, DT_NOPREFIX);
-        EndPaint(window, &ps);
+        DrawLabelText(app, dc, app.text(window), &inset, DT_NOPREFIX);
         return 0;
     }
     return DefWindowProcA(window, msg, wParam, lParam);
@@ -260,6 +232,24 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefFrameProcA(window, app->mdi(), msg, wParam, lParam);
 }
 
+// Which procedure takes a window's messages before its stand-in is there.
+enum class Before { Window, MdiChild };
+
+// A class's procedure: each message goes to `Handle` with the window's stand-in.
+template <LRESULT (*Handle)(StandinApp&, HWND, UINT, WPARAM, LPARAM),
+          Before before = Before::Window>
+LRESULT CALLBACK WithApp(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (StandinApp* app = StandinApp::Of(window)) {
+        if (msg == WM_DESTROY) {
+            // What was kept for the window goes with it: a later one may get its handle.
+            app->forget(window);
+        }
+        return Handle(*app, window, msg, wParam, lParam);
+    }
+    return before == Before::MdiChild ? DefMDIChildProcA(window, msg, wParam, lParam)
+                                      : DefWindowProcA(window, msg, wParam, lParam);
+}
+
 void Register(HINSTANCE instance, const char* name, WNDPROC proc) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
@@ -277,19 +267,16 @@ void RegisterWindowClasses(HINSTANCE instance) {
     Register(instance, "AOL Toolbar", BarProc);
     Register(instance, "_AOL_Toolbar", BarProc);
     Register(instance, "_AOL_Combobox", BarProc);
-    Register(instance, kChildClass, ChildProc);
-    Register(instance, kRichTextClass, RichTextProc);
-    Register(instance, "_AOL_Listbox", LabelProc);
-    Register(instance, "_AOL_Icon", IconProc);
-    Register(instance, "_AOL_Static", LabelProc);
-    Register(instance, kSentImsClass, SentImsProc);
+    Register(instance, kChildClass, WithApp<Child, Before::MdiChild>);
+    Register(instance, kRichTextClass, WithApp<RichText>);
+    Register(instance, "_AOL_Listbox", WithApp<Label>);
+    Register(instance, "_AOL_Icon", WithApp<Icon>);
+    Register(instance, "_AOL_Static", WithApp<Label>);
+    Register(instance, kSentImsClass, WithApp<SentIms>);
 }
 
 LRESULT CALLBACK KeywordProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     StandinApp* app = StandinApp::Of(window);
-    if (app == nullptr) {
-        return DefWindowProcA(window, msg, wParam, lParam);
-    }
     if (msg == WM_CHAR) {
         if (wParam == VK_RETURN) {
             const std::string link = app->text(window);
