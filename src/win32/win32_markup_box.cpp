@@ -343,6 +343,27 @@ void Win32MarkupBox::mouse(UINT msg, WPARAM wParam, int x, int y) {
     changed();
 }
 
+void Win32MarkupBox::pressEnded() {
+    KillTimer(window_, kRepeatTimer);
+    KillTimer(window_, kDragScrollTimer);
+    dragScrolling_ = false;
+    held_ = core::SliderPart::Outside;
+    draggingThumb_ = false;
+    model_.release();
+    changed();
+}
+
+void Win32MarkupBox::timer(WPARAM id) {
+    if (id == kRepeatTimer && held_ != core::SliderPart::Outside) {
+        SetTimer(window_, kRepeatTimer, kRepeatMs, nullptr);
+        repeatBar();
+    } else if (id == kDragScrollTimer) {
+        model_.dragScroll();
+        followDragScroll();
+        changed();
+    }
+}
+
 LRESULT Win32MarkupBox::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT:
@@ -376,23 +397,10 @@ LRESULT Win32MarkupBox::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             changed();
             return 0;
         case WM_CAPTURECHANGED:
-            KillTimer(window_, kRepeatTimer);
-            KillTimer(window_, kDragScrollTimer);
-            dragScrolling_ = false;
-            held_ = core::SliderPart::Outside;
-            draggingThumb_ = false;
-            model_.release();
-            changed();
+            pressEnded();
             return 0;
         case WM_TIMER:
-            if (wParam == kRepeatTimer && held_ != core::SliderPart::Outside) {
-                SetTimer(window_, kRepeatTimer, kRepeatMs, nullptr);
-                repeatBar();
-            } else if (wParam == kDragScrollTimer) {
-                model_.dragScroll();
-                followDragScroll();
-                changed();
-            }
+            timer(wParam);
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:

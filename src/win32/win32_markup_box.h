@@ -59,6 +59,10 @@ class Win32MarkupBox final : public Win32Window {
     void mouse(UINT msg, WPARAM wParam, int x, int y);
     void pressBar(int x, int y);
     void repeatBar();
+    // The press ends however the capture goes.
+    void pressEnded();
+    // The held bar's repeat, or a resting drag's scroll.
+    void timer(WPARAM id);
     // A drag resting past the top or bottom of the text goes on scrolling on a timer.
     void followDragScroll();
     void paintBar(HDC dc) const;

@@ -146,6 +146,29 @@ void Win32Slider::paint(HDC dc) const {
     }
 }
 
+LRESULT Win32Slider::setValue(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The system keeps the value but never draws: each redraw flag is cleared, and this
+    // class paints.
+    LRESULT result = 0;
+    if (msg == SBM_SETPOS) {
+        result = subclass_.original(msg, wParam, FALSE);
+    } else if (msg == SBM_SETSCROLLINFO) {
+        result = subclass_.original(msg, FALSE, lParam);
+    } else {
+        result = subclass_.original(SBM_SETRANGE, wParam, lParam);
+    }
+    InvalidateRect(bar_, nullptr, FALSE);
+    return result;
+}
+
+void Win32Slider::buttonUp() {
+    if (GetCapture() == bar_) {
+        ReleaseCapture();  // WM_CAPTURECHANGED ends the press
+    } else {
+        release();
+    }
+}
+
 LRESULT Win32Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
@@ -163,11 +186,7 @@ LRESULT Win32Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_LBUTTONUP:
-            if (GetCapture() == bar_) {
-                ReleaseCapture();  // WM_CAPTURECHANGED ends the press
-            } else {
-                release();
-            }
+            buttonUp();
             return 0;
         case WM_CAPTURECHANGED:
             // The press ends however the capture goes: a dragged thumb stays where it is.
@@ -199,20 +218,8 @@ LRESULT Win32Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case SBM_SETPOS:
         case SBM_SETRANGE:
         case SBM_SETRANGEREDRAW:
-        case SBM_SETSCROLLINFO: {
-            // The system keeps the value but never draws: each redraw flag is cleared, and
-            // this class paints.
-            LRESULT result = 0;
-            if (msg == SBM_SETPOS) {
-                result = subclass_.original(msg, wParam, FALSE);
-            } else if (msg == SBM_SETSCROLLINFO) {
-                result = subclass_.original(msg, FALSE, lParam);
-            } else {
-                result = subclass_.original(SBM_SETRANGE, wParam, lParam);
-            }
-            InvalidateRect(bar_, nullptr, FALSE);
-            return result;
-        }
+        case SBM_SETSCROLLINFO:
+            return setValue(msg, wParam, lParam);
         default:
             break;
     }

@@ -36,6 +36,9 @@ class Win32Slider {
     void step();
     void drag(int x);
     void release();
+    void buttonUp();
+    // SBM_SETPOS and the like: the system keeps the value, and this class draws it.
+    LRESULT setValue(UINT msg, WPARAM wParam, LPARAM lParam);
     void key(WPARAM key);
     void paint(HDC dc) const;
 
