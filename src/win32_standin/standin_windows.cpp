@@ -14,10 +14,9 @@ namespace {
 // Draws `text` in the client's label font, over what is there.
 void DrawLabelText(const StandinApp& app, HDC dc, const std::string& text, RECT* place,
                    UINT format) {
-    const HGDIOBJ previous = SelectObject(dc, app.font());
+    const gdi::Selection font(dc, app.font());
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), place, format);
-    SelectObject(dc, previous);
 }
 
 // A room's lines the newest at the bottom; a text box's text from the top, both drawn from
@@ -137,10 +136,9 @@ LRESULT Child(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lPar
             HDC dc = painting.get();
             if (const std::string* name = app.screenName(window)) {
                 const std::string to = "To: " + *name;
-                const HGDIOBJ previous = SelectObject(dc, app.font());
+                const gdi::Selection font(dc, app.font());
                 SetBkMode(dc, TRANSPARENT);
                 TextOutA(dc, 6, 4, to.c_str(), static_cast<int>(to.size()));
-                SelectObject(dc, previous);
             }
             return 0;
         }
