@@ -54,7 +54,11 @@ stage_i686() {
         fi
     fi
     export QUARNEL_I686_EMULATOR
-    echo "The 32-bit tests run ${QUARNEL_I686_EMULATOR:+under $QUARNEL_I686_EMULATOR}${QUARNEL_I686_EMULATOR:-natively}."
+    if [ -n "$QUARNEL_I686_EMULATOR" ]; then
+        echo "The 32-bit tests run under $QUARNEL_I686_EMULATOR."
+    else
+        echo "The 32-bit tests run natively."
+    fi
     build_and_test i686
 }
 
