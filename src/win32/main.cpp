@@ -1,5 +1,7 @@
 // Quarnel Fader on Windows: the fader's core with native windows, driving the real
 // chat client through the Windows API.
+#include <exception>
+
 #include "automation/client_automation.h"
 #include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
@@ -8,8 +10,11 @@
 #include "win32/win32_fader_views.h"
 #include "win32/win32_headers.h"
 #include "win32/win32_own_window.h"
+#include "win32/win32_window.h"
 
-int main() {
+namespace {
+
+int Run() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     const int dpi = quarnel::win32::ScreenDpi();
@@ -39,4 +44,14 @@ int main() {
         views.freeDestroyed();
     }
     return lifecycle.exitCode().value_or(0);
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        quarnel::win32::ReportFatal(e.what());
+    }
 }

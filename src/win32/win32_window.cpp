@@ -6,6 +6,11 @@
 
 namespace quarnel::win32 {
 
+void ReportFatal(const char* what) {
+    MessageBoxA(nullptr, what, "Quarnel Fader", MB_OK | MB_ICONERROR);
+    ExitProcess(1);
+}
+
 Win32Window::~Win32Window() {
     if (window_ != nullptr && IsWindow(window_)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -60,7 +65,12 @@ LRESULT CALLBACK Win32Window::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM 
         self->window_ = nullptr;
         return DefWindowProcW(window, msg, wParam, lParam);
     }
-    return self->onMessage(msg, wParam, lParam);
+    // An exception must not unwind through the system's frames that called this.
+    try {
+        return self->onMessage(msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        ReportFatal(e.what());
+    }
 }
 
 }  // namespace quarnel::win32

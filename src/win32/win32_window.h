@@ -4,6 +4,9 @@
 
 namespace quarnel::win32 {
 
+/// Says in a message box why the program cannot go on, and ends it with exit code 1.
+[[noreturn]] void ReportFatal(const char* what);
+
 /// A window of one of the program's own classes whose messages go to a member. The class's
 /// procedure is `Proc`; `create` passes the object to CreateWindowExW, and `Proc` keeps it
 /// in the window's user data from WM_NCCREATE to WM_NCDESTROY.
