@@ -1,6 +1,9 @@
 #include "win32/win32_subclass.h"
 
+#include <exception>
 #include <utility>
+
+#include "win32/win32_window.h"
 
 namespace quarnel::win32 {
 
@@ -39,7 +42,12 @@ LRESULT CALLBACK Win32Subclass::Proc(HWND window, UINT msg, WPARAM wParam, LPARA
         self->detach();
         return self->original(msg, wParam, lParam);
     }
-    return self->handler_(*self, msg, wParam, lParam);
+    // As in Win32Window::Proc: an exception must not unwind through the system's frames.
+    try {
+        return self->handler_(*self, msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        ReportFatal(e.what());
+    }
 }
 
 }  // namespace quarnel::win32
