@@ -1,12 +1,14 @@
-// Fuzzes the output formats on arbitrary messages: the chat markup written through the
-// formats' writer is byte for byte the engine's own; no HTML output holds a markup
-// character of the message unescaped, and no terminal output a control character but tab,
-// the line breaks and its own colour sequences.
+// Fuzzes the output formats on arbitrary messages, through two to nine colours, whole or a
+// line at a time: the chat markup written through the formats' writer is byte for byte the
+// engine's own (a line at a time, each line's own markup with its break between); no HTML
+// output holds a markup character of the message unescaped, and no terminal output a control
+// character but tab, the line breaks and its own colour sequences.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/format_writer.h"
 #include "cli/output_format.h"
@@ -23,12 +25,49 @@ class StringSink : public quarnel::engine::ByteSink {
     std::string text;
 };
 
-std::string Write(std::string_view format, std::int32_t start, std::int32_t end,
-                  std::string_view message, std::size_t characters, bool wavy) {
+struct Fade {
+    std::vector<std::int32_t> colors;
+    bool wavy;
+    bool perLine;
+};
+
+std::string Write(std::string_view format, const Fade& fade, std::string_view message,
+                  std::size_t characters, bool wavy) {
     StringSink sink;
-    quarnel::cli::WriteFormatted(*quarnel::cli::FindFormat(format), start, start ^ end, end,
-                                 message, characters, wavy, sink);
+    quarnel::cli::WriteFormatted(*quarnel::cli::FindFormat(format), fade.colors, message,
+                                 characters, wavy, fade.perLine, sink);
     return sink.text;
+}
+
+// The markup the engine writes of the message: whole, or each line cut out here by hand and
+// faded as a message of its own, its break after it.
+std::string EngineMarkup(const Fade& fade, std::string_view message, std::size_t characters) {
+    StringSink markup;
+    if (!fade.perLine) {
+        quarnel::engine::FadeUtf8(fade.colors, message, characters, fade.wavy, markup);
+        markup.write("\n");
+        return markup.text;
+    }
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t feed = message.find('\n', at);
+        std::string_view line =
+            message.substr(at, feed == std::string_view::npos ? feed : feed - at);
+        std::string_view lineBreak = feed == std::string_view::npos ? "" : "\n";
+        if (line.ends_with('\r') && !lineBreak.empty()) {
+            line.remove_suffix(1);
+            lineBreak = "\r\n";
+        }
+        quarnel::engine::FadeUtf8(fade.colors, line, quarnel::engine::CheckUtf8(line).characters,
+                                  fade.wavy, markup);
+        markup.write(lineBreak);
+        if (feed == std::string_view::npos) {
+            break;
+        }
+        at = feed + 1;
+    }
+    markup.write("\n");
+    return markup.text;
 }
 
 // Removes every whole occurrence of the writer's own tags; what is left is the message's.
@@ -62,9 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 9) {
         return 0;
     }
-    std::int32_t colors[2];
-    std::memcpy(colors, data, sizeof colors);
-    const bool wavy = (data[8] & 1) != 0;
+    std::uint32_t seeds[2];
+    std::memcpy(seeds, data, sizeof seeds);
+    Fade fade{{}, (data[8] & 1) != 0, (data[8] & 2) != 0};
+    const std::size_t count = 2 + (data[8] >> 2 & 7u);
+    for (std::size_t i = 0; i < count; ++i) {
+        // The ends from the input, those between mixed from them.
+        const std::uint32_t color = i == 0 ? seeds[0]
+                                    : i + 1 == count
+                                        ? seeds[1]
+                                        : seeds[0] ^ seeds[1] * static_cast<std::uint32_t>(i);
+        fade.colors.push_back(static_cast<std::int32_t>(color));
+    }
+    const bool wavy = fade.wavy;
     // Four formats a run: longer messages would only slow the run down, as the writing of
     // long ones in pieces is the unit tests' business.
     const std::string_view message(reinterpret_cast<const char*>(data + 9),
@@ -74,19 +123,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    StringSink markup;
-    quarnel::engine::FadeUtf8(colors[0], colors[0] ^ colors[1], colors[1], message, check.characters,
-                            wavy, markup);
-    markup.write("\n");
-    FUZZ_CHECK(Write("markup", colors[0], colors[1], message, check.characters, wavy) ==
-               markup.text);
+    const std::string markup = EngineMarkup(fade, message, check.characters);
+    FUZZ_CHECK(Write("markup", fade, message, check.characters, wavy) == markup);
+    if (fade.perLine) {
+        StringSink lines;
+        quarnel::engine::FadeUtf8Lines(fade.colors, message, wavy, lines);
+        lines.write("\n");
+        FUZZ_CHECK(lines.text == markup);
+    }
 
-    const std::string html =
-        WithoutTags(Write("html", colors[0], colors[1], message, check.characters, wavy),
-                    "<span style=\"color:#", 6, "\">");
+    const std::string html = WithoutTags(Write("html", fade, message, check.characters, wavy),
+                                         "<span style=\"color:#", 6, "\">");
     FUZZ_CHECK(html.find_first_of("<>\"'") == std::string::npos);
 
-    const std::string ansi = Write("ansi", colors[0], colors[1], message, check.characters, false);
+    const std::string ansi = Write("ansi", fade, message, check.characters, false);
     for (std::size_t i = 0; i < ansi.size(); ++i) {
         const auto c = static_cast<unsigned char>(ansi[i]);
         if (c == 0x1b) {

@@ -10,6 +10,8 @@
 
 #include "cli/color_argument.h"
 #include "cli/io_error.h"
+#include "cli/output_format.h"
+#include "cli/presets.h"
 #include "cli/terminal_surface.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
@@ -92,6 +94,13 @@ TEST(ParseColorArgument, AcceptsTheThreeForms) {
         {"000000001,0,0", 1},
         {"0000000001,0,0", 1},
         {"00000000000000000000255,0,0", 255},
+        // CSS colour names in any case.
+        {"red", 0x0000FF},
+        {" RebeccaPurple ", 0x993366},
+        {"LIGHTGOLDENRODYELLOW", 0xD2FAFA},
+        {"grey", 0x808080},
+        // Six hex digits are a colour even where they could spell a word.
+        {"facade", 0xDECAFA},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseColorArgument(c.text);
@@ -112,7 +121,11 @@ TEST(ParseColorArgument, NamesWhatIsWrong) {
         {"1,2,3,4", "malformed"},
         {"1,,3", "malformed"},
         {"-1,0,0", "malformed"},
-        {"red", "malformed"},
+        {"reed", "unknown colour name 'reed': did you mean red?"},
+        {"gren", "did you mean green or grey?"},
+        {"Rebeccapurpel", "did you mean rebeccapurple?"},
+        {"light-blue", "malformed"},
+        {"red1", "malformed"},
         {"##FF0000", "malformed"},
         {"256,0,0", "256"},
         {"0,0,999", "above 255"},
@@ -128,6 +141,244 @@ TEST(ParseColorArgument, NamesWhatIsWrong) {
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
         EXPECT_NE(std::get<std::string>(parsed).find(c.mentions), std::string::npos)
             << std::get<std::string>(parsed);
+    }
+}
+
+TEST(ParseColorList, TakesEveryNotationBetweenCommas) {
+    const struct {
+        std::string_view text;
+        std::vector<engine::PackedColor> colors;
+    } cases[] = {
+        {"red,blue", {0x0000FF, 0xFF0000}},
+        {"255,0,0,0,0,255", {0x0000FF, 0xFF0000}},
+        {" ff0000 , 0, 255 ,0,#0000FF,Navy", {0x0000FF, 0x00FF00, 0xFF0000, 0x800000}},
+        // Six digits are RRGGBB; fewer or more begin an R,G,B.
+        {"000255,7,8,9", {0x550200, 0x090807}},
+        {"0007,8,9,black", {0x090807, 0}},
+        {"black,white,black,white,black,white,black,white,black,white,black,white,black,white,"
+         "black,white,black",
+         {0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF,
+          0, 0xFFFFFF, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseColorList(c.text);
+        ASSERT_TRUE(std::holds_alternative<std::vector<engine::PackedColor>>(parsed))
+            << c.text << ": " << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<std::vector<engine::PackedColor>>(parsed), c.colors) << c.text;
+    }
+    const struct {
+        std::string_view text;
+        std::string_view mentions;
+    } bad[] = {
+        {"red", "at least two colours"},      {"", "malformed colour ''"},
+        {"red,,blue", "malformed colour ''"}, {"red,blue,", "malformed colour ''"},
+        {"1,2", "malformed colour '1'"},      {"red,1,2,300", "300 in '1,2,300' is above 255"},
+        {"red,bleu", "did you mean blue?"},
+    };
+    for (const auto& c : bad) {
+        const auto parsed = ParseColorList(c.text);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+        EXPECT_NE(std::get<std::string>(parsed).find(c.mentions), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
+}
+
+// The red components of a markup's colour tags, as "RR RR ...".
+std::string Reds(std::string_view markup) {
+    std::string reds;
+    for (std::size_t at = markup.find('#'); at != std::string_view::npos;
+         at = markup.find('#', at + 1)) {
+        reds.append(reds.empty() ? "" : " ").append(markup.substr(at + 1, 2));
+    }
+    return reds;
+}
+
+TEST(RunCommand, CutsTheMessageIntoEqualPartsForAnyNumberOfColours) {
+    // Red alone in steps of a quarter or a half, so that each character's red shows which part
+    // it falls in: with five colours, 13 / 4 = 3.25 puts 3 in the first part, and 6.5 ends
+    // the second at 6 (a tie to the even), 9.75 the third at 10.
+    const std::vector<std::string> two = {"000000", "FF0000"};
+    const std::vector<std::string> three = {"000000", "800000", "FF0000"};
+    const std::vector<std::string> five = {"000000", "400000", "800000", "C00000", "FF0000"};
+    const struct {
+        const std::vector<std::string>& colors;
+        std::vector<std::string> reds;  // by length, 0 to 13
+    } cases[] = {
+        {two,
+         {"", "FF", "80 FF", "55 AA FF", "40 80 BF FF", "33 66 99 CC FF", "2A 55 80 AA D4 FF",
+          "24 49 6D 92 B6 DB FF", "20 40 60 80 9F BF DF FF", "1C 39 55 71 8E AA C6 E3 FF",
+          "1A 33 4C 66 80 99 B2 CC E6 FF", "17 2E 46 5D 74 8B A2 B9 D1 E8 FF",
+          "15 2A 40 55 6A 80 95 AA BF D4 EA FF", "14 27 3B 4E 62 76 89 9D B1 C4 D8 EB FF"}},
+        {three,
+         {"", "FF", "80 FF", "40 80 FF", "40 80 C0 FF", "40 80 AA D5 FF", "2B 55 80 AA D5 FF",
+          "20 40 60 80 AA D5 FF", "20 40 60 80 A0 C0 DF FF", "20 40 60 80 99 B3 CC E6 FF",
+          "1A 33 4D 66 80 99 B3 CC E6 FF", "15 2B 40 55 6B 80 99 B3 CC E6 FF",
+          "15 2B 40 55 6B 80 95 AA C0 D5 EA FF", "15 2B 40 55 6B 80 92 A4 B6 C9 DB ED FF"}},
+        // A single character lies in the third of four parts (its cuts are 0, 0 and 1).
+        {five,
+         {"", "C0", "80 C0", "40 80 FF", "40 80 C0 FF", "40 80 A0 C0 FF", "20 40 80 C0 E0 FF",
+          "20 40 60 80 C0 E0 FF", "20 40 60 80 A0 C0 E0 FF", "20 40 60 80 95 AB C0 E0 FF",
+          "20 40 55 6B 80 95 AB C0 E0 FF", "15 2B 40 55 6B 80 A0 C0 D5 EA FF",
+          "15 2B 40 55 6B 80 95 AB C0 D5 EA FF", "15 2B 40 55 6B 80 90 A0 B0 C0 D5 EA FF"}},
+    };
+    for (const auto& c : cases) {
+        std::string list;
+        for (const std::string& color : c.colors) {
+            list.append(list.empty() ? "" : ",").append(color);
+        }
+        for (std::size_t n = 0; n < c.reds.size(); ++n) {
+            const Outcome run = Fade({"--colors", list, "--", std::string(n, 'x')});
+            ASSERT_EQ(run.code, 0) << run.err;
+            EXPECT_EQ(Reds(run.out), c.reds[n]) << c.colors.size() << " colours, " << n;
+            if (c.colors.size() == 3) {
+                // Byte for byte the three-colour fade.
+                EXPECT_EQ(run.out, Fade({"--start", c.colors[0], "--middle", c.colors[1], "--end",
+                                         c.colors[2], "--", std::string(n, 'x')})
+                                       .out);
+            }
+        }
+    }
+}
+
+TEST(RunCommand, ThreeColoursAreTheThreeColourFadeOnTheWorkedExamples) {
+    const struct {
+        std::string colors;
+        std::string message;
+    } cases[] = {
+        {"FF0000,00FF00,0000FF", "a"},
+        {"FF0000,00FF00,0000FF", "ab"},
+        {"FF0000,00FF00,0000FF", "abc"},
+        {"FF0000,00FF00,0000FF", "abcde"},
+        {"FFFFFF,000000,FFFFFF", "a b"},
+        {"000000,FFFFFF,FFFFFF", std::string(28, 'x')},
+        {"010000,060000,060000", "xxxxxxxxxxxx"},
+        {"red,lime,blue", "<>#\r"},
+    };
+    for (const auto& c : cases) {
+        for (const bool wavy : {false, true}) {
+            std::vector<std::string> list = {"--colors", c.colors, "--", c.message};
+            const auto parsed =
+                std::get<std::vector<engine::PackedColor>>(ParseColorList(c.colors));
+            const std::string expected =
+                engine::EncodeUtf8(engine::FadeThreeColors(
+                    parsed[0], parsed[1], parsed[2], engine::DecodeUtf8(c.message).text, wavy)) +
+                "\n";
+            if (wavy) {
+                list.insert(list.begin(), "--wavy");
+            }
+            EXPECT_EQ(Fade(list).out, expected) << c.colors << " " << c.message;
+        }
+    }
+}
+
+TEST(RunCommand, PresetsAndTheirList) {
+    // A preset is its colours given to --colors.
+    for (const Preset& preset : Presets()) {
+        std::string list;
+        for (const std::uint32_t rgb : preset.colors) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(rgb));
+            list.append(list.empty() ? "" : ",").append(hex);
+        }
+        const Outcome byName = Fade({"--preset", std::string(preset.name), "a fine day"});
+        ASSERT_EQ(byName.code, 0) << byName.err;
+        EXPECT_EQ(byName.out, Fade({"--colors", list, "a fine day"}).out) << preset.name;
+        EXPECT_GE(preset.colors.size(), 2u);
+    }
+    EXPECT_EQ(Fade({"--preset=RGB", "abc"}).out,
+              "<Font Color=#808000>a<Font Color=#00FF00>b<Font Color=#0000FF>c\n");
+
+    // Plain where the output is no terminal: a name and its colours as --colors takes them.
+    const Outcome plain = Fade({"--list-presets"});
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(plain.out.find("rainbow  FF0000,FF7F00,FFFF00,00FF00,0000FF,4B0082,9400D3\n"),
+              std::string::npos)
+        << plain.out;
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'),
+              static_cast<std::ptrdiff_t>(Presets().size()));
+
+    // On a terminal each is drawn in its own colours: the rainbow's strip runs from red to
+    // violet (the fade's last character has the last colour).
+    StringSource in("");
+    StringSink out;
+    std::ostringstream err;
+    ASSERT_EQ(RunCommand({"--list-presets"}, in, out, err, true), 0);
+    const std::string rainbow = out.text.substr(0, out.text.find('\n'));
+    EXPECT_TRUE(rainbow.starts_with("rainbow  \x1b[38;2;255;")) << rainbow;
+    EXPECT_NE(rainbow.find("\x1b[38;2;148;0;211m\u2588\x1b[0m  FF0000,"), std::string::npos)
+        << rainbow;
+}
+
+TEST(RunCommand, FadesEachLineOnItsOwn) {
+    // Red to blue: "ab" is #800080, #0000FF and "cde" #AA0055, #5500AA, #0000FF on every
+    // line; an empty line stays empty, its break kept.
+    const std::string ab = "<Font Color=#800080>a<Font Color=#0000FF>b";
+    const std::string cde = "<Font Color=#AA0055>c<Font Color=#5500AA>d<Font Color=#0000FF>e";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+    } cases[] = {
+        {{"--per-line", "--colors", "red,blue"}, "ab\n\ncde\n", ab + "\n\n" + cde + "\n"},
+        {{"--colors", "red,blue", "--per-line"}, "ab\r\ncde", ab + "\r\n" + cde + "\n"},
+        // One trailing break goes, as ever; a second ends in an empty last line.
+        {{"--per-line", "--colors", "red,blue"}, "ab\n\n", ab + "\n\n"},
+        {{"--per-line"}, "\n\n\n", "\n\n\n"},
+        {{"--per-line"}, "", "\n"},
+        {{"--per-line", "--colors=red,blue", "ab\ncde"}, "", ab + "\n" + cde + "\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Fade(c.args, c.input);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+    // The preview draws each line on its own too: its last letters have the end colour.
+    const Outcome preview = Fade({"--ansi", "--per-line", "--colors", "red,blue"}, "ab\ncde\n");
+    ASSERT_EQ(preview.code, 0);
+    EXPECT_NE(preview.out.find("38;2;0;0;255mb"), std::string::npos) << preview.out;
+    EXPECT_NE(preview.out.find("38;2;0;0;255me"), std::string::npos) << preview.out;
+}
+
+TEST(RunCommand, EveryNewOptionWorksWithEveryFormat) {
+    for (const std::string format :
+         {"markup", "html", "html-page", "bbcode", "minecraft", "ansi"}) {
+        const bool waves = FindFormat(format)->wave;
+        for (const bool wavy : {false, true}) {
+            std::vector<std::string> shared = {"--format", format};
+            if (wavy) {
+                shared.push_back("--wavy");
+            }
+            const auto run = [&](std::vector<std::string> args, const std::string& input = "") {
+                args.insert(args.begin(), shared.begin(), shared.end());
+                return Fade(args, input);
+            };
+            const Outcome three =
+                run({"--start", "FF0000", "--middle", "00FF00", "--end", "0000FF", "a<b>c"});
+            if (wavy && !waves) {
+                EXPECT_EQ(three.code, 2) << format;
+                EXPECT_EQ(run({"--preset", "rgb", "x"}).code, 2) << format;
+                EXPECT_EQ(run({"--per-line", "x"}).code, 2) << format;
+                continue;
+            }
+            ASSERT_EQ(three.code, 0) << format << ": " << three.err;
+            EXPECT_EQ(run({"--colors", "red,lime,blue", "a<b>c"}).out, three.out) << format;
+            EXPECT_EQ(run({"--preset", "rgb", "a<b>c"}).out, three.out) << format;
+            // A message of one line is its own only line; two alike lines are alike.
+            EXPECT_EQ(run({"--per-line", "--preset", "rgb"}, "a<b>c\n").out, three.out) << format;
+            const Outcome twice = run({"--per-line", "--preset", "rainbow"}, "a<b>c\na<b>c\n");
+            ASSERT_EQ(twice.code, 0) << twice.err;
+            // Each line as the whole message alone, the break between them as the format writes
+            // a line break.
+            const OutputFormat& f = *FindFormat(format);
+            const std::string once = run({"--preset", "rainbow"}, "a<b>c\n").out;
+            const std::string body =
+                once.substr(f.begin.size(), once.size() - f.begin.size() - f.end.size() - 1);
+            const std::string lineBreak = format.starts_with("html") ? "<br>" : "\n";
+            EXPECT_EQ(twice.out,
+                      std::string(f.begin) + body + lineBreak + body + std::string(f.end) + "\n")
+                << format;
+        }
     }
 }
 
@@ -192,6 +443,23 @@ TEST(RunCommand, RefusesBadInputWithOneLine) {
         {{"--format", "minecraft", "--wavy", "x"}, "", "minecraft format cannot raise"},
         {{"--wavy", "--format", "ansi", "x"}, "", "ansi format cannot raise"},
         {{"--ansi", "--format", "html", "x"}, "", "--ansi draws the preview"},
+        {{"--colors", "red", "x"}, "", "--colors: at least two colours"},
+        {{"--colors", "red,bleu", "x"},
+         "",
+         "--colors: unknown colour name 'bleu': did you mean blue?"},
+        {{"--start", "gren", "x"},
+         "",
+         "--start: unknown colour name 'gren': did you mean green or grey?"},
+        {{"--colors"}, "", "--colors needs colours"},
+        {{"--preset", "rainbw", "x"},
+         "",
+         "unknown preset 'rainbw': did you mean rainbow? (rainbow, "},
+        {{"--preset"}, "", "--preset needs a preset's name"},
+        {{"--preset", "fire", "--colors", "red,blue", "x"}, "", "choose the colours one way"},
+        {{"--end", "red", "--preset", "fire", "x"}, "", "choose the colours one way"},
+        {{"--colors", "red,blue", "--start", "red", "x"}, "", "choose the colours one way"},
+        {{"--per-line=yes", "x"}, "", "takes no value"},
+        {{"--per-line", "--colors", "red,blue"}, "ok\n\xFFno", "not valid UTF-8 at byte 4"},
     };
     for (const auto& c : cases) {
         const Outcome run = Fade(c.args, c.input);
@@ -309,6 +577,65 @@ TEST(RunCommand, StreamsRandomMessagesAsTheEngineWritesThem) {
             EXPECT_TRUE(run.out == expected)
                 << "streamed markup differs: " << length << " characters, wavy " << wavy;
         }
+    }
+}
+
+TEST(RunCommand, StreamsManyColoursAndLinesAsTheEngineFadesThem) {
+    // Two to sixteen colours, whole or a line at a time, on messages of short and long lines
+    // (one longer than a piece of output), empty lines and "\r\n" among them; held against the
+    // in-memory fade of each line, cut out here by hand.
+    std::mt19937 random(20261218);
+    const char* const kCharacters[] = {
+        "a", " ", "<", "\xC3\x97", "\xE2\x80\xA2", "\xF0\x9F\x98\x80"};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> lines;
+        const int count = round % 10 == 0 ? 1 : 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t length = round == 7 && i == 0 ? 300000
+                                       : random() % 4 == 0  ? 0
+                                                            : random() % 700;
+            const bool ascii = random() % 2 == 0;
+            std::string line;
+            for (std::size_t k = 0; k < length; ++k) {
+                line += kCharacters[random() % (ascii ? 3 : std::size(kCharacters))];
+            }
+            lines.push_back(line);
+        }
+        std::vector<engine::PackedColor> colors(2 + random() % 15);
+        std::string list;
+        for (auto& color : colors) {
+            color = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
+            list.append(list.empty() ? "" : ",")
+                .append(std::to_string(color & 0xFF) + "," + std::to_string(color >> 8 & 0xFF) +
+                        "," + std::to_string(color >> 16));
+        }
+        const bool wavy = random() % 2 == 0;
+        const bool perLine = round % 3 != 0;
+        std::string input;
+        std::u16string expected;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string lineBreak = i + 1 == lines.size() ? "" : i % 3 ? "\n" : "\r\n";
+            input += lines[i] + lineBreak;
+            if (perLine) {
+                expected += engine::FadeColors(colors, engine::DecodeUtf8(lines[i]).text, wavy);
+                expected += engine::DecodeUtf8(lineBreak).text;
+            }
+        }
+        if (!perLine) {
+            expected = engine::FadeColors(colors, engine::DecodeUtf8(input).text, wavy);
+        }
+        std::vector<std::string> args = {"--colors", list};
+        if (wavy) {
+            args.push_back("--wavy");
+        }
+        if (perLine) {
+            args.push_back("--per-line");
+        }
+        const Outcome run = Fade(args, input + "\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(run.out == engine::EncodeUtf8(expected) + "\n")
+            << "round " << round << ": " << colors.size() << " colours, " << lines.size()
+            << " lines, wavy " << wavy << ", per line " << perLine;
     }
 }
 

@@ -27,13 +27,12 @@ class PieceSink : public engine::ByteSink {
 };
 
 std::string Write(std::string_view format, std::string_view message, bool wavy,
-                  engine::PackedColor start = 0x0000FF, engine::PackedColor middle = 0x00FF00,
-                  engine::PackedColor end = 0xFF0000) {
+                  std::vector<engine::PackedColor> colors = {0x0000FF, 0x00FF00, 0xFF0000},
+                  bool perLine = false) {
     const OutputFormat* f = FindFormat(format);
     EXPECT_NE(f, nullptr) << format;
     PieceSink sink;
-    WriteFormatted(*f, start, middle, end, message, engine::CheckUtf8(message).characters, wavy,
-                   sink);
+    WriteFormatted(*f, colors, message, engine::CheckUtf8(message).characters, wavy, perLine, sink);
     return sink.text;
 }
 
@@ -304,7 +303,8 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                 const auto end = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
                 const std::size_t characters = engine::CheckUtf8(message).characters;
                 PieceSink markup;
-                engine::FadeUtf8(start, middle, end, message, characters, wavy, markup);
+                const engine::PackedColor colors[] = {start, middle, end};
+                engine::FadeUtf8(colors, message, characters, wavy, markup);
                 markup.write("\n");
                 const auto reference = Read(kShapes[0], markup.text, wavy);
                 ASSERT_TRUE(reference.has_value());
@@ -313,7 +313,7 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                     const OutputFormat& format = *FindFormat(shape.name);
                     const bool waves = wavy && format.wave;
                     PieceSink sink;
-                    WriteFormatted(format, start, middle, end, message, characters, waves, sink);
+                    WriteFormatted(format, colors, message, characters, waves, false, sink);
                     EXPECT_LE(sink.largest, 256u * 1024u);
                     const auto back = Read(shape, sink.text, waves);
                     ASSERT_TRUE(back.has_value()) << shape.name << ", " << length << " characters";
@@ -329,6 +329,64 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
             }
         }
     }
+}
+
+TEST(WriteFormatted, FadesEachLineOnItsOwn) {
+    // Red to blue: a line of two gets #800080, #0000FF; of three #AA0055, #5500AA, #0000FF.
+    // Each break stands between the lines as the format writes that character, with no
+    // colour of its own; an empty line writes nothing but its break.
+    const std::vector<engine::PackedColor> redBlue = {0x0000FF, 0xFF0000};
+    const struct {
+        std::string_view format;
+        std::string_view message;
+        bool wavy;
+        std::string_view expected;
+    } cases[] = {
+        {"markup", "ab\n\ncde", false,
+         "<Font Color=#800080>a<Font Color=#0000FF>b\n\n<Font Color=#AA0055>c"
+         "<Font Color=#5500AA>d<Font Color=#0000FF>e\n"},
+        // "\r\n" is one break; the wave starts over on each line.
+        {"markup", "ab\r\ncde", true,
+         "<Font Color=#800080><sup>a<Font Color=#0000FF></sup>b\r\n<Font Color=#AA0055><sup>c"
+         "<Font Color=#5500AA></sup>d<Font Color=#0000FF><sub>e\n"},
+        // A last line may be empty; a lone "\r" is a character like any other.
+        {"markup", "a\r\n", false, "<Font Color=#0000FF>a\r\n\n"},
+        {"markup", "a\rb", false,
+         "<Font Color=#AA0055>a<Font Color=#5500AA>\r"
+         "<Font Color=#0000FF>b\n"},
+        {"markup", "\n", false, "\n\n"},
+        {"markup", "", false, "\n"},
+        {"html", "ab\n\nc", true,
+         "<sup><span style=\"color:#800080\">a</span></sup><span style=\"color:#0000FF\">b"
+         "</span><br><br><sup><span style=\"color:#0000FF\">c</span></sup>\n"},
+        {"html-page", "a\r\nb", false,
+         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarnel Fader</title>"
+         "</head>\n<body style=\"white-space:pre-wrap\"><span style=\"color:#0000FF\">a</span>"
+         "\r<br><span style=\"color:#0000FF\">b</span></body></html>\n"},
+        {"bbcode", "ab\nc", false,
+         "[color=#800080]a[/color][color=#0000FF]b[/color]\n[color=#0000FF]c[/color]\n"},
+        {"minecraft", "ab\n\nc", false, "&#800080a&#0000FFb\n\n&#0000FFc\n"},
+        {"ansi", "ab\nc", false,
+         "\x1b[38;2;128;0;128ma\x1b[38;2;0;0;255mb\n\x1b[38;2;0;0;255mc\x1b[0m\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.format, c.message, c.wavy, redBlue, true), c.expected)
+            << c.format << " of \"" << c.message << "\"" << (c.wavy ? ", wavy" : "");
+    }
+}
+
+TEST(WriteFormatted, FadesThroughAnyNumberOfColours) {
+    // Every format takes the engine's colours for any number of them: "abcd" through red,
+    // green, blue and white is cut at 4 / 3 and 8 / 3 rounded, 1 and 3, into "a", "bc" and
+    // "d": #00FF00, #008080, #0000FF, #FFFFFF.
+    const std::vector<engine::PackedColor> four = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
+    EXPECT_EQ(Write("markup", "abcd", false, four),
+              "<Font Color=#00FF00>a<Font Color=#008080>b<Font Color=#0000FF>c"
+              "<Font Color=#FFFFFF>d\n");
+    EXPECT_EQ(Write("bbcode", "abcd", true, four),
+              "[sup][color=#00FF00]a[/color][/sup][color=#008080]b[/color]"
+              "[sub][color=#0000FF]c[/color][/sub][color=#FFFFFF]d[/color]\n");
+    EXPECT_EQ(Write("minecraft", "abcd", false, four), "&#00FF00a&#008080b&#0000FFc&#FFFFFFd\n");
 }
 
 TEST(FindFormat, KnowsEachFormatByName) {

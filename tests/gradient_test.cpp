@@ -23,11 +23,16 @@ std::u16string Tag(std::u16string_view hex) {
     return u"<Font Color=#" + std::u16string(hex) + u">";
 }
 
-// The rules written out step by step, the slow way, to hold the engine against.
-std::u16string ReferenceFade(Components a, Components b, Components c,
+// The rules written out step by step, the slow way, to hold the engine against: the message
+// cut into one part fewer than there are colours, each cut at n · i / parts in single
+// precision rounded half to even, each part faded from its colour to the next.
+std::u16string ReferenceFade(const std::vector<Components>& colors,
                              const std::vector<std::u16string>& chars, bool wavy) {
-    const auto n = static_cast<float>(chars.size());
-    const auto h = static_cast<std::size_t>(std::nearbyint(n / 2.0f));
+    const std::size_t parts = colors.size() - 1;
+    const auto cut = [&](std::size_t i) {
+        return static_cast<std::size_t>(
+            std::nearbyint(static_cast<float>(chars.size() * i) / static_cast<float>(parts)));
+    };
     std::u16string out;
     std::int16_t step = 0;
     auto part = [&](Components from, Components to, std::size_t first, std::size_t m) {
@@ -47,8 +52,9 @@ std::u16string ReferenceFade(Components a, Components b, Components c,
             out += chars[first + k - 1];
         }
     };
-    part(a, b, 0, h);
-    part(b, c, h, chars.size() - h);
+    for (std::size_t i = 0; i < parts; ++i) {
+        part(colors[i], colors[i + 1], cut(i), cut(i + 1) - cut(i));
+    }
     return out;
 }
 
@@ -114,6 +120,95 @@ TEST(FirstPartLength, SplitsTiesToEven) {
     }
 }
 
+TEST(PartBoundary, CutsAtEqualStepsTiesToEven) {
+    // Where each part ends, for messages of 0 to 13 characters: one part (two colours), two
+    // (three colours: the first part's length) and four (five colours).
+    const struct {
+        std::size_t parts;
+        std::vector<std::vector<std::size_t>> ends;  // by n, the ends of parts 1 .. parts - 1
+    } cases[] = {
+        {1, {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}},
+        {2, {{0}, {0}, {1}, {2}, {2}, {2}, {3}, {4}, {4}, {4}, {5}, {6}, {6}, {6}}},
+        {4,
+         {{0, 0, 0},
+          {0, 0, 1},
+          {0, 1, 2},
+          {1, 2, 2},
+          {1, 2, 3},
+          {1, 2, 4},
+          {2, 3, 4},
+          {2, 4, 5},
+          {2, 4, 6},
+          {2, 4, 7},
+          {2, 5, 8},
+          {3, 6, 8},
+          {3, 6, 9},
+          {3, 6, 10}}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t n = 0; n < c.ends.size(); ++n) {
+            EXPECT_EQ(PartBoundary(n, 0, c.parts), 0u);
+            EXPECT_EQ(PartBoundary(n, c.parts, c.parts), n);
+            for (std::size_t i = 1; i < c.parts; ++i) {
+                EXPECT_EQ(PartBoundary(n, i, c.parts), c.ends[n][i - 1])
+                    << n << " characters, end of part " << i << " of " << c.parts;
+            }
+        }
+    }
+    // The exact cut is the single-precision one for every count a 16-bit length holds, and
+    // stays exact where a float would not.
+    for (const std::size_t parts : {3u, 4u, 6u, 7u, 15u}) {
+        for (std::size_t n = 0; n <= 32767; ++n) {
+            for (std::size_t i = 1; i < parts; ++i) {
+                ASSERT_EQ(PartBoundary(n, i, parts),
+                          static_cast<std::size_t>(std::nearbyint(static_cast<float>(n * i) /
+                                                                  static_cast<float>(parts))))
+                    << n << " " << i << "/" << parts;
+            }
+        }
+    }
+    EXPECT_EQ(PartBoundary((std::size_t{1} << 40) + 2, 1, 4), (std::size_t{1} << 38) + 0);
+    EXPECT_EQ(PartBoundary((std::size_t{1} << 40) + 6, 1, 4), (std::size_t{1} << 38) + 2);
+}
+
+TEST(FadeColors, AgreesWithTheRulesWrittenOutForAnyNumberOfColours) {
+    std::mt19937 rng(20261218);
+    std::uniform_int_distribution<int> component(0, 255);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t count = 1 + static_cast<std::size_t>(round % 17);
+        const int n =
+            round % 5 == 0 ? 0 : std::uniform_int_distribution<int>(0, round % 4 ? 40 : 3000)(rng);
+        const bool wavy = round % 2 == 1;
+        std::vector<std::u16string> chars;
+        std::u16string message;
+        for (int i = 0; i < n; ++i) {
+            const std::u16string c =
+                i % 97 == 5 ? u"\U0001F308"
+                            : std::u16string(1, static_cast<char16_t>(0x20 + component(rng) % 95));
+            chars.push_back(c);
+            message += c;
+        }
+        std::vector<Components> split;
+        std::vector<PackedColor> packed;
+        for (std::size_t i = 0; i < count; ++i) {
+            split.push_back({static_cast<std::int16_t>(component(rng)),
+                             static_cast<std::int16_t>(component(rng)),
+                             static_cast<std::int16_t>(component(rng))});
+            packed.push_back(MakeColor(split.back().red, split.back().green, split.back().blue));
+        }
+        // One colour fades from itself to itself.
+        if (count == 1) {
+            split.push_back(split.front());
+        }
+        ASSERT_EQ(FadeColors(packed, message, wavy), ReferenceFade(split, chars, wavy))
+            << "round " << round << ", " << count << " colours, " << n << " characters";
+        if (count == 3) {
+            EXPECT_EQ(FadeColors(packed, message, wavy),
+                      FadeThreeColors(packed[0], packed[1], packed[2], message, wavy));
+        }
+    }
+}
+
 TEST(FadeComponents, KeepsSurrogatePairsWhole) {
     // U+1F600 arrives as two 16-bit halves: one character, one tag.
     const std::u16string smile = u"\U0001F600";
@@ -175,7 +270,7 @@ TEST_P(RandomFade, AgreesWithTheRulesWrittenOut) {
                   static_cast<std::int16_t>(component(rng)),
                   static_cast<std::int16_t>(component(rng))};
         }
-        const std::u16string expected = ReferenceFade(col[0], col[1], col[2], chars, wavy);
+        const std::u16string expected = ReferenceFade({col[0], col[1], col[2]}, chars, wavy);
         const std::u16string actual =
             FadeThreeColors(MakeColor(col[0].red, col[0].green, col[0].blue),
                             MakeColor(col[1].red, col[1].green, col[1].blue),

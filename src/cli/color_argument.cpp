@@ -1,8 +1,11 @@
 #include "cli/color_argument.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
+#include "cli/color_names.h"
+#include "cli/nearest_names.h"
 #include "engine/shown_text.h"
 #include "engine/text.h"
 
@@ -24,7 +27,8 @@ int HexValue(char c) {
 }
 
 std::string Malformed(std::string_view text) {
-    return "malformed colour '" + engine::ShownText(text) + "': use RRGGBB, #RRGGBB or R,G,B";
+    return "malformed colour '" + engine::ShownText(text) +
+           "': use RRGGBB, #RRGGBB, R,G,B or a colour name";
 }
 
 std::variant<engine::PackedColor, std::string> ParseHex(std::string_view text,
@@ -83,6 +87,31 @@ std::variant<engine::PackedColor, std::string> ParseDecimal(std::string_view tex
                              static_cast<std::int16_t>(c[2]));
 }
 
+bool IsWord(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+bool IsHexColor(std::string_view text) {
+    return text.size() == 6 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
+}
+
+std::variant<engine::PackedColor, std::string> ParseName(std::string_view name) {
+    if (auto color = FindColorName(name)) {
+        return *color;
+    }
+    return "unknown colour name '" + std::string(name) + "': did you mean " +
+           JoinAlternatives(NearestColorNames(name)) + "?";
+}
+
+// Digits only and not six of them: the first component of an R,G,B in a list.
+bool StartsDecimal(std::string_view item) {
+    return !item.empty() && item.size() != 6 &&
+           item.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::variant<engine::PackedColor, std::string> ParseColorArgument(std::string_view text) {
@@ -94,7 +123,43 @@ std::variant<engine::PackedColor, std::string> ParseColorArgument(std::string_vi
     if (trimmed.starts_with('#')) {
         return ParseHex(text, trimmed.substr(1));
     }
+    if (!IsHexColor(trimmed) && IsWord(trimmed)) {
+        return ParseName(trimmed);
+    }
     return ParseHex(text, trimmed);
+}
+
+std::variant<std::vector<engine::PackedColor>, std::string> ParseColorList(std::string_view text) {
+    std::vector<std::string_view> items;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = text.find(',', at);
+        items.push_back(text.substr(at, comma == std::string_view::npos ? comma : comma - at));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        at = comma + 1;
+    }
+    std::vector<engine::PackedColor> colors;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string_view item = items[i];
+        std::string triple;
+        if (StartsDecimal(engine::TrimSpaces(item)) && i + 2 < items.size()) {
+            // The whole of the R,G,B, so that what is wrong with it is told of all three.
+            triple = std::string(items[i]) + ',' + std::string(items[i + 1]) + ',' +
+                     std::string(items[i + 2]);
+            item = triple;
+            i += 2;
+        }
+        auto parsed = ParseColorArgument(item);
+        if (auto* problem = std::get_if<std::string>(&parsed)) {
+            return std::move(*problem);
+        }
+        colors.push_back(std::get<engine::PackedColor>(parsed));
+    }
+    if (colors.size() < 2) {
+        return std::string("at least two colours are needed, separated by commas");
+    }
+    return colors;
 }
 
 }  // namespace quarnel::cli

@@ -1,17 +1,24 @@
 #include "cli/command.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "cli/color_argument.h"
 #include "cli/format_writer.h"
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
+#include "cli/nearest_names.h"
 #include "cli/output_format.h"
+#include "cli/presets.h"
 #include "cli/terminal_surface.h"
 #include "engine/gradient.h"
+#include "engine/lines.h"
 #include "engine/preview.h"
 #include "engine/shown_text.h"
 #include "engine/utf8.h"
@@ -29,7 +36,9 @@ constexpr int kRunFailure = 1;
 
 constexpr std::string_view kHelp =
     "Usage: quarnel-fade [--start C] [--middle C] [--end C] [--wavy] [--format F | --ansi]\n"
-    "                    [MESSAGE...]\n"
+    "                    [--per-line] [MESSAGE...]\n"
+    "       quarnel-fade --colors C,C,... | --preset NAME  [the other options] [MESSAGE...]\n"
+    "       quarnel-fade --list-presets\n"
     "\n"
     "Fades MESSAGE from the start colour through the middle colour to the end colour and\n"
     "prints the chat markup: one <Font Color=#RRGGBB> tag before every character.\n"
@@ -38,7 +47,15 @@ constexpr std::string_view kHelp =
     "  --start C    start colour (default black)\n"
     "  --middle C   middle colour (default black)\n"
     "  --end C      end colour (default black)\n"
-    "               C is RRGGBB or #RRGGBB (red first) or R,G,B (decimals 0-255)\n"
+    "               C is RRGGBB or #RRGGBB (red first), R,G,B (decimals 0-255) or a CSS\n"
+    "               colour name (red, rebeccapurple, ...)\n"
+    "  --colors C,C,...\n"
+    "               fade through two or more colours instead, in equal parts\n"
+    "  --preset NAME\n"
+    "               fade through a preset's colours instead (see --list-presets)\n"
+    "  --list-presets\n"
+    "               show the presets and their colours\n"
+    "  --per-line   fade each line of the message on its own\n"
     "  --wavy       also raise and lower the characters with <sup> and <sub> tags\n"
     "  --format F   write F instead of the chat markup, in the same colours:\n"
     "               html (a span per character), html-page (the same as a whole page),\n"
@@ -50,12 +67,17 @@ constexpr std::string_view kHelp =
     "\n"
     "Input and output are UTF-8. Bad input exits with status 2; a failed read or write, 1.\n";
 
+// The ways of choosing the colours; one at most may be used.
+enum class ColorChoice { Three, List, Preset };
+
 struct Options {
-    engine::PackedColor start = 0;
-    engine::PackedColor middle = 0;
-    engine::PackedColor end = 0;
+    std::array<engine::PackedColor, 3> three{};  // --start, --middle, --end
+    std::vector<engine::PackedColor> list;       // --colors or --preset
+    std::vector<ColorChoice> choices;
     bool wavy = false;
     bool ansi = false;
+    bool perLine = false;
+    bool listPresets = false;
     bool help = false;
     bool version = false;
     const OutputFormat* format = nullptr;  // null: the chat markup
@@ -78,18 +100,51 @@ std::optional<UsageError> ParseColorOption(std::string_view name, std::string_vi
 }
 
 engine::PackedColor* ColorTarget(std::string_view name, Options& options) {
-    return name == "--start"    ? &options.start
-           : name == "--middle" ? &options.middle
-           : name == "--end"    ? &options.end
+    return name == "--start"    ? &options.three[0]
+           : name == "--middle" ? &options.three[1]
+           : name == "--end"    ? &options.three[2]
                                 : nullptr;
 }
 
 bool* FlagTarget(std::string_view name, Options& options) {
-    return name == "--wavy"      ? &options.wavy
-           : name == "--ansi"    ? &options.ansi
-           : name == "--help"    ? &options.help
-           : name == "--version" ? &options.version
-                                 : nullptr;
+    return name == "--wavy"           ? &options.wavy
+           : name == "--ansi"         ? &options.ansi
+           : name == "--per-line"     ? &options.perLine
+           : name == "--list-presets" ? &options.listPresets
+           : name == "--help"         ? &options.help
+           : name == "--version"      ? &options.version
+                                      : nullptr;
+}
+
+std::string PresetNames() {
+    std::string names;
+    for (const Preset& preset : Presets()) {
+        names += names.empty() ? "" : ", ";
+        names += preset.name;
+    }
+    return names;
+}
+
+std::optional<UsageError> ParseColors(std::string_view value, Options& options) {
+    auto parsed = ParseColorList(value);
+    if (auto* problem = std::get_if<std::string>(&parsed)) {
+        return UsageError{"--colors: " + *problem};
+    }
+    options.list = std::move(std::get<std::vector<engine::PackedColor>>(parsed));
+    options.choices.push_back(ColorChoice::List);
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParsePreset(std::string_view value, Options& options) {
+    const Preset* preset = FindPreset(value);
+    if (preset == nullptr) {
+        return UsageError{"unknown preset '" + engine::ShownText(std::string(value)) +
+                          "': did you mean " + JoinAlternatives(NearestPresetNames(value)) + "? (" +
+                          PresetNames() + ")"};
+    }
+    options.list = PresetColors(*preset);
+    options.choices.push_back(ColorChoice::Preset);
+    return std::nullopt;
 }
 
 // Takes the option at args[i] (and its value, moving i past it).
@@ -107,7 +162,16 @@ std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std:
             return UsageError{"option " + std::string(name) + " needs a colour"};
         }
         const std::string_view value = inlineValue ? *inlineValue : args[++i];
+        options.choices.push_back(ColorChoice::Three);
         return ParseColorOption(name.substr(2), value, *target);
+    }
+    if (name == "--colors" || name == "--preset") {
+        if (!inlineValue && i + 1 == args.size()) {
+            return UsageError{"option " + std::string(name) +
+                              (name == "--colors" ? " needs colours" : " needs a preset's name")};
+        }
+        const std::string_view value = inlineValue ? *inlineValue : args[++i];
+        return name == "--colors" ? ParseColors(value, options) : ParsePreset(value, options);
     }
     if (name == "--format") {
         if (!inlineValue && i + 1 == args.size()) {
@@ -157,6 +221,15 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
     if (!words.empty()) {
         options.message = JoinWords(words);
     }
+    const auto used = [&](ColorChoice c) {
+        return std::find(options.choices.begin(), options.choices.end(), c) !=
+               options.choices.end();
+    };
+    if (used(ColorChoice::Three) + used(ColorChoice::List) + used(ColorChoice::Preset) > 1) {
+        return UsageError{
+            "choose the colours one way: --colors, --preset, or --start, --middle "
+            "and --end"};
+    }
     if (options.format != nullptr && options.ansi) {
         return UsageError{"--ansi draws the preview and writes no --format"};
     }
@@ -170,6 +243,27 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
 int Fail(std::ostream& err, std::string_view message) {
     err << kProgram << ": " << message << '\n';
     return kUsageError;
+}
+
+// Bytes kept in memory.
+class StringSink : public engine::ByteSink {
+  public:
+    void write(std::string_view bytes) override { text += bytes; }
+    std::string text;
+};
+
+// The preview's markup: the whole message faded, or each line on its own with its break.
+std::u16string PreviewMarkup(const Options& options, std::span<const engine::PackedColor> colors,
+                             std::string_view bytes) {
+    if (!options.perLine) {
+        return engine::FadeColors(colors, engine::DecodeUtf8(bytes).text, options.wavy);
+    }
+    std::u16string markup;
+    engine::ForEachLine(bytes, [&](std::string_view line, std::string_view lineBreak) {
+        markup += engine::FadeColors(colors, engine::DecodeUtf8(line).text, options.wavy);
+        markup.append(lineBreak.begin(), lineBreak.end());
+    });
+    return markup;
 }
 
 // The markup of the message, or its preview with --ansi, to `out`.
@@ -188,27 +282,64 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
                              " is not valid UTF-8 at byte " +
                              std::to_string(*check.errorOffset + 1));
     }
+    const std::span<const engine::PackedColor> colors =
+        options.list.empty() ? std::span<const engine::PackedColor>(options.three)
+                             : std::span<const engine::PackedColor>(options.list);
     if (options.ansi) {
-        const std::u16string markup =
-            engine::FadeThreeColors(options.start, options.middle, options.end,
-                                    engine::DecodeUtf8(bytes).text, options.wavy);
         TerminalSurface terminal;
-        engine::DrawMarkupPreview(terminal, markup);
+        engine::DrawMarkupPreview(terminal, PreviewMarkup(options, colors, bytes));
         out.write(terminal.finish());
     } else if (options.format != nullptr && options.format->name != "markup") {
-        WriteFormatted(*options.format, options.start, options.middle, options.end, bytes,
-                       check.characters, options.wavy, out);
+        WriteFormatted(*options.format, colors, bytes, check.characters, options.wavy,
+                       options.perLine, out);
     } else {
-        engine::FadeUtf8(options.start, options.middle, options.end, bytes, check.characters,
-                         options.wavy, out);
+        if (options.perLine) {
+            engine::FadeUtf8Lines(colors, bytes, options.wavy, out);
+        } else {
+            engine::FadeUtf8(colors, bytes, check.characters, options.wavy, out);
+        }
         out.write("\n");
     }
     out.flush();
     return 0;
 }
 
+// Each preset: its name, on a terminal a strip drawn in its colours, and its colours as
+// --colors takes them.
+void ListPresets(engine::ByteSink& out, bool terminal) {
+    constexpr std::size_t kStrip = 32;
+    std::size_t width = 0;
+    for (const Preset& preset : Presets()) {
+        width = std::max(width, preset.name.size());
+    }
+    std::string strip;
+    for (std::size_t i = 0; i < kStrip; ++i) {
+        strip += "\u2588";  // a full block
+    }
+    std::string listing;
+    for (const Preset& preset : Presets()) {
+        listing += preset.name;
+        listing.append(width + 2 - preset.name.size(), ' ');
+        if (terminal) {
+            StringSink drawn;
+            WriteFormatted(*FindFormat("ansi"), PresetColors(preset), strip, kStrip, false, false,
+                           drawn);
+            drawn.text.pop_back();  // its line break
+            listing += drawn.text + "  ";
+        }
+        for (std::size_t i = 0; i < preset.colors.size(); ++i) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%s%06X", i == 0 ? "" : ",",
+                          static_cast<unsigned>(preset.colors[i]));
+            listing += hex;
+        }
+        listing += '\n';
+    }
+    out.write(listing);
+}
+
 int Run(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& out,
-        std::ostream& err) {
+        std::ostream& err, bool terminal) {
     Options options;
     if (auto problem = Parse(args, options)) {
         return Fail(err, problem->message);
@@ -217,6 +348,8 @@ int Run(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& 
         out.write(kHelp);
     } else if (options.version) {
         out.write(std::string(kProgram) + ' ' + std::string(kVersion) + '\n');
+    } else if (options.listPresets) {
+        ListPresets(out, terminal);
     } else {
         return Fade(options, in, out, err);
     }
@@ -227,9 +360,9 @@ int Run(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& 
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& out,
-               std::ostream& err) {
+               std::ostream& err, bool terminal) {
     try {
-        return Run(args, in, out, err);
+        return Run(args, in, out, err, terminal);
     } catch (const IoError& e) {
         err << kProgram << ": " << e.what() << '\n';
     } catch (const std::bad_alloc&) {

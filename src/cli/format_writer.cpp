@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/character_starts.h"
 #include "engine/color_blocks.h"
+#include "engine/lines.h"
 #include "engine/utf8.h"
 #include "engine/vector_path.h"
 #include "engine/wide_block_writer.h"
@@ -574,18 +576,37 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
 
 }  // namespace
 
-void WriteFormatted(const OutputFormat& format, engine::PackedColor start,
-                    engine::PackedColor middle, engine::PackedColor end, std::string_view text,
-                    std::size_t characters, bool wavy, engine::ByteSink& sink) {
+void WriteFormatted(const OutputFormat& format, std::span<const engine::PackedColor> colors,
+                    std::string_view text, std::size_t characters, bool wavy, bool perLine,
+                    engine::ByteSink& sink) {
     const Plan plan(format, wavy && format.wave);
-    engine::ColorBlocks colors(engine::SplitColor(start), engine::SplitColor(middle),
-                               engine::SplitColor(end), characters);
+    std::vector<engine::Components> split(colors.size());
+    std::transform(colors.begin(), colors.end(), split.begin(), engine::SplitColor);
+    engine::ColorBlocks blocks(split, characters);
+    // Per line, the breaks are characters of the whole that are written without their
+    // colour: the whole's bound holds.
     PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());
     out.wrote(Put(out.room(), format.begin));
-    if (format.notation == ColorNotation::Hex) {
-        WriteCharacters<ColorNotation::Hex>(plan, colors, text, out);
+    const auto fade = [&](std::string_view part) {
+        if (format.notation == ColorNotation::Hex) {
+            WriteCharacters<ColorNotation::Hex>(plan, blocks, part, out);
+        } else {
+            WriteCharacters<ColorNotation::Decimal>(plan, blocks, part, out);
+        }
+    };
+    if (!perLine) {
+        fade(text);
     } else {
-        WriteCharacters<ColorNotation::Decimal>(plan, colors, text, out);
+        engine::ForEachLine(text, [&](std::string_view line, std::string_view lineBreak) {
+            blocks.restart(engine::CountCharacters(line));
+            fade(line);
+            char* w = out.room();
+            for (const char c : lineBreak) {
+                const Padded<16>& escape = plan.escapes[static_cast<unsigned char>(c) & 0x7Fu];
+                w = Put(w, {escape.text, escape.length});
+            }
+            out.wrote(w);
+        });
     }
     char* w = Put(out.room(), format.end);
     *w++ = '\n';

@@ -16,9 +16,36 @@ std::int32_t Clamp(std::int16_t component) {
 }  // namespace
 
 ColorBlocks::ColorBlocks(Components start, Components middle, Components end,
-                         std::size_t characters) {
-    const std::size_t h = FirstPartLength(characters);
-    parts_ = {MakePart(start, middle, h), MakePart(middle, end, characters - h)};
+                         std::size_t characters)
+    : own_{start, middle, end}, colors_(own_) {
+    restart(characters);
+}
+
+ColorBlocks::ColorBlocks(std::span<const Components> colors, std::size_t characters)
+    : colors_(colors) {
+    restart(characters);
+}
+
+void ColorBlocks::restart(std::size_t characters) {
+    characters_ = characters;
+    // A single colour is a part that fades from it to itself.
+    parts_ = colors_.size() < 2 ? colors_.size() : colors_.size() - 1;
+    part_ = 0;
+    done_ = 0;
+    first_ = 0;
+    given_ = 0;
+    base_ = 0;
+    size_ = 0;
+    if (parts_ > 0) {
+        enterPart(0);
+    }
+}
+
+void ColorBlocks::enterPart(std::size_t index) {
+    const std::size_t from = PartBoundary(characters_, index, parts_);
+    const std::size_t to = PartBoundary(characters_, index + 1, parts_);
+    current_ =
+        MakePart(colors_[index], colors_[std::min(index + 1, colors_.size() - 1)], to - from);
 }
 
 ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::size_t count) {
@@ -36,17 +63,20 @@ ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::siz
 }
 
 std::size_t ColorBlocks::advance() {
-    while (part_ < parts_.size() && done_ == parts_[part_].count) {
+    while (part_ < parts_ && done_ == current_.count) {
         ++part_;
         done_ = 0;
+        if (part_ < parts_) {
+            enterPart(part_);
+        }
     }
     first_ = given_;
-    if (part_ == parts_.size()) {
+    if (part_ == parts_) {
         size_ = 0;
         return 0;
     }
     base_ = done_ + 1;
-    size_ = std::min(kSize, parts_[part_].count - done_);
+    size_ = std::min(kSize, current_.count - done_);
     done_ += size_;
     given_ += size_;
     return size_;
@@ -58,7 +88,7 @@ void ColorBlocks::compute() {
     }
     // Locals, so that the stores into the arrays cannot be taken to change the steps
     // and the loop vectorises.
-    const Part p = parts_[part_];
+    const Part p = current_;
     std::int32_t* const red = red_.data();
     std::int32_t* const green = green_.data();
     std::int32_t* const blue = blue_.data();

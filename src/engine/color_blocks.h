@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/color.h"
 #include "engine/tag_writer.h"
@@ -17,12 +18,24 @@ namespace quarnel::engine {
 /// engine's single-precision rules, so that any writer (in memory or streaming) shares them.
 class ColorBlocks {
   public:
-    /// Characters in a full block; a block never spans the two parts of the fade.
+    /// Characters in a full block; a block never spans two parts of the fade.
     static constexpr std::size_t kSize = 256;
 
     /// Fades `characters` characters from `start` through `middle` to `end`; components are
     /// clamped to 0..255.
     ColorBlocks(Components start, Components middle, Components end, std::size_t characters);
+
+    /// Fades `characters` characters through `colors` (at least one, which must outlive this):
+    /// the message is cut into one part fewer than there are colours (PartBoundary), and each
+    /// part fades from its colour to the next as the first part of a three-colour fade does.
+    ColorBlocks(std::span<const Components> colors, std::size_t characters);
+
+    // Holds a view of its own colours.
+    ColorBlocks(const ColorBlocks&) = delete;
+    ColorBlocks& operator=(const ColorBlocks&) = delete;
+
+    /// Starts over with the same colours on a message of `characters` characters.
+    void restart(std::size_t characters);
 
     /// Moves to the next block without computing its colours; gives the number of characters
     /// in it, 0 at the end.
@@ -47,7 +60,7 @@ class ColorBlocks {
     /// Whether FourColors() can stand in for compute(): the current part's positions fit 32
     /// bits.
     bool fourAtATime() const {
-        return part_ < parts_.size() && parts_[part_].count <= kMaxVector;
+        return part_ < parts_ && current_.count <= kMaxVector;
     }
 
     /// Positions in their part of characters j..j+3 of the current block.
@@ -63,7 +76,7 @@ class ColorBlocks {
     };
 
     Ramp ramp() const {
-        const Part& p = parts_[part_];
+        const Part& p = current_;
         return {_mm_set1_ps(p.stepRed),  _mm_set1_ps(p.stepGreen),  _mm_set1_ps(p.stepBlue),
                 _mm_set1_ps(p.startRed), _mm_set1_ps(p.startGreen), _mm_set1_ps(p.startBlue)};
     }
@@ -92,8 +105,15 @@ class ColorBlocks {
 
     static Part MakePart(Components from, Components to, std::size_t count);
 
-    std::array<Part, 2> parts_;
+    // Makes part `index` the current one.
+    void enterPart(std::size_t index);
+
+    std::array<Components, 3> own_{};  // the three colours of a three-colour fade
+    std::span<const Components> colors_;
+    std::size_t characters_ = 0;
+    std::size_t parts_ = 0;
     std::size_t part_ = 0;
+    Part current_{};
     std::size_t done_ = 0;  // characters of the current part already given
     std::size_t first_ = 0;
     std::size_t given_ = 0;

@@ -1,5 +1,8 @@
 #include "engine/gradient.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/color_blocks.h"
 #include "engine/tag_writer.h"
 #include "engine/text.h"
@@ -40,12 +43,21 @@ void WriteMarkup(char16_t* w, ColorBlocks& colors, std::u16string_view message) 
 }  // namespace
 
 std::size_t FirstPartLength(std::size_t n) {
-    // n / 2 rounded half to even; equals the single-precision division for every
-    // n a 16-bit count can hold, and stays exact beyond it.
-    if (n % 2 == 0) {
-        return n / 2;
+    return PartBoundary(n, 1, 2);
+}
+
+std::size_t PartBoundary(std::size_t n, std::size_t i, std::size_t parts) {
+    // Exact in integers, without overflow: n = a · parts + b, so n · i / parts is a · i and
+    // b · i / parts. For every n a 16-bit count can hold this is what a single-precision
+    // division rounds to, as no quotient is near enough a half to be read wrongly; beyond, it
+    // stays exact.
+    const std::size_t rest = n % parts * i;
+    std::size_t q = n / parts * i + rest / parts;
+    const std::size_t twice = 2 * (rest % parts);
+    if (twice > parts || (twice == parts && q % 2 == 1)) {
+        ++q;
     }
-    return n % 4 == 1 ? n / 2 : n / 2 + 1;
+    return q;
 }
 
 std::u16string FadeThreeColors(PackedColor start, PackedColor middle, PackedColor end,
@@ -57,15 +69,11 @@ std::u16string FadeThreeColors(PackedColor start, PackedColor middle, PackedColo
                           message, wavy);
 }
 
-std::u16string FadeComponents(std::int16_t startRed, std::int16_t startGreen,
-                              std::int16_t startBlue, std::int16_t middleRed,
-                              std::int16_t middleGreen, std::int16_t middleBlue,
-                              std::int16_t endRed, std::int16_t endGreen, std::int16_t endBlue,
-                              std::u16string_view message, bool wavy) {
-    const std::size_t n = CharacterCount(message);
+namespace {
+
+std::u16string FadeMarkup(ColorBlocks& colors, std::size_t n, std::u16string_view message,
+                          bool wavy) {
     const bool pairs = n != message.size();
-    ColorBlocks colors({startRed, startGreen, startBlue}, {middleRed, middleGreen, middleBlue},
-                       {endRed, endGreen, endBlue}, n);
     const std::size_t size = n * kColorTagLength + message.size() + (wavy ? WaveTagsLength(n) : 0);
     // A wave tag is written with one spare character, which the next write or the
     // end of the string covers.
@@ -94,6 +102,28 @@ std::u16string FadeComponents(std::int16_t startRed, std::int16_t startGreen,
     markup.resize(size);
 #endif
     return markup;
+}
+
+}  // namespace
+
+std::u16string FadeColors(std::span<const PackedColor> colors, std::u16string_view message,
+                          bool wavy) {
+    std::vector<Components> split(colors.size());
+    std::transform(colors.begin(), colors.end(), split.begin(), SplitColor);
+    const std::size_t n = CharacterCount(message);
+    ColorBlocks blocks(split, n);
+    return FadeMarkup(blocks, n, message, wavy);
+}
+
+std::u16string FadeComponents(std::int16_t startRed, std::int16_t startGreen,
+                              std::int16_t startBlue, std::int16_t middleRed,
+                              std::int16_t middleGreen, std::int16_t middleBlue,
+                              std::int16_t endRed, std::int16_t endGreen, std::int16_t endBlue,
+                              std::u16string_view message, bool wavy) {
+    const std::size_t n = CharacterCount(message);
+    ColorBlocks colors({startRed, startGreen, startBlue}, {middleRed, middleGreen, middleBlue},
+                       {endRed, endGreen, endBlue}, n);
+    return FadeMarkup(colors, n, message, wavy);
 }
 
 }  // namespace quarnel::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,19 @@ std::u16string FadeComponents(std::int16_t startRed, std::int16_t startGreen,
                               std::int16_t endRed, std::int16_t endGreen, std::int16_t endBlue,
                               std::u16string_view message, bool wavy);
 
+/// Faded markup of a message through any number of packed colours (at least one): the message
+/// is cut into one part fewer than there are colours (PartBoundary), and each part fades from
+/// its colour to the next as FadeThreeColors fades its first part; the wave runs on over the
+/// whole message. With three colours, FadeThreeColors itself.
+std::u16string FadeColors(std::span<const PackedColor> colors, std::u16string_view message,
+                          bool wavy);
+
 /// Characters in the first part of a message of n characters: n / 2, a tie going to the even.
 std::size_t FirstPartLength(std::size_t n);
+
+/// Where part `i` of `parts` ends in a message of n characters (i from 0 to `parts`): n · i /
+/// parts rounded to the nearest integer, a tie going to the even one. PartBoundary(n, 1, 2) is
+/// FirstPartLength(n).
+std::size_t PartBoundary(std::size_t n, std::size_t i, std::size_t parts);
 
 }  // namespace quarnel::engine

@@ -244,6 +244,14 @@ QUARNEL_AVX2 bool CheckUtf8Avx2(const char* data, std::size_t size, std::size_t&
 
 }  // namespace
 
+std::size_t CountCharacters(std::string_view validUtf8) {
+    std::size_t count = 0;
+    for (const char c : validUtf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    }
+    return count;
+}
+
 std::size_t AsciiPrefix(std::string_view bytes) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();

@@ -35,6 +35,10 @@ std::size_t AsciiPrefix(std::string_view bytes);
 /// a character above U+FFFF counts once, as the fade counts a surrogate pair.
 Utf8Check CheckUtf8(std::string_view bytes);
 
+/// Characters in valid UTF-8, counted as CheckUtf8 counts them: the bytes that are not
+/// continuations.
+std::size_t CountCharacters(std::string_view validUtf8);
+
 /// Decodes strict UTF-8 into 16-bit characters (surrogate pairs above U+FFFF).
 Utf8Decoded DecodeUtf8(std::string_view bytes);
 
