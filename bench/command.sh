@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # quarnel-fade as a whole process on messages of 1, 20 and 50 MB (the markup plain and wavy,
-# and each other format): its time against cat writing the same output into a file, and its
-# peak memory per input byte. The files lie in memory (/dev/shm) where there is one, so that
+# and each other format; on request through 16 colours, or a line at a time): its time against
+# cat writing the same output into a file, and its peak memory per input byte. The files lie in memory (/dev/shm) where there is one, so that
 # disk writeback blurs nothing.
 #     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
-# QUARNEL_BENCH_KINDS="plain html" picks the kinds to run; QUARNEL_BENCH_TEXTS="ascii mixed" the
+# QUARNEL_BENCH_KINDS="plain html" picks the kinds to run (also colors16, colors16-html,
+# per-line, per-line-html); QUARNEL_BENCH_TEXTS="ascii mixed" the
 # texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji);
 # QUARNEL_FADE another build of the command, to set beside this one.
 set -euo pipefail
@@ -34,14 +35,19 @@ better() {
 }
 
 # Each kind of output and the options that make it.
-declare -A options=([plain]="" [wavy]="--wavy" [html]="--format html" [html-wavy]="--format html --wavy"
-    [bbcode]="--format bbcode" [minecraft]="--format minecraft" [ansi]="--format ansi")
+three="--start FF0000 --middle 00FF00 --end 0000FF"
+sixteen="--colors FF0000,FF7F00,FFFF00,7FFF00,00FF00,00FF7F,00FFFF,007FFF,0000FF,7F00FF,FF00FF,FF007F,FFFFFF,7F7F7F,000000,FF0000"
+declare -A options=([plain]="$three" [wavy]="$three --wavy" [html]="$three --format html"
+    [html-wavy]="$three --format html --wavy" [bbcode]="$three --format bbcode"
+    [minecraft]="$three --format minecraft" [ansi]="$three --format ansi"
+    [colors16]="$sixteen" [colors16-html]="$sixteen --format html"
+    [per-line]="$three --per-line" [per-line-html]="$three --per-line --format html")
 read -r -a kinds <<<"${QUARNEL_BENCH_KINDS:-plain wavy html html-wavy bbcode minecraft ansi}"
 declare -A sentences=([ascii]='the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly'
     [mixed]='Grüße aus Köln, naïve café; Привет, мир! 你好，世界。 Ελληνικά 🙂 the quick brown fox')
 read -r -a texts <<<"${QUARNEL_BENCH_TEXTS:-ascii mixed}"
 
-printf '%-10s %-6s %-9s %12s %9s %9s %7s %10s %14s\n' message text kind output fade_s cat_s ratio peak_KB bytes/in_byte
+printf '%-10s %-6s %-13s %12s %9s %9s %7s %10s %14s\n' message text kind output fade_s cat_s ratio peak_KB bytes/in_byte
 for mb in "${sizes[@]}"; do
     bytes=$((mb * 1024 * 1024))
   for text in "${texts[@]}"; do
@@ -49,20 +55,20 @@ for mb in "${sizes[@]}"; do
     { yes "${sentences[$text]}" || true; } | head -c "$bytes" | sed '$d' >"$work/in"
     for kind in "${kinds[@]}"; do
         read -r -a flag <<<"${options[$kind]}"
-        "$fade" --start FF0000 --middle 00FF00 --end 0000FF "${flag[@]}" <"$work/in" >"$work/out"
+        "$fade" "${flag[@]}" <"$work/in" >"$work/out"
         output="$(stat -c %s "$work/out")"
         # The two in turn, five times, and the best of each: this virtual machine's speed
         # drifts over seconds, and runs side by side meet the same drift.
         fade_best="" cat_best=""
         for _ in 1 2 3 4 5; do
             fade_best="$(better "$fade_best" "$(timed sh -c \
-                '"$1" --start FF0000 --middle 00FF00 --end 0000FF $2 <"$3" >"$4"' \
+                '"$1" $2 <"$3" >"$4"' \
                 fade "$fade" "${flag[*]:-}" "$work/in" "$work/out2")")"
             cat_best="$(better "$cat_best" "$(timed sh -c 'cat "$1" >"$2"' cat "$work/out" "$work/out2")")"
         done
         read -r fade_time fade_memory <<<"$fade_best"
         read -r cat_time _ <<<"$cat_best"
-        printf '%-10s %-6s %-9s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$text" "$kind" "$output" \
+        printf '%-10s %-6s %-13s %12s %9s %9s %7s %10s %14s\n' "$mb MB" "$text" "$kind" "$output" \
             "$fade_time" "$cat_time" \
             "$(awk "BEGIN { printf \"%.2f\", $fade_time / ($cat_time > 0 ? $cat_time : 0.01) }")" \
             "$fade_memory" "$(awk "BEGIN { printf \"%.2f\", $fade_memory * 1024 / $bytes }")"

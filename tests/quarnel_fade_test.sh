@@ -25,6 +25,31 @@ rm -f /tmp/quarnel-fade-err.$$
 "$fade" --start 256,0,0 x >/dev/null 2>&1
 check "exit code on a component above 255" "$?" "2"
 
+# Colours by name, a list, a preset, a line at a time, as a script would pipe them.
+check "a colour list" "$("$fade" --colors red,lime,blue abc)" \
+    "<Font Color=#808000>a<Font Color=#00FF00>b<Font Color=#0000FF>c"
+check "a preset" "$("$fade" --preset rgb abc)" "$("$fade" --colors FF0000,00FF00,0000FF abc)"
+check "a fade per line" "$(printf 'ab\n\nab\n' | "$fade" --per-line --colors red,blue)" \
+    "$(printf '<Font Color=#800080>a<Font Color=#0000FF>b\n\n<Font Color=#800080>a<Font Color=#0000FF>b')"
+out="$("$fade" --colors red,bleu x 2>/tmp/quarnel-fade-err.$$)"
+check "exit code on a misspelt colour name" "$?" "2"
+check "nothing on stdout for a misspelt name" "$out" ""
+check "the nearest name suggested" "$(cat /tmp/quarnel-fade-err.$$)" \
+    "quarnel-fade: --colors: unknown colour name 'bleu': did you mean blue?"
+rm -f /tmp/quarnel-fade-err.$$
+
+# The presets are drawn in colour on a terminal only (a pseudo-terminal, by script), and not
+# where NO_COLOR is set.
+esc="$(printf '\033')"
+check "presets piped: no colour" "$("$fade" --list-presets | grep -c "$esc")" "0"
+if script -qec true /dev/null >/dev/null 2>&1; then
+    check "presets on a terminal: each drawn" \
+        "$(env -u NO_COLOR script -qec "'$fade' --list-presets" /dev/null | grep -c "$esc\[38;2;")" \
+        "$("$fade" --list-presets | wc -l)"
+    check "presets on a terminal with NO_COLOR: no colour" \
+        "$(NO_COLOR=1 script -qec "'$fade' --list-presets" /dev/null | grep -c "$esc")" "0"
+fi
+
 # Failed reads and writes are reported, never passed off as success.
 err=/tmp/quarnel-fade-err.$$
 for args in "--help" "--ansi x" "x" "--format html x"; do

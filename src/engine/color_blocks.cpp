@@ -42,8 +42,9 @@ void ColorBlocks::restart(std::size_t characters) {
 }
 
 void ColorBlocks::enterPart(std::size_t index) {
-    const std::size_t from = PartBoundary(characters_, index, parts_);
+    const std::size_t from = index == 0 ? 0 : partEnd_;
     const std::size_t to = PartBoundary(characters_, index + 1, parts_);
+    partEnd_ = to;
     current_ =
         MakePart(colors_[index], colors_[std::min(index + 1, colors_.size() - 1)], to - from);
 }

@@ -113,6 +113,7 @@ class ColorBlocks {
     std::size_t characters_ = 0;
     std::size_t parts_ = 0;
     std::size_t part_ = 0;
+    std::size_t partEnd_ = 0;  // where the current part ends in the message
     Part current_{};
     std::size_t done_ = 0;  // characters of the current part already given
     std::size_t first_ = 0;

@@ -43,10 +43,19 @@ void WriteMarkup(char16_t* w, ColorBlocks& colors, std::u16string_view message) 
 }  // namespace
 
 std::size_t FirstPartLength(std::size_t n) {
-    return PartBoundary(n, 1, 2);
+    // n / 2 rounded half to even: the extra character of an odd n goes to the first part
+    // when n mod 4 = 3.
+    return n / 2 + (n % 4 == 3 ? 1 : 0);
 }
 
 std::size_t PartBoundary(std::size_t n, std::size_t i, std::size_t parts) {
+    // The ends need no division, nor does a three-colour fade's one cut.
+    if (i == 0 || i == parts) {
+        return i == 0 ? 0 : n;
+    }
+    if (parts == 2) {
+        return FirstPartLength(n);
+    }
     // Exact in integers, without overflow: n = a · parts + b, so n · i / parts is a · i and
     // b · i / parts. For every n a 16-bit count can hold this is what a single-precision
     // division rounds to, as no quotient is near enough a half to be read wrongly; beyond, it
