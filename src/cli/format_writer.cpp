@@ -490,7 +490,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
 
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
-                     PieceWriter& out) {
+                     std::size_t readable, PieceWriter& out) {
     std::size_t position = 0;
     std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
     while (const std::size_t n = colors.advance()) {
@@ -501,9 +501,10 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
         }
         char* w = out.room(n * kMostPerCharacter);
         // Every character is at most four bytes, so 64 can be read at each of the block's
-        // characters and at the one after them while the text holds 4n + 64 more bytes (and
-        // then there is one after them).
-        if (text.size() - position < 4 * n + 64) {
+        // characters and at the one after them while 4n + 64 more bytes may be read (and then
+        // there is one after them). `readable`: the bytes from the text's start that may be
+        // read, its own and, for a line, those of the lines after it.
+        if (readable - position < 4 * n + 64) {
             w = WriteBlock<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
         } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
@@ -531,46 +532,48 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
 
 template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
-                     PieceWriter& out) {
+                     std::size_t readable, PieceWriter& out) {
     if (plan.turnsDiffer) {
         if (plan.anyEscape) {
-            WriteCharacters<Notation, true, HeadStore, Tail, true>(plan, colors, text, out);
+            WriteCharacters<Notation, true, HeadStore, Tail, true>(plan, colors, text, readable,
+                                                                   out);
         } else {
-            WriteCharacters<Notation, true, HeadStore, Tail, false>(plan, colors, text, out);
+            WriteCharacters<Notation, true, HeadStore, Tail, false>(plan, colors, text, readable,
+                                                                    out);
         }
     } else if (plan.anyEscape) {
-        WriteCharacters<Notation, false, HeadStore, Tail, true>(plan, colors, text, out);
+        WriteCharacters<Notation, false, HeadStore, Tail, true>(plan, colors, text, readable, out);
     } else {
-        WriteCharacters<Notation, false, HeadStore, Tail, false>(plan, colors, text, out);
+        WriteCharacters<Notation, false, HeadStore, Tail, false>(plan, colors, text, readable, out);
     }
 }
 
 template <ColorNotation Notation>
 void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
-                     PieceWriter& out) {
+                     std::size_t readable, PieceWriter& out) {
     switch (plan.headStore + (plan.hasTail ? 1 : 0)) {
         case 0:
             if constexpr (Notation == ColorNotation::Hex) {
-                return WriteCharacters<Notation, 0, false>(plan, colors, text, out);
+                return WriteCharacters<Notation, 0, false>(plan, colors, text, readable, out);
             }
             [[fallthrough]];
         case 1:
             if constexpr (Notation == ColorNotation::Hex) {
-                return WriteCharacters<Notation, 0, true>(plan, colors, text, out);
+                return WriteCharacters<Notation, 0, true>(plan, colors, text, readable, out);
             }
             [[fallthrough]];
         case 16:
-            return WriteCharacters<Notation, 16, false>(plan, colors, text, out);
+            return WriteCharacters<Notation, 16, false>(plan, colors, text, readable, out);
         case 17:
-            return WriteCharacters<Notation, 16, true>(plan, colors, text, out);
+            return WriteCharacters<Notation, 16, true>(plan, colors, text, readable, out);
         case 32:
-            return WriteCharacters<Notation, 32, false>(plan, colors, text, out);
+            return WriteCharacters<Notation, 32, false>(plan, colors, text, readable, out);
         case 33:
-            return WriteCharacters<Notation, 32, true>(plan, colors, text, out);
+            return WriteCharacters<Notation, 32, true>(plan, colors, text, readable, out);
         case 48:
-            return WriteCharacters<Notation, 48, false>(plan, colors, text, out);
+            return WriteCharacters<Notation, 48, false>(plan, colors, text, readable, out);
         default:
-            return WriteCharacters<Notation, 48, true>(plan, colors, text, out);
+            return WriteCharacters<Notation, 48, true>(plan, colors, text, readable, out);
     }
 }
 
@@ -587,11 +590,14 @@ void WriteFormatted(const OutputFormat& format, std::span<const engine::PackedCo
     // colour: the whole's bound holds.
     PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());
     out.wrote(Put(out.room(), format.begin));
+    // A line's characters are read in the text's bytes: those past its end may be read too.
     const auto fade = [&](std::string_view part) {
+        const std::size_t readable =
+            text.size() - static_cast<std::size_t>(part.data() - text.data());
         if (format.notation == ColorNotation::Hex) {
-            WriteCharacters<ColorNotation::Hex>(plan, blocks, part, out);
+            WriteCharacters<ColorNotation::Hex>(plan, blocks, part, readable, out);
         } else {
-            WriteCharacters<ColorNotation::Decimal>(plan, blocks, part, out);
+            WriteCharacters<ColorNotation::Decimal>(plan, blocks, part, readable, out);
         }
     };
     if (!perLine) {

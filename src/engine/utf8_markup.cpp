@@ -41,9 +41,10 @@ class Pieces {
           w_(buffer_.get()) {}
 
     // The markup of `text` (valid UTF-8) in the colours of `colors`, which `text`'s
-    // characters are.
+    // characters are. `readable`: the bytes from the text's start that may be read, its own
+    // and, for a line, those of the lines after it.
     template <bool Wavy>
-    void fade(ColorBlocks& colors, std::string_view text) {
+    void fade(ColorBlocks& colors, std::string_view text, std::size_t readable) {
         char* const begin = buffer_.get();
         char* w = w_;
         std::size_t position = 0;
@@ -62,9 +63,9 @@ class Pieces {
             }
             colors.compute();
             // Every character is at most four bytes, so 64 can be read at each of the block's
-            // characters and at the one after them while the text holds 4n + 64 more bytes
-            // (and then there is one after them).
-            if (text.size() - position >= 4 * n + 64) {
+            // characters and at the one after them while 4n + 64 more bytes may be read (and
+            // then there is one after them).
+            if (readable - position >= 4 * n + 64) {
                 // Each character's length from where the next begins: no look at its first
                 // byte stands between one character and the next.
                 CharacterStarts starts(bytes + position);
@@ -117,7 +118,7 @@ void FadeWhole(std::span<const Components> colors, std::string_view text, std::s
                ByteSink& sink) {
     ColorBlocks blocks(colors, characters);
     Pieces pieces(sink, MostMarkup(text, characters, Wavy));
-    pieces.fade<Wavy>(blocks, text);
+    pieces.fade<Wavy>(blocks, text, text.size());
     pieces.flush();
 }
 
@@ -129,7 +130,8 @@ void FadeLines(std::span<const Components> colors, std::string_view text, ByteSi
     Pieces pieces(sink, MostMarkup(text, text.size(), Wavy));
     ForEachLine(text, [&](std::string_view line, std::string_view lineBreak) {
         blocks.restart(CountCharacters(line));
-        pieces.fade<Wavy>(blocks, line);
+        pieces.fade<Wavy>(blocks, line,
+                          text.size() - static_cast<std::size_t>(line.data() - text.data()));
         if (!lineBreak.empty()) {
             pieces.put(lineBreak);
         }
