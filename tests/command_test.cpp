@@ -333,9 +333,12 @@ TEST(RunCommand, FadesEachLineOnItsOwn) {
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, c.out);
     }
-    // The preview draws each line on its own too: its last letters have the end colour.
-    const Outcome preview = Fade({"--ansi", "--per-line", "--colors", "red,blue"}, "ab\ncde\n");
+    // The preview draws each line on its own too, on a line of its own, its last letter in
+    // the end colour; an empty line stays empty.
+    const Outcome preview = Fade({"--ansi", "--per-line", "--colors", "red,blue"}, "ab\n\ncde\r\n");
     ASSERT_EQ(preview.code, 0);
+    EXPECT_EQ(std::count(preview.out.begin(), preview.out.end(), '\n'), 3) << preview.out;
+    EXPECT_EQ(preview.out.find("\xE2\x90"), std::string::npos) << "no line break's picture";
     EXPECT_NE(preview.out.find("38;2;0;0;255mb"), std::string::npos) << preview.out;
     EXPECT_NE(preview.out.find("38;2;0;0;255me"), std::string::npos) << preview.out;
 }

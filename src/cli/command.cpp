@@ -252,7 +252,8 @@ class StringSink : public engine::ByteSink {
     std::string text;
 };
 
-// The preview's markup: the whole message faded, or each line on its own with its break.
+// The preview's markup: the whole message faded; or each line on its own, each on a line of
+// the preview of its own (a carriage return, which is what starts one).
 std::u16string PreviewMarkup(const Options& options, std::span<const engine::PackedColor> colors,
                              std::string_view bytes) {
     if (!options.perLine) {
@@ -261,7 +262,9 @@ std::u16string PreviewMarkup(const Options& options, std::span<const engine::Pac
     std::u16string markup;
     engine::ForEachLine(bytes, [&](std::string_view line, std::string_view lineBreak) {
         markup += engine::FadeColors(colors, engine::DecodeUtf8(line).text, options.wavy);
-        markup.append(lineBreak.begin(), lineBreak.end());
+        if (!lineBreak.empty()) {
+            markup += u'\r';
+        }
     });
     return markup;
 }
