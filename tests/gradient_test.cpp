@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,8 +168,12 @@ TEST(PartBoundary, CutsAtEqualStepsTiesToEven) {
             }
         }
     }
-    EXPECT_EQ(PartBoundary((std::size_t{1} << 40) + 2, 1, 4), (std::size_t{1} << 38) + 0);
-    EXPECT_EQ(PartBoundary((std::size_t{1} << 40) + 6, 1, 4), (std::size_t{1} << 38) + 2);
+    // Near the top of the type: n = 4k + 2 with k even, so n / 4 = k + 1/2 goes to k and
+    // 3n / 4 = 3k + 3/2 to 3k + 2, with no overflow on the way.
+    const std::size_t k = std::numeric_limits<std::size_t>::max() / 8 * 2;
+    EXPECT_EQ(PartBoundary(4 * k + 2, 1, 4), k);
+    EXPECT_EQ(PartBoundary(4 * k + 2, 3, 4), 3 * k + 2);
+    EXPECT_EQ(PartBoundary(4 * k + 6, 1, 4), k + 2);
 }
 
 TEST(FadeColors, AgreesWithTheRulesWrittenOutForAnyNumberOfColours) {
