@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/color_argument.h"
+#include "cli/color_names.h"
 #include "cli/io_error.h"
 #include "cli/output_format.h"
 #include "cli/presets.h"
@@ -107,6 +108,21 @@ TEST(ParseColorArgument, AcceptsTheThreeForms) {
         ASSERT_TRUE(std::holds_alternative<engine::PackedColor>(parsed)) << c.text;
         EXPECT_EQ(std::get<engine::PackedColor>(parsed), c.packed) << c.text;
     }
+}
+
+TEST(ParseColorArgument, KnowsEveryCssNameInAnyCase) {
+    ASSERT_EQ(ColorNames().size(), 148u);
+    for (const ColorName& c : ColorNames()) {
+        std::string upper(c.name);
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](char x) { return static_cast<char>(x - 'a' + 'A'); });
+        for (const std::string& name : {std::string(c.name), upper}) {
+            const auto parsed = ParseColorArgument(name);
+            ASSERT_TRUE(std::holds_alternative<engine::PackedColor>(parsed)) << name;
+            EXPECT_EQ(std::get<engine::PackedColor>(parsed), RgbToPacked(c.rgb)) << name;
+        }
+    }
+    EXPECT_EQ(RgbToPacked(0x123456), 0x563412);
 }
 
 TEST(ParseColorArgument, NamesWhatIsWrong) {

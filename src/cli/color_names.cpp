@@ -161,13 +161,7 @@ constexpr std::array kColorNames = {
     ColorName{"yellowgreen", 0x9ACD32},
 };
 
-constexpr std::array<std::string_view, kColorNames.size()> kNames = [] {
-    std::array<std::string_view, kColorNames.size()> names{};
-    for (std::size_t i = 0; i < kColorNames.size(); ++i) {
-        names[i] = kColorNames[i].name;
-    }
-    return names;
-}();
+constexpr auto kNames = NamesOf(kColorNames);
 
 }  // namespace
 

@@ -35,13 +35,7 @@ constexpr std::array kPresets = {
     Preset{"silver", kSilver},   Preset{"rgb", kRgb},
 };
 
-constexpr std::array<std::string_view, kPresets.size()> kNames = [] {
-    std::array<std::string_view, kPresets.size()> names{};
-    for (std::size_t i = 0; i < kPresets.size(); ++i) {
-        names[i] = kPresets[i].name;
-    }
-    return names;
-}();
+constexpr auto kNames = NamesOf(kPresets);
 
 }  // namespace
 
