@@ -126,7 +126,8 @@ TEST(PartBoundary, CutsAtEqualStepsTiesToEven) {
     // (three colours: the first part's length) and four (five colours).
     const struct {
         std::size_t parts;
-        std::vector<std::vector<std::size_t>> ends;  // by n, the ends of parts 1 .. parts - 1
+        std::vector<std::vector<std::size_t>>
+            ends;  // by message length, each cut but the first and last
     } cases[] = {
         {1, {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}},
         {2, {{0}, {0}, {1}, {2}, {2}, {2}, {3}, {4}, {4}, {4}, {5}, {6}, {6}, {6}}},

@@ -583,8 +583,7 @@ void WriteFormatted(const OutputFormat& format, std::span<const engine::PackedCo
                     std::string_view text, std::size_t characters, bool wavy, bool perLine,
                     engine::ByteSink& sink) {
     const Plan plan(format, wavy && format.wave);
-    std::vector<engine::Components> split(colors.size());
-    std::transform(colors.begin(), colors.end(), split.begin(), engine::SplitColor);
+    const std::vector<engine::Components> split = engine::SplitColors(colors);
     engine::ColorBlocks blocks(split, characters);
     // Per line, the breaks are characters of the whole that are written without their
     // colour: the whole's bound holds.

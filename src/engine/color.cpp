@@ -1,5 +1,7 @@
 #include "engine/color.h"
 
+#include <algorithm>
+
 namespace quarnel::engine {
 
 namespace {
@@ -81,6 +83,12 @@ std::int16_t HexDigitValue(std::u16string_view c) {
         return static_cast<std::int16_t>(d - u'A' + 10);
     }
     return 0;
+}
+
+std::vector<Components> SplitColors(std::span<const PackedColor> values) {
+    std::vector<Components> split(values.size());
+    std::transform(values.begin(), values.end(), split.begin(), SplitColor);
+    return split;
 }
 
 }  // namespace quarnel::engine

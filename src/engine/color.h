@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel::engine {
 
@@ -26,6 +28,9 @@ std::u16string ColorToHex(PackedColor value);
 
 /// Components of a packed value, read by position out of its hexadecimal text.
 Components SplitColor(PackedColor value);
+
+/// SplitColor of each of a list of packed values.
+std::vector<Components> SplitColors(std::span<const PackedColor> values);
 
 /// Packs components given in 0..255.
 PackedColor MakeColor(std::int16_t red, std::int16_t green, std::int16_t blue);

@@ -1,6 +1,5 @@
 #include "engine/gradient.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/color_blocks.h"
@@ -117,8 +116,7 @@ std::u16string FadeMarkup(ColorBlocks& colors, std::size_t n, std::u16string_vie
 
 std::u16string FadeColors(std::span<const PackedColor> colors, std::u16string_view message,
                           bool wavy) {
-    std::vector<Components> split(colors.size());
-    std::transform(colors.begin(), colors.end(), split.begin(), SplitColor);
+    const std::vector<Components> split = SplitColors(colors);
     const std::size_t n = CharacterCount(message);
     ColorBlocks blocks(split, n);
     return FadeMarkup(blocks, n, message, wavy);

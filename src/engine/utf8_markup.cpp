@@ -139,12 +139,6 @@ void FadeLines(std::span<const Components> colors, std::string_view text, ByteSi
     pieces.flush();
 }
 
-std::vector<Components> Split(std::span<const PackedColor> colors) {
-    std::vector<Components> split(colors.size());
-    std::transform(colors.begin(), colors.end(), split.begin(), SplitColor);
-    return split;
-}
-
 }  // namespace
 
 void FadeUtf8(PackedColor start, PackedColor middle, PackedColor end, std::string_view text,
@@ -155,7 +149,7 @@ void FadeUtf8(PackedColor start, PackedColor middle, PackedColor end, std::strin
 
 void FadeUtf8(std::span<const PackedColor> colors, std::string_view text, std::size_t characters,
               bool wavy, ByteSink& sink) {
-    const std::vector<Components> split = Split(colors);
+    const std::vector<Components> split = SplitColors(colors);
     if (wavy) {
         FadeWhole<true>(split, text, characters, sink);
     } else {
@@ -165,7 +159,7 @@ void FadeUtf8(std::span<const PackedColor> colors, std::string_view text, std::s
 
 void FadeUtf8Lines(std::span<const PackedColor> colors, std::string_view text, bool wavy,
                    ByteSink& sink) {
-    const std::vector<Components> split = Split(colors);
+    const std::vector<Components> split = SplitColors(colors);
     if (wavy) {
         FadeLines<true>(split, text, sink);
     } else {
