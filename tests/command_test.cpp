@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -11,6 +13,7 @@
 #include "cli/color_argument.h"
 #include "cli/color_names.h"
 #include "cli/io_error.h"
+#include "cli/option_table.h"
 #include "cli/output_format.h"
 #include "cli/presets.h"
 #include "cli/terminal_surface.h"
@@ -110,6 +113,44 @@ TEST(ParseColorArgument, AcceptsTheThreeForms) {
     }
 }
 
+TEST(ParseColorArgument, TakesColoursAsCssWritesThem) {
+    const struct {
+        std::string_view text;
+        std::uint32_t rgb;  // 0xRRGGBB, as it is written
+    } cases[] = {
+        {"#fff", 0xFFFFFF},
+        {" #F80 ", 0xFF8800},
+        {"#a1B", 0xAA11BB},
+        {"0xff0000", 0xFF0000},
+        {"0X00Ff80", 0x00FF80},
+        {"rgb(255 0 0)", 0xFF0000},
+        {"rgb(255,0,0)", 0xFF0000},
+        {"RGB( 255 , 128 , 0 )", 0xFF8000},
+        {"rgb(  1   2\t3 )", 0x010203},
+        {"rgba(1 2 3)", 0x010203},
+        {"rgb(100% 50% 0%)", 0xFF8000},  // 127.5: a half rounds up, as browsers show it
+        {"rgb(127.5 .4 254.49)", 0x8000FE},
+        {"rgb(+1 2 3)", 0x010203},
+        {"hsl(240 100% 50%)", 0x0000FF},
+        {"hsl(240,100%,50%)", 0x0000FF},
+        {"HSL(120deg 100% 25%)", 0x008000},
+        {"hsl(0 0% 50%)", 0x808080},
+        {"hsl(30 100% 50%)", 0xFF8000},
+        {"hsl(200 80% 50%)", 0x1AA2E6},
+        {"hsl(200 80 50)", 0x1AA2E6},  // the % may be left out
+        {"hsl(-120 100% 50%)", 0x0000FF},
+        {"hsl(480 100% 50%)", 0x00FF00},
+        {"hsl(0 100% 100%)", 0xFFFFFF},
+        {"hsla(300 100% 50%)", 0xFF00FF},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseColorArgument(c.text);
+        ASSERT_TRUE(std::holds_alternative<engine::PackedColor>(parsed))
+            << c.text << ": " << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<engine::PackedColor>(parsed), RgbToPacked(c.rgb)) << c.text;
+    }
+}
+
 TEST(ParseColorArgument, KnowsEveryCssNameInAnyCase) {
     ASSERT_EQ(ColorNames().size(), 148u);
     for (const ColorName& c : ColorNames()) {
@@ -151,12 +192,35 @@ TEST(ParseColorArgument, NamesWhatIsWrong) {
         {"1,2,3 x", "malformed"},
         {"+1,0,0", "malformed"},
         {" ", "malformed"},
+        // Three hex digits are a colour only after "#".
+        {"fff", "malformed colour 'fff': did you mean #fff?"},
+        {"bad", "did you mean #bad?"},
+        {"0xfff", "malformed"},
+        {"#ff000080", "colour '#ff000080' has an alpha, which a colour tag cannot carry"},
+        {"#f008", "has an alpha"},
+        {"#ff0000f", "malformed"},
+        {"rgba(0,0,0,0.5)", "has an alpha"},
+        {"rgb(0 0 0 / 50%)", "has an alpha"},
+        {"rgb(300,0,0)", "colour component 300 in 'rgb(300,0,0)' is above 255"},
+        {"rgb(0 0 101%)", "colour component 101% in 'rgb(0 0 101%)' is above 100%"},
+        {"rgb(-1 0 0)", "colour component -1 in 'rgb(-1 0 0)' is below 0"},
+        {"hsl(0 120% 50%)", "is above 100%"},
+        {"hsl(0 50% -1%)", "is below 0"},
+        {"rgb(1 2)", "malformed"},
+        {"rgb(1,2,3,4,5)", "malformed"},
+        {"rgb(1,,3)", "malformed"},
+        {"rgb(a b c)", "malformed"},
+        {"rgb(1 2 3", "malformed"},
+        {"rgb(1e2 0 0)", "malformed"},
+        {"hsl(1turn 50% 50%)", "malformed"},
+        {"cmyk(0 0 0)", "malformed"},
+        {"rgb 1 2 3", "malformed"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseColorArgument(c.text);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
         EXPECT_NE(std::get<std::string>(parsed).find(c.mentions), std::string::npos)
-            << std::get<std::string>(parsed);
+            << c.text << ": " << std::get<std::string>(parsed);
     }
 }
 
@@ -171,6 +235,9 @@ TEST(ParseColorList, TakesEveryNotationBetweenCommas) {
         // Six digits are RRGGBB; fewer or more begin an R,G,B.
         {"000255,7,8,9", {0x550200, 0x090807}},
         {"0007,8,9,black", {0x090807, 0}},
+        // A parenthesised colour's commas do not separate the list.
+        {"rgb(255,0,0),hsl(240,100%,50%)", {0x0000FF, 0xFF0000}},
+        {"#f00, rgb(0 255 0) ,0x0000ff, 1,2,3", {0x0000FF, 0x00FF00, 0xFF0000, 0x030201}},
         {"black,white,black,white,black,white,black,white,black,white,black,white,black,white,"
          "black,white,black",
          {0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF,
@@ -190,6 +257,8 @@ TEST(ParseColorList, TakesEveryNotationBetweenCommas) {
         {"red,,blue", "malformed colour ''"}, {"red,blue,", "malformed colour ''"},
         {"1,2", "malformed colour '1'"},      {"red,1,2,300", "300 in '1,2,300' is above 255"},
         {"red,bleu", "did you mean blue?"},
+        {"red,rgb(1,2", "malformed colour 'rgb(1,2'"},
+        {"rgb(1,2,3)),red", "malformed colour 'rgb(1,2,3))'"},
     };
     for (const auto& c : bad) {
         const auto parsed = ParseColorList(c.text);
@@ -413,17 +482,20 @@ TEST(RunCommand, PrintsTheMarkup) {
         {{"--start=255,0,0", "--middle=#00ff00", "--end", "0,0,255", "--wavy", "abc"},
          "",
          "<Font Color=#808000><sup>a<Font Color=#00FF00></sup>b<Font Color=#0000FF><sub>c\n"},
-        {{"a", "b"}, "", "<Font Color=#000000>a<Font Color=#000000> <Font Color=#000000>b\n"},
-        {{}, "hi\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
-        {{}, "hi\r\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
-        {{}, "a\n\n", "<Font Color=#000000>a<Font Color=#000000>\n\n"},
+        // Given one of the three colours, the others are black.
+        {{"-e", "black", "a", "b"},
+         "",
+         "<Font Color=#000000>a<Font Color=#000000> <Font Color=#000000>b\n"},
+        {{"-e", "black"}, "hi\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
+        {{"-e", "black"}, "hi\r\n", "<Font Color=#000000>h<Font Color=#000000>i\n"},
+        {{"-e", "black"}, "a\n\n", "<Font Color=#000000>a<Font Color=#000000>\n\n"},
         {{}, "", "\n"},
-        {{"--", "--wavy"},
+        {{"-e", "black", "--", "--wavy"},
          "",
          "<Font Color=#000000>-<Font Color=#000000>-<Font Color=#000000>w"
          "<Font Color=#000000>a<Font Color=#000000>v<Font Color=#000000>y\n"},
-        {{"\xC3\x97"}, "", "<Font Color=#000000>\xC3\x97\n"},
-        {{"\xF0\x9F\x98\x80"}, "", "<Font Color=#000000>\xF0\x9F\x98\x80\n"},
+        {{"-e", "black", "\xC3\x97"}, "", "<Font Color=#000000>\xC3\x97\n"},
+        {{"-e", "black", "\xF0\x9F\x98\x80"}, "", "<Font Color=#000000>\xF0\x9F\x98\x80\n"},
         {{"--format", "markup", "--end", "FFFFFF", "ab"},
          "",
          "<Font Color=#000000>a<Font Color=#FFFFFF>b\n"},
@@ -479,6 +551,21 @@ TEST(RunCommand, RefusesBadInputWithOneLine) {
         {{"--colors", "red,blue", "--start", "red", "x"}, "", "choose the colours one way"},
         {{"--per-line=yes", "x"}, "", "takes no value"},
         {{"--per-line", "--colors", "red,blue"}, "ok\n\xFFno", "not valid UTF-8 at byte 4"},
+        // Short options and what they need.
+        {{"-q"}, "", "unknown option '-q' (see --help)"},
+        {{"-wq", "x"}, "", "unknown option '-q' in '-wq' (see --help)"},
+        {{"-w\x1b", "x"}, "", "unknown option '-\\x1b' in '-w\\x1b'"},
+        {{"x", "-s"}, "", "option -s needs a colour"},
+        {{"x", "-wc"}, "", "option -c needs colours"},
+        {{"x", "-p"}, "", "option -p needs a preset's name"},
+        {{"x", "-f"}, "", "option -f needs a format (markup, html"},
+        {{"-i"}, "", "option -i needs a file's name (- for standard input)"},
+        {{"--input"}, "", "option --input needs a file's name"},
+        {{"-sfff", "x"}, "", "--start: malformed colour 'fff': did you mean #fff?"},
+        {{"-s=red", "x"}, "", "--start: malformed colour '=red'"},
+        {{"-i", "-", "x"}, "", "give the message as words or with --input, not both"},
+        {{"-h=1"}, "", "unknown option '-='"},
+        {{"-c", "rgb(1,2,3),fff"}, "", "--colors: malformed colour 'fff': did you mean #fff?"},
     };
     for (const auto& c : cases) {
         const Outcome run = Fade(c.args, c.input);
@@ -665,6 +752,136 @@ TEST(RunCommand, HelpAndVersion) {
     const Outcome version = Fade({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "quarnel-fade " QUARNEL_VERSION "\n");
+}
+
+TEST(RunCommand, ShortOptionsAreTheLongOnesBundledAsGetoptBundles) {
+    const struct {
+        std::vector<std::string> shortForm;
+        std::vector<std::string> longForm;
+    } cases[] = {
+        {{"-s", "red", "-m", "lime", "-e", "blue", "abc"},
+         {"--start", "red", "--middle", "lime", "--end", "blue", "abc"}},
+        {{"-sred", "-mlime", "-e#00f", "abc"},
+         {"--start=red", "--middle=lime", "--end=#00f", "abc"}},
+        {{"-wl", "-c", "red,blue", "ab\ncd"},
+         {"--wavy", "--per-line", "--colors", "red,blue", "ab\ncd"}},
+        {{"-lw", "-cred,blue", "ab\ncd"},
+         {"--wavy", "--per-line", "--colors", "red,blue", "ab\ncd"}},
+        {{"-wfhtml", "-pfire", "x<y"}, {"--wavy", "--format", "html", "--preset", "fire", "x<y"}},
+        {{"-wf", "bbcode", "-p", "ice", "xy"},
+         {"--wavy", "--format", "bbcode", "--preset", "ice", "xy"}},
+        {{"-as", "red", "xy"}, {"--ansi", "--start", "red", "xy"}},
+        {{"-h"}, {"--help"}},
+        {{"-V"}, {"--version"}},
+        {{"-hV"}, {"--help", "--version"}},
+        // After --, and alone, a dash is the message's.
+        {{"-e", "red", "--", "-w"}, {"--end", "red", "--", "-w"}},
+        {{"-e", "red", "-"}, {"--end=red", "-"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome shortRun = Fade(c.shortForm);
+        const Outcome longRun = Fade(c.longForm);
+        EXPECT_EQ(shortRun.code, 0) << shortRun.err;
+        EXPECT_EQ(shortRun.err, "");
+        EXPECT_EQ(shortRun.out, longRun.out) << c.shortForm.front();
+        EXPECT_FALSE(shortRun.out.empty());
+    }
+}
+
+TEST(RunCommand, EveryOptionOfTheTableIsTakenAndInTheHelp) {
+    const std::string help = Fade({"--help"}).out;
+    for (const OptionSpec& option : CommandOptions()) {
+        EXPECT_NE(help.find("  " + OptionSignature(option)), std::string::npos)
+            << option.name;
+        std::vector<std::string> forms = {"--" + std::string(option.name)};
+        if (option.letter != 0) {
+            forms.push_back(std::string{'-', option.letter});
+        }
+        for (const std::string& form : forms) {
+            std::vector<std::string> args = {form};
+            if (option.value != OptionValue::None) {
+                // A value of the right kind.
+                args.push_back(option.value == OptionValue::Colors ? "red,blue"
+                               : option.value == OptionValue::Preset ? "fire"
+                               : option.value == OptionValue::Format ? "html"
+                               : option.value == OptionValue::File   ? "-"
+                                                                     : "red");
+            }
+            const Outcome run = Fade(args, "x");
+            EXPECT_EQ(run.code, 0) << args.front() << ": " << run.err;
+        }
+    }
+}
+
+TEST(RunCommand, FadesThroughTheRainbowGivenNoColourAtAll) {
+    const std::string message = "Somewhere over the rainbow";
+    EXPECT_EQ(Fade({message}).out, Fade({"--preset", "rainbow", message}).out);
+    EXPECT_EQ(Fade({"-w", "-f", "ansi", message}).code, 2);
+    EXPECT_EQ(Fade({"-f", "ansi"}, message).out,
+              Fade({"-f", "ansi", "-p", "rainbow"}, message).out);
+    // Any of the three colours: the others are black, as before.
+    EXPECT_EQ(Fade({"-s", "red", "ab"}).out, "<Font Color=#000000>a<Font Color=#000000>b\n");
+    EXPECT_EQ(Fade({"-m", "red", "ab"}).out, "<Font Color=#FF0000>a<Font Color=#000000>b\n");
+    EXPECT_NE(Fade({"--help"}).out.find("With no colour option at all, the message fades "
+                                        "through the rainbow"),
+              std::string::npos);
+}
+
+// A file that is removed at the end of the test.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(const std::string& bytes)
+        : path_(::testing::TempDir() + "quarnel-fade-input-" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this))) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    ~TemporaryFile() { std::remove(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+TEST(RunCommand, ReadsTheMessageFromAFileAsFromStandardInput) {
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e\nzwei\n";
+    const TemporaryFile file(text);
+    const Outcome piped = Fade({"-p", "ocean", "-l"}, text);
+    ASSERT_EQ(piped.code, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-p", "ocean", "-l", "-i", file.path()},
+          {"-p", "ocean", "-l", "--input", file.path()},
+          {"-p", "ocean", "-l", "--input=" + file.path()},
+          {"-lpocean", "-i" + file.path()}}) {
+        const Outcome run = Fade(args, "not this");
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, piped.out) << args.back();
+    }
+    // - is standard input.
+    EXPECT_EQ(Fade({"-p", "ocean", "-l", "-i", "-"}, text).out, piped.out);
+
+    const TemporaryFile bad("ok\xFFno");
+    const Outcome notUtf8 = Fade({"-i", bad.path()});
+    EXPECT_EQ(notUtf8.code, 2);
+    EXPECT_EQ(notUtf8.out, "");
+    EXPECT_EQ(notUtf8.err,
+              "quarnel-fade: '" + bad.path() + "' is not valid UTF-8 at byte 3\n");
+
+    const struct {
+        std::string name;
+        std::string err;
+    } unreadable[] = {
+        {"/nonexistent/quarnel", "quarnel-fade: read error: '/nonexistent/quarnel': No such file or directory\n"},
+        {"/", "quarnel-fade: read error: '/': Is a directory\n"},
+        {"a\x1b[2J", "quarnel-fade: read error: 'a\\x1b[2J': No such file or directory\n"},
+    };
+    for (const auto& c : unreadable) {
+        const Outcome run = Fade({"-i", c.name});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 TEST(RunCommand, DrawsThePreviewInTheTerminal) {

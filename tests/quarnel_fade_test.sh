@@ -11,7 +11,21 @@ check() {
     fi
 }
 
-check "piped line" "$(echo hi | "$fade")" "<Font Color=#000000>h<Font Color=#000000>i"
+check "piped line" "$(echo hi | "$fade" -e black)" "<Font Color=#000000>h<Font Color=#000000>i"
+check "no colour option: the rainbow" "$(echo hi | "$fade")" "$(echo hi | "$fade" --preset rainbow)"
+check "-h is --help" "$("$fade" -h)" "$("$fade" --help)"
+check "-V is --version" "$("$fade" -V)" "$("$fade" --version)"
+check "bundled short options" "$("$fade" -wlcred,blue "$(printf 'ab\ncd')")" \
+    "$("$fade" --wavy --per-line --colors red,blue "$(printf 'ab\ncd')")"
+check "CSS colours" "$("$fade" -s '#f00' -m 'rgb(0 255 0)' -e 'hsl(240,100%,50%)' abc)" \
+    "<Font Color=#808000>a<Font Color=#00FF00>b<Font Color=#0000FF>c"
+input=/tmp/quarnel-fade-input.$$
+printf 'hi\n' >"$input"
+check "a file to read" "$("$fade" -e white -i "$input")" "<Font Color=#000000>h<Font Color=#FFFFFF>i"
+check "- reads standard input" "$(echo hi | "$fade" -e white -i -)" "<Font Color=#000000>h<Font Color=#FFFFFF>i"
+rm -f "$input"
+"$fade" -i "$input" >/dev/null 2>&1
+check "exit code for a file that is not there" "$?" "1"
 check "words joined" "$("$fade" --end FFFFFF a b)" \
     "<Font Color=#000000>a<Font Color=#000000> <Font Color=#FFFFFF>b"
 

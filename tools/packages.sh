@@ -29,5 +29,8 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base
 # Where the kernel runs no 32-bit programs, the tests run a 64-bit build under wine64.
 # g++-multilib and qemu-user-static build and run the 32-bit Linux tests; openbox, xdotool,
 # x11-utils and imagemagick let the real-input test use the Windows program as a person does.
+# zsh and fish try the completions; dpkg-dev reads the package's dependencies off the
+# programs, and desktop-file-utils checks its menu entry.
 CHECK_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine32:i386
-    wine64 xvfb xauth g++-multilib qemu-user-static openbox xdotool x11-utils imagemagick)
+    wine64 xvfb xauth g++-multilib qemu-user-static openbox xdotool x11-utils imagemagick
+    zsh fish dpkg-dev desktop-file-utils)

@@ -14,8 +14,10 @@
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
 #include "cli/nearest_names.h"
+#include "cli/option_table.h"
 #include "cli/output_format.h"
 #include "cli/presets.h"
+#include "cli/stdio_source.h"
 #include "cli/terminal_surface.h"
 #include "engine/gradient.h"
 #include "engine/lines.h"
@@ -33,39 +35,8 @@ constexpr std::string_view kProgram = "quarnel-fade";
 constexpr std::string_view kVersion = QUARNEL_VERSION;
 constexpr int kUsageError = 2;
 constexpr int kRunFailure = 1;
-
-constexpr std::string_view kHelp =
-    "Usage: quarnel-fade [--start C] [--middle C] [--end C] [--wavy] [--format F | --ansi]\n"
-    "                    [--per-line] [MESSAGE...]\n"
-    "       quarnel-fade --colors C,C,... | --preset NAME  [the other options] [MESSAGE...]\n"
-    "       quarnel-fade --list-presets\n"
-    "\n"
-    "Fades MESSAGE from the start colour through the middle colour to the end colour and\n"
-    "prints the chat markup: one <Font Color=#RRGGBB> tag before every character.\n"
-    "Without MESSAGE the message is all of standard input, less one trailing line break.\n"
-    "\n"
-    "  --start C    start colour (default black)\n"
-    "  --middle C   middle colour (default black)\n"
-    "  --end C      end colour (default black)\n"
-    "               C is RRGGBB or #RRGGBB (red first), R,G,B (decimals 0-255) or a CSS\n"
-    "               colour name (red, rebeccapurple, ...)\n"
-    "  --colors C,C,...\n"
-    "               fade through two or more colours instead, in equal parts\n"
-    "  --preset NAME\n"
-    "               fade through a preset's colours instead (see --list-presets)\n"
-    "  --list-presets\n"
-    "               show the presets and their colours\n"
-    "  --per-line   fade each line of the message on its own\n"
-    "  --wavy       also raise and lower the characters with <sup> and <sub> tags\n"
-    "  --format F   write F instead of the chat markup, in the same colours:\n"
-    "               html (a span per character), html-page (the same as a whole page),\n"
-    "               bbcode ([color]), minecraft (&#RRGGBB, no wave), ansi (terminal\n"
-    "               colours, no wave); markup is the default\n"
-    "  --ansi       draw the preview in the terminal instead of printing the markup\n"
-    "  --help       show this help\n"
-    "  --version    show the version\n"
-    "\n"
-    "Input and output are UTF-8. Bad input exits with status 2; a failed read or write, 1.\n";
+// The colours of a fade given no colour option.
+constexpr std::string_view kDefaultPreset = "rainbow";
 
 // The ways of choosing the colours; one at most may be used.
 enum class ColorChoice { Three, List, Preset };
@@ -81,6 +52,7 @@ struct Options {
     bool help = false;
     bool version = false;
     const OutputFormat* format = nullptr;  // null: the chat markup
+    std::optional<std::string> input;      // --input: a file's name, or - for standard input
     std::optional<std::string> message;
 };
 
@@ -97,23 +69,6 @@ std::optional<UsageError> ParseColorOption(std::string_view name, std::string_vi
     }
     target = std::get<engine::PackedColor>(parsed);
     return std::nullopt;
-}
-
-engine::PackedColor* ColorTarget(std::string_view name, Options& options) {
-    return name == "--start"    ? &options.three[0]
-           : name == "--middle" ? &options.three[1]
-           : name == "--end"    ? &options.three[2]
-                                : nullptr;
-}
-
-bool* FlagTarget(std::string_view name, Options& options) {
-    return name == "--wavy"           ? &options.wavy
-           : name == "--ansi"         ? &options.ansi
-           : name == "--per-line"     ? &options.perLine
-           : name == "--list-presets" ? &options.listPresets
-           : name == "--help"         ? &options.help
-           : name == "--version"      ? &options.version
-                                      : nullptr;
 }
 
 std::string PresetNames() {
@@ -147,52 +102,141 @@ std::optional<UsageError> ParsePreset(std::string_view value, Options& options) 
     return std::nullopt;
 }
 
-// Takes the option at args[i] (and its value, moving i past it).
-std::optional<UsageError> ParseOption(const std::vector<std::string>& args, std::size_t& i,
-                                      Options& options) {
-    const std::string& arg = args[i];
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-        name = name.substr(0, eq);
-        inlineValue = std::string_view(arg).substr(eq + 1);
+engine::PackedColor* ColorTarget(std::string_view name, Options& options) {
+    return name == "start"    ? &options.three[0]
+           : name == "middle" ? &options.three[1]
+           : name == "end"    ? &options.three[2]
+                              : nullptr;
+}
+
+bool* FlagTarget(std::string_view name, Options& options) {
+    return name == "wavy"           ? &options.wavy
+           : name == "ansi"         ? &options.ansi
+           : name == "per-line"     ? &options.perLine
+           : name == "list-presets" ? &options.listPresets
+           : name == "help"         ? &options.help
+           : name == "version"      ? &options.version
+                                    : nullptr;
+}
+
+// What a missing value is called in the message that says it is missing.
+std::string MissingValue(OptionValue value) {
+    switch (value) {
+        case OptionValue::Color:
+            return "a colour";
+        case OptionValue::Colors:
+            return "colours";
+        case OptionValue::Preset:
+            return "a preset's name";
+        case OptionValue::Format:
+            return "a format (" + FormatNames() + ")";
+        case OptionValue::File:
+            return "a file's name (- for standard input)";
+        case OptionValue::None:
+            break;
     }
-    if (engine::PackedColor* target = ColorTarget(name, options)) {
-        if (!inlineValue && i + 1 == args.size()) {
-            return UsageError{"option " + std::string(name) + " needs a colour"};
-        }
-        const std::string_view value = inlineValue ? *inlineValue : args[++i];
-        options.choices.push_back(ColorChoice::Three);
-        return ParseColorOption(name.substr(2), value, *target);
+    return "a value";
+}
+
+// Takes one option with its value (none for a flag).
+std::optional<UsageError> Apply(const OptionSpec& option, std::optional<std::string_view> value,
+                                Options& options) {
+    switch (option.value) {
+        case OptionValue::None:
+            *FlagTarget(option.name, options) = true;
+            return std::nullopt;
+        case OptionValue::Color:
+            options.choices.push_back(ColorChoice::Three);
+            return ParseColorOption(option.name, *value, *ColorTarget(option.name, options));
+        case OptionValue::Colors:
+            return ParseColors(*value, options);
+        case OptionValue::Preset:
+            return ParsePreset(*value, options);
+        case OptionValue::Format:
+            options.format = FindFormat(*value);
+            if (options.format == nullptr) {
+                return UsageError{"unknown format '" + engine::ShownText(std::string(*value)) +
+                                  "' (" + FormatNames() + ")"};
+            }
+            return std::nullopt;
+        case OptionValue::File:
+            options.input = std::string(*value);
+            return std::nullopt;
     }
-    if (name == "--colors" || name == "--preset") {
-        if (!inlineValue && i + 1 == args.size()) {
-            return UsageError{"option " + std::string(name) +
-                              (name == "--colors" ? " needs colours" : " needs a preset's name")};
-        }
-        const std::string_view value = inlineValue ? *inlineValue : args[++i];
-        return name == "--colors" ? ParseColors(value, options) : ParsePreset(value, options);
+    return std::nullopt;
+}
+
+// The value of an option that takes one: `attached` if the argument held it, else the next
+// argument (moving i past it).
+std::optional<std::string_view> TakeValue(const std::vector<std::string>& args, std::size_t& i,
+                                          std::optional<std::string_view> attached) {
+    if (attached) {
+        return attached;
     }
-    if (name == "--format") {
-        if (!inlineValue && i + 1 == args.size()) {
-            return UsageError{"option --format needs a format (" + FormatNames() + ")"};
-        }
-        const std::string_view value = inlineValue ? *inlineValue : args[++i];
-        options.format = FindFormat(value);
-        if (options.format == nullptr) {
-            return UsageError{"unknown format '" + engine::ShownText(std::string(value)) + "' (" +
-                              FormatNames() + ")"};
-        }
+    if (i + 1 == args.size()) {
         return std::nullopt;
     }
-    bool* flag = FlagTarget(name, options);
-    if (flag == nullptr) {
-        return UsageError{"unknown option '" + engine::ShownText(arg) + "' (see --help)"};
+    return args[++i];
+}
+
+// Takes the long option at args[i] ("--name", "--name=value" or "--name value").
+std::optional<UsageError> ParseLongOption(const std::vector<std::string>& args, std::size_t& i,
+                                          Options& options) {
+    const std::string_view arg = args[i];
+    std::string_view name = arg.substr(2);
+    std::optional<std::string_view> attached;
+    if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
+        attached = name.substr(eq + 1);
+        name = name.substr(0, eq);
     }
-    if (inlineValue) {
-        return UsageError{"option " + std::string(name) + " takes no value"};
+    const OptionSpec* option = FindLongOption(name);
+    if (option == nullptr) {
+        return UsageError{"unknown option '" + engine::ShownText(std::string(arg)) +
+                          "' (see --help)"};
     }
-    *flag = true;
+    if (option->value == OptionValue::None) {
+        if (attached) {
+            return UsageError{"option --" + std::string(name) + " takes no value"};
+        }
+        return Apply(*option, std::nullopt, options);
+    }
+    const auto value = TakeValue(args, i, attached);
+    if (!value) {
+        return UsageError{"option --" + std::string(name) + " needs " +
+                          MissingValue(option->value)};
+    }
+    return Apply(*option, value, options);
+}
+
+// Takes the short options bundled at args[i], as getopt does: "-wl" is -w -l; an option
+// that takes a value takes the rest of the argument ("-fhtml"), or else the next one.
+std::optional<UsageError> ParseShortOptions(const std::vector<std::string>& args, std::size_t& i,
+                                            Options& options) {
+    const std::string_view arg = args[i];
+    for (std::size_t at = 1; at < arg.size(); ++at) {
+        const OptionSpec* option = FindShortOption(arg[at]);
+        if (option == nullptr) {
+            const std::string letter = engine::ShownText(std::string{'-', arg[at]});
+            return UsageError{"unknown option '" + letter + "'" +
+                              (arg.size() > 2 ? " in '" + engine::ShownText(std::string(arg)) + "'"
+                                              : "") +
+                              " (see --help)"};
+        }
+        if (option->value == OptionValue::None) {
+            if (auto problem = Apply(*option, std::nullopt, options)) {
+                return problem;
+            }
+            continue;
+        }
+        const std::optional<std::string_view> rest =
+            at + 1 < arg.size() ? std::optional(arg.substr(at + 1)) : std::nullopt;
+        const auto value = TakeValue(args, i, rest);
+        if (!value) {
+            return UsageError{"option -" + std::string{option->letter} + " needs " +
+                              MissingValue(option->value)};
+        }
+        return Apply(*option, value, options);
+    }
     return std::nullopt;
 }
 
@@ -214,11 +258,15 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
             words.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (auto problem = ParseOption(args, i, options)) {
+        } else if (auto problem = arg.starts_with("--") ? ParseLongOption(args, i, options)
+                                                        : ParseShortOptions(args, i, options)) {
             return problem;
         }
     }
     if (!words.empty()) {
+        if (options.input) {
+            return UsageError{"give the message as words or with --input, not both"};
+        }
         options.message = JoinWords(words);
     }
     const auto used = [&](ColorChoice c) {
@@ -270,24 +318,53 @@ std::u16string PreviewMarkup(const Options& options, std::span<const engine::Pac
 }
 
 // The markup of the message, or its preview with --ansi, to `out`.
+// All of standard input, or of the --input file, less one trailing line break.
+InputBuffer ReadMessage(const Options& options, ByteSource& in) {
+    InputBuffer input;
+    if (options.input && *options.input != "-") {
+        const auto file = OpenToRead(*options.input);
+        StdioSource source(file.get(), *options.input);
+        input = InputBuffer::ReadAll(source);
+    } else {
+        input = InputBuffer::ReadAll(in);
+    }
+    input.dropTrailingLineBreak();
+    return input;
+}
+
+// Where the message came from, as an error names it.
+std::string MessageSource(const Options& options) {
+    if (options.message) {
+        return "the message";
+    }
+    if (options.input && *options.input != "-") {
+        return ShownFileName(*options.input);
+    }
+    return "standard input";
+}
+
 int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ostream& err) {
     const bool fromInput = !options.message.has_value();
     InputBuffer input;
     if (fromInput) {
-        input = InputBuffer::ReadAll(in);
-        input.dropTrailingLineBreak();
+        input = ReadMessage(options, in);
     }
     const std::string_view bytes = fromInput ? input.view() : std::string_view(*options.message);
     // Checked before anything is written, so that bad input leaves standard output empty.
     const engine::Utf8Check check = engine::CheckUtf8(bytes);
     if (check.errorOffset) {
-        return Fail(err, std::string(fromInput ? "standard input" : "the message") +
-                             " is not valid UTF-8 at byte " +
+        return Fail(err, MessageSource(options) + " is not valid UTF-8 at byte " +
                              std::to_string(*check.errorOffset + 1));
     }
+    // With no colour option at all, a fade that shows on any background.
+    std::vector<engine::PackedColor> defaultColors;
+    if (options.choices.empty()) {
+        defaultColors = PresetColors(*FindPreset(kDefaultPreset));
+    }
     const std::span<const engine::PackedColor> colors =
-        options.list.empty() ? std::span<const engine::PackedColor>(options.three)
-                             : std::span<const engine::PackedColor>(options.list);
+        !defaultColors.empty() ? std::span<const engine::PackedColor>(defaultColors)
+        : options.list.empty() ? std::span<const engine::PackedColor>(options.three)
+                               : std::span<const engine::PackedColor>(options.list);
     if (options.ansi) {
         TerminalSurface terminal;
         engine::DrawMarkupPreview(terminal, PreviewMarkup(options, colors, bytes));
@@ -348,7 +425,7 @@ int Run(const std::vector<std::string>& args, ByteSource& in, engine::ByteSink& 
         return Fail(err, problem->message);
     }
     if (options.help) {
-        out.write(kHelp);
+        out.write(HelpText());
     } else if (options.version) {
         out.write(std::string(kProgram) + ' ' + std::string(kVersion) + '\n');
     } else if (options.listPresets) {

@@ -1,0 +1,22 @@
+# The Debian package, made by CPack (`cpack -G DEB` in the build folder): the command-line
+# fader and the Qt program, with the manual page, the completions and the menu entry. Its
+# dependencies are read off the programs by dpkg-shlibdeps (Debian's dpkg-dev).
+set(CPACK_PACKAGE_NAME quarnel-fader)
+set(CPACK_PACKAGE_VENDOR "${QUARNEL_VENDOR}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text fader: one colour tag per character")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quarnel Fader turns a message into chat markup in which every character carries its own\n"
+    "colour tag, so that the colours run smoothly across the message. quarnel-fade does it\n"
+    "from the command line, also as HTML, BBCode, Minecraft codes or terminal colours;\n"
+    "quarnel-fader picks the colours with sliders in two small windows beside a stand-in\n"
+    "chat client.")
+set(CPACK_PACKAGE_CONTACT "${QUARNEL_VENDOR} <quarnel-fader@users.noreply.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
