@@ -1,11 +1,13 @@
 # The Debian package, made by CPack (`cpack -G DEB` in the build folder): the command-line
 # fader and the Qt program, with the manual page, the completions and the menu entry. Its
-# dependencies are read off the programs by dpkg-shlibdeps (Debian's dpkg-dev).
+# dependencies are read off the programs by dpkg-shlibdeps (Debian's dpkg-dev). Configure
+# with -DCMAKE_INSTALL_PREFIX=/usr first, so that each file goes where Debian's shells look
+# (zsh's completions differ under /usr).
 set(CPACK_PACKAGE_NAME quarnel-fader)
 set(CPACK_PACKAGE_VENDOR "${QUARNEL_VENDOR}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text fader: one colour tag per character")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Quarnel Fader turns a message into chat markup in which every character carries its own\n"
     "colour tag, so that the colours run smoothly across the message. quarnel-fade does it\n"
     "from the command line, also as HTML, BBCode, Minecraft codes or terminal colours;\n"

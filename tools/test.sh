@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite, or the stages named:
-#     bash tools/test.sh [layering] [default] [sanitize] [i686] [windows] [fuzz]
+#     bash tools/test.sh [layering] [default] [package] [sanitize] [i686] [windows] [fuzz]
 # Each build is a preset of CMakePresets.json, so that one stage also reruns by hand
 # (`cmake --preset sanitize && cmake --build --preset sanitize && ctest --preset sanitize`).
 # At the end each stage's time is printed.
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 jobs="$(nproc)"
-all_stages=(layering default sanitize i686 windows fuzz)
+all_stages=(layering default package sanitize i686 windows fuzz)
 stages=("$@")
 [ "${#stages[@]}" -eq 0 ] && stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
@@ -34,6 +34,19 @@ stage_layering() {
 stage_default() {
     echo "== Normal build"
     build_and_test default
+}
+
+stage_package() {
+    echo "== Debian package: made by CPack from the normal build, installed, used and removed"
+    # Installed under /usr, where Debian's shells look for their completions.
+    cmake --preset default -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+    cmake --build --preset default -j"$jobs"
+    rm -rf build/package
+    (cd build && cpack -G DEB -B package >/dev/null)
+    local version
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)"
+    bash tests/package_test.sh "build/package/quarnel-fader_${version}_$(dpkg --print-architecture).deb" \
+        "$version"
 }
 
 stage_sanitize() {
