@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     quarnel::qt::KeepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarnel Fader"));
+    QApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
     quarnel::qt::Program program(std::move(*read.settings));
     program.start();
     return QApplication::exec();
