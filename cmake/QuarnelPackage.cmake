@@ -8,11 +8,11 @@ set(CPACK_PACKAGE_VENDOR "${QUARNEL_VENDOR}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text fader: one colour tag per character")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Quarnel Fader turns a message into chat markup in which every character carries its own\n"
-    "colour tag, so that the colours run smoothly across the message. quarnel-fade does it\n"
-    "from the command line, also as HTML, BBCode, Minecraft codes or terminal colours;\n"
-    "quarnel-fader picks the colours with sliders in two small windows beside a stand-in\n"
-    "chat client.")
+    "Quarnel Fader turns a message into chat markup in which every character\n"
+    "carries its own colour tag, so that the colours run smoothly across the\n"
+    "message. quarnel-fade does it from the command line, also as HTML, BBCode,\n"
+    "Minecraft codes or terminal colours; quarnel-fader picks the colours with\n"
+    "sliders in two small windows beside a stand-in chat client.")
 set(CPACK_PACKAGE_CONTACT "${QUARNEL_VENDOR} <quarnel-fader@users.noreply.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -22,3 +22,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
+
+# What Debian wants of every package: its copyright and its change log, compressed.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+string(TIMESTAMP QUARNEL_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/share/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/share/changelog.gz
+                   COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/share/changelog
+                   DEPENDS ${CMAKE_BINARY_DIR}/share/changelog VERBATIM)
+add_custom_target(quarnel_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/share/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/share/changelog.gz
+        DESTINATION ${doc_dir})

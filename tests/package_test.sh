@@ -23,6 +23,8 @@ for library in libc6 libstdc++6 libqt6widgets6; do
 done
 
 files=(/usr/bin/quarnel-fade /usr/bin/quarnel-fader /usr/share/man/man1/quarnel-fade.1.gz
+    /usr/share/man/man1/quarnel-fader.1.gz /usr/share/doc/quarnel-fader/copyright
+    /usr/share/doc/quarnel-fader/changelog.gz
     /usr/share/bash-completion/completions/quarnel-fade
     /usr/share/zsh/vendor-completions/_quarnel-fade
     /usr/share/fish/vendor_completions.d/quarnel-fade.fish
@@ -53,7 +55,12 @@ check "the manual page, compressed" "$(gzip -dc /usr/share/man/man1/quarnel-fade
     ".TH QUARNEL\\-FADE 1 \"\" \"quarnel\\-fade $version\" \"User Commands\""
 if command -v man >/dev/null; then
     check "man finds the page" "$(man -w quarnel-fade 2>/dev/null)" "/usr/share/man/man1/quarnel-fade.1.gz"
+    check "man finds the Qt program's page" "$(man -w quarnel-fader 2>/dev/null)" \
+        "/usr/share/man/man1/quarnel-fader.1.gz"
 fi
+check "the change log names the version" \
+    "$(gzip -dc /usr/share/doc/quarnel-fader/changelog.gz | head -n 1)" \
+    "quarnel-fader ($version) unstable; urgency=medium"
 if command -v desktop-file-validate >/dev/null; then
     check "the menu entry is valid" \
         "$(desktop-file-validate /usr/share/applications/quarnel-fader.desktop 2>&1)" ""

@@ -114,7 +114,7 @@ quarnel\-fade \-c "#f80, hsl(200 80% 50%), navy" \-f html "Hi!"
 echo hi | quarnel\-fade \-a
 .fi
 .SH SEE ALSO
-.BR quarnel\-fader ,
+.BR quarnel\-fader (1),
 the program with the two fader windows.
 )roff";
 
