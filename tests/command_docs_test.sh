@@ -59,7 +59,14 @@ else
 fi
 if command -v zsh >/dev/null; then
     check "zsh: the script parses" "$(zsh -n "$share/_quarnel-fade" 2>&1 && echo parsed)" "parsed"
-    check "zsh: every option" "$(grep -c '^    "' "$share/_quarnel-fade")" "13"
+    zsh_offers() {
+        zsh -f "$(dirname "$0")/zsh_completions.zsh" "$share" "$1" | tr '\n' ' '
+    }
+    check "zsh: presets" "$(zsh_offers 'quarnel-fade --preset r')" "rainbow rgb "
+    check "zsh: a list's last colour" "$(zsh_offers 'quarnel-fade -c red,gre')" "green greenyellow grey "
+    check "zsh: formats after =" "$(zsh_offers 'quarnel-fade --format=h')" "html html-page "
+    check "zsh: a colour after a short option" "$(zsh_offers 'quarnel-fade -s rebecca')" "rebeccapurple "
+    check "zsh: a long option" "$(zsh_offers 'quarnel-fade --vers')" "--version "
 else
     echo "zsh is not installed: its completions are not tried"
 fi

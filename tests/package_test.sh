@@ -74,6 +74,9 @@ if command -v zsh >/dev/null; then
     # zsh's own search path holds the directory the completion is in.
     check "zsh looks where the completion is" \
         "$(zsh -fc 'print -l $fpath' | grep -cx /usr/share/zsh/vendor-completions)" "1"
+    check "zsh completes presets by itself" \
+        "$(zsh -f "$(dirname "$0")/zsh_completions.zsh" "" 'quarnel-fade --preset r' | tr '\n' ' ')" \
+        "rainbow rgb "
 fi
 if command -v fish >/dev/null; then
     # fish loads it by itself, by the command's name (with a home of no settings).
