@@ -790,6 +790,10 @@ TEST(RunCommand, ShortOptionsAreTheLongOnesBundledAsGetoptBundles) {
 
 TEST(RunCommand, EveryOptionOfTheTableIsTakenAndInTheHelp) {
     const std::string help = Fade({"--help"}).out;
+    // Within a terminal's 80 columns.
+    for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+        EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
+    }
     for (const OptionSpec& option : CommandOptions()) {
         EXPECT_NE(help.find("  " + OptionSignature(option)), std::string::npos)
             << option.name;
@@ -822,9 +826,7 @@ TEST(RunCommand, FadesThroughTheRainbowGivenNoColourAtAll) {
     // Any of the three colours: the others are black, as before.
     EXPECT_EQ(Fade({"-s", "red", "ab"}).out, "<Font Color=#000000>a<Font Color=#000000>b\n");
     EXPECT_EQ(Fade({"-m", "red", "ab"}).out, "<Font Color=#FF0000>a<Font Color=#000000>b\n");
-    EXPECT_NE(Fade({"--help"}).out.find("With no colour option at all, the message fades "
-                                        "through the rainbow"),
-              std::string::npos);
+    EXPECT_NE(Fade({"--help"}).out.find("through the rainbow preset"), std::string::npos);
 }
 
 // A file that is removed at the end of the test.

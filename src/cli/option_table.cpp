@@ -16,53 +16,63 @@ constexpr std::array kOptions = {
     OptionSpec{"colors", 'c', OptionValue::Colors, "C,C,...", "fade through these colours",
                "fade through two or more colours instead, in equal parts"},
     OptionSpec{"preset", 'p', OptionValue::Preset, "NAME", "fade through a preset's colours",
-               "fade through a preset's colours instead (see --list-presets)"},
+               "fade through a preset's colours (see --list-presets)"},
     OptionSpec{"list-presets", 0, OptionValue::None, "", "show the presets",
                "show the presets and their colours"},
     OptionSpec{"per-line", 'l', OptionValue::None, "", "fade each line on its own",
                "fade each line of the message on its own"},
     OptionSpec{"wavy", 'w', OptionValue::None, "", "raise and lower the characters",
-               "also raise and lower the characters with <sup> and <sub> tags"},
+               "raise and lower the characters with <sup> and <sub>"},
     OptionSpec{"format", 'f', OptionValue::Format, "F", "output format",
-               "write F instead of the chat markup, in the same colours:\n"
-               "html (a span per character), html-page (the same as a whole page),\n"
-               "bbcode ([color]), minecraft (&#RRGGBB, no wave), ansi (terminal\n"
-               "colours, no wave); markup is the default"},
+               "write F instead of the chat markup, in the same colours: html (a span "
+               "per character), html-page (the same as a whole page), bbcode ([color]), "
+               "minecraft (&#RRGGBB, no wave), ansi (terminal colours, no wave); markup is "
+               "the default"},
     OptionSpec{"ansi", 'a', OptionValue::None, "", "draw the preview in the terminal",
-               "draw the preview in the terminal instead of printing the markup"},
+               "draw the preview in the terminal, not the markup"},
     OptionSpec{"input", 'i', OptionValue::File, "FILE", "read the message from a file",
-               "read the message from FILE (- for standard input) instead of the words"},
+               "read the message from FILE (- for standard input)"},
     OptionSpec{"help", 'h', OptionValue::None, "", "show the help", "show this help"},
     OptionSpec{"version", 'V', OptionValue::None, "", "show the version", "show the version"},
 };
 
 constexpr std::array<std::string_view, 3> kUsage = {
-    "quarnel-fade [-s C] [-m C] [-e C] [-w] [-f F | -a] [-l] [-i FILE | MESSAGE...]",
-    "quarnel-fade -c C,C,... | -p NAME  [the other options] [-i FILE | MESSAGE...]",
+    "quarnel-fade [-s C] [-m C] [-e C] [-wl] [-f F|-a] [-i FILE | MESSAGE...]",
+    "quarnel-fade -c C,C,... | -p NAME [other options] [-i FILE | MESSAGE...]",
     "quarnel-fade --list-presets",
 };
 
-// Where the help's descriptions begin.
+// Where the help's descriptions begin, and the width it keeps within: a terminal's 80
+// columns, less one.
 constexpr std::size_t kHelpColumn = 22;
+constexpr std::size_t kHelpWidth = 79;
 
+// "  -s, --start C       start colour", the description wrapped at words.
 void AppendDescribed(std::string& help, std::string_view signature, std::string_view text) {
     std::string line = "  " + std::string(signature);
     if (line.size() + 2 > kHelpColumn) {
         help += line + '\n';
         line.clear();
     }
-    for (std::size_t at = 0; at <= text.size();) {
-        std::size_t end = text.find('\n', at);
+    line.resize(kHelpColumn, ' ');
+    bool first = true;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(' ', at);
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        line.resize(kHelpColumn, ' ');
-        help += line;
-        help += text.substr(at, end - at);
-        help += '\n';
-        line.clear();
+        const std::string_view word = text.substr(at, end - at);
+        if (!first && line.size() + 1 + word.size() > kHelpWidth) {
+            help += line + '\n';
+            line.assign(kHelpColumn, ' ');
+            first = true;
+        }
+        line += first ? "" : " ";
+        line += word;
+        first = false;
         at = end + 1;
     }
+    help += line + '\n';
 }
 
 }  // namespace
@@ -104,11 +114,12 @@ std::string HelpText() {
     }
     help +=
         "\n"
-        "Fades MESSAGE from the start colour through the middle colour to the end colour and\n"
-        "prints the chat markup: one <Font Color=#RRGGBB> tag before every character.\n"
-        "Without MESSAGE the message is all of standard input (or of FILE), less one trailing\n"
-        "line break. With no colour option at all, the message fades through the rainbow\n"
-        "preset; with any of --start, --middle and --end, the ones not given are black.\n"
+        "Fades MESSAGE from the start colour through the middle colour to the end\n"
+        "colour and prints the chat markup: one <Font Color=#RRGGBB> tag before every\n"
+        "character. Without MESSAGE the message is all of standard input (or of FILE),\n"
+        "less one trailing line break. With no colour option at all, the message fades\n"
+        "through the rainbow preset; with any of --start, --middle and --end, the ones\n"
+        "not given are black.\n"
         "\n";
     for (const OptionSpec& option : kOptions) {
         AppendDescribed(help, OptionSignature(option), option.help);
@@ -116,10 +127,11 @@ std::string HelpText() {
     help +=
         "\n"
         "C is a colour as CSS writes it: RRGGBB or #RRGGBB (red first), #RGB, 0xRRGGBB,\n"
-        "R,G,B (decimals 0-255), rgb(R G B) or rgb(R,G,B) (numbers 0-255 or percentages),\n"
-        "hsl(H S% L%) or hsl(H,S%,L%), or a CSS colour name (red, rebeccapurple, ...).\n"
-        "Short options may be bundled: -wl is -w -l, and -wfhtml is -w -f html.\n"
-        "Input and output are UTF-8. Bad input exits with status 2; a failed read or write, 1.\n";
+        "R,G,B (decimals 0-255), rgb(R G B) or rgb(R,G,B) (numbers 0-255 or\n"
+        "percentages), hsl(H S% L%) or hsl(H,S%,L%), or a CSS colour name (red,\n"
+        "rebeccapurple, ...). Short options may be bundled: -wl is -w -l, and -wfhtml\n"
+        "is -w -f html. Input and output are UTF-8. Bad input exits with status 2; a\n"
+        "failed read or write, 1.\n";
     return help;
 }
 
