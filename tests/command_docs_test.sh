@@ -5,15 +5,7 @@
 #     bash command_docs_test.sh QUARNEL-FADE SHARE-DIR
 fade="$1"
 share="$2"
-failures=0
-checks=0
-check() {
-    checks=$((checks + 1))
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1: expected [$3], got [$2]"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 # The options as --help lists them: "  -s, --start C" or "      --list-presets".
 options="$("$fade" --help | sed -n 's/^  \(-., \)\{0,1\} *--\([a-z-]*\).*/\2/p')"
@@ -71,5 +63,4 @@ else
     echo "zsh is not installed: its completions are not tried"
 fi
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done

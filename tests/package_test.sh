@@ -5,15 +5,7 @@
 set -uo pipefail
 deb="$1"
 version="$2"
-failures=0
-checks=0
-check() {
-    checks=$((checks + 1))
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1: expected [$3], got [$2]"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 check "package name" "$(dpkg-deb -f "$deb" Package)" "quarnel-fader"
 check "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
@@ -91,5 +83,4 @@ check "dpkg -r" "$(dpkg -r quarnel-fader >/dev/null 2>&1; echo $?)" "0"
 trap - EXIT
 check "removed" "$( [ -e /usr/bin/quarnel-fade ] || [ -e /usr/share/man/man1/quarnel-fade.1.gz ] || echo gone)" "gone"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done

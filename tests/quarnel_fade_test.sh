@@ -1,15 +1,7 @@
 #!/bin/sh
 # Runs the built quarnel-fade as a script would: pipes, exit codes, streams.
 fade="$1"
-failures=0
-checks=0
-check() {
-    checks=$((checks + 1))
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1: expected [$3], got [$2]"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 check "piped line" "$(echo hi | "$fade" -e black)" "<Font Color=#000000>h<Font Color=#000000>i"
 check "no colour option: the rainbow" "$(echo hi | "$fade")" "$(echo hi | "$fade" --preset rainbow)"
@@ -108,5 +100,4 @@ if (ulimit -v 400000 && "$fade" --version >/dev/null 2>&1); then
 fi
 rm -f "$err" "$err.code"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done
