@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -253,9 +253,12 @@ TEST(ParseColorList, TakesEveryNotationBetweenCommas) {
         std::string_view text;
         std::string_view mentions;
     } bad[] = {
-        {"red", "at least two colours"},      {"", "malformed colour ''"},
-        {"red,,blue", "malformed colour ''"}, {"red,blue,", "malformed colour ''"},
-        {"1,2", "malformed colour '1'"},      {"red,1,2,300", "300 in '1,2,300' is above 255"},
+        {"red", "at least two colours"},
+        {"", "malformed colour ''"},
+        {"red,,blue", "malformed colour ''"},
+        {"red,blue,", "malformed colour ''"},
+        {"1,2", "malformed colour '1'"},
+        {"red,1,2,300", "300 in '1,2,300' is above 255"},
         {"red,bleu", "did you mean blue?"},
         {"red,rgb(1,2", "malformed colour 'rgb(1,2'"},
         {"rgb(1,2,3)),red", "malformed colour 'rgb(1,2,3))'"},
@@ -795,8 +798,7 @@ TEST(RunCommand, EveryOptionOfTheTableIsTakenAndInTheHelp) {
         EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
     }
     for (const OptionSpec& option : CommandOptions()) {
-        EXPECT_NE(help.find("  " + OptionSignature(option)), std::string::npos)
-            << option.name;
+        EXPECT_NE(help.find("  " + OptionSignature(option)), std::string::npos) << option.name;
         std::vector<std::string> forms = {"--" + std::string(option.name)};
         if (option.letter != 0) {
             forms.push_back(std::string{'-', option.letter});
@@ -805,7 +807,7 @@ TEST(RunCommand, EveryOptionOfTheTableIsTakenAndInTheHelp) {
             std::vector<std::string> args = {form};
             if (option.value != OptionValue::None) {
                 // A value of the right kind.
-                args.push_back(option.value == OptionValue::Colors ? "red,blue"
+                args.push_back(option.value == OptionValue::Colors   ? "red,blue"
                                : option.value == OptionValue::Preset ? "fire"
                                : option.value == OptionValue::Format ? "html"
                                : option.value == OptionValue::File   ? "-"
@@ -847,7 +849,9 @@ class TemporaryFile {
 };
 
 TEST(RunCommand, ReadsTheMessageFromAFileAsFromStandardInput) {
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e\nzwei\n";
+    const std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e\nzwei\n";
     const TemporaryFile file(text);
     const Outcome piped = Fade({"-p", "ocean", "-l"}, text);
     ASSERT_EQ(piped.code, 0);
@@ -867,14 +871,14 @@ TEST(RunCommand, ReadsTheMessageFromAFileAsFromStandardInput) {
     const Outcome notUtf8 = Fade({"-i", bad.path()});
     EXPECT_EQ(notUtf8.code, 2);
     EXPECT_EQ(notUtf8.out, "");
-    EXPECT_EQ(notUtf8.err,
-              "quarnel-fade: '" + bad.path() + "' is not valid UTF-8 at byte 3\n");
+    EXPECT_EQ(notUtf8.err, "quarnel-fade: '" + bad.path() + "' is not valid UTF-8 at byte 3\n");
 
     const struct {
         std::string name;
         std::string err;
     } unreadable[] = {
-        {"/nonexistent/quarnel", "quarnel-fade: read error: '/nonexistent/quarnel': No such file or directory\n"},
+        {"/nonexistent/quarnel",
+         "quarnel-fade: read error: '/nonexistent/quarnel': No such file or directory\n"},
         {"/", "quarnel-fade: read error: '/': Is a directory\n"},
         {"a\x1b[2J", "quarnel-fade: read error: 'a\\x1b[2J': No such file or directory\n"},
     };

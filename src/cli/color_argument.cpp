@@ -48,10 +48,9 @@ engine::PackedColor Packed(const std::array<int, 3>& c) {
 std::variant<engine::PackedColor, std::string> ParseHex(std::string_view text,
                                                         std::string_view digits) {
     if (digits.size() != 6 && digits.size() != 3) {
-        const bool hex = std::all_of(digits.begin(), digits.end(),
-                                     [](char c) { return HexValue(c) >= 0; });
-        return hex && (digits.size() == 8 || digits.size() == 4) ? HasAlpha(text)
-                                                                  : Malformed(text);
+        const bool hex =
+            std::all_of(digits.begin(), digits.end(), [](char c) { return HexValue(c) >= 0; });
+        return hex && (digits.size() == 8 || digits.size() == 4) ? HasAlpha(text) : Malformed(text);
     }
     const std::size_t width = digits.size() / 3;
     std::array<int, 3> c{};
@@ -97,7 +96,9 @@ std::optional<double> CssNumber(std::string_view text) {
 // Rounded to the nearest integer, a half going up, as browsers show a CSS colour. The hsl()
 // conversion lands a hair below a half that it means exactly (0.1 × 255 is 25.499…), so a
 // millionth is allowed for; no value written with fewer than six decimals comes that near.
-int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5 + 1e-6)); }
+int RoundHalfUp(double value) {
+    return static_cast<int>(std::floor(value + 0.5 + 1e-6));
+}
 
 // A function's name (lower case) and its arguments, split at commas or else at spaces.
 struct CssFunction {

@@ -217,10 +217,10 @@ std::optional<UsageError> ParseShortOptions(const std::vector<std::string>& args
         const OptionSpec* option = FindShortOption(arg[at]);
         if (option == nullptr) {
             const std::string letter = engine::ShownText(std::string{'-', arg[at]});
-            return UsageError{"unknown option '" + letter + "'" +
-                              (arg.size() > 2 ? " in '" + engine::ShownText(std::string(arg)) + "'"
-                                              : "") +
-                              " (see --help)"};
+            return UsageError{
+                "unknown option '" + letter + "'" +
+                (arg.size() > 2 ? " in '" + engine::ShownText(std::string(arg)) + "'" : "") +
+                " (see --help)"};
         }
         if (option->value == OptionValue::None) {
             if (auto problem = Apply(*option, std::nullopt, options)) {

@@ -79,16 +79,18 @@ std::string Bash() {
         script += "        " + BashPattern(option) + ")\n";
         switch (option.value) {
             case OptionValue::File:
-                script += "            compopt -o filenames 2>/dev/null\n"
-                          "            COMPREPLY=($(compgen -f -- \"$cur\"))\n";
+                script +=
+                    "            compopt -o filenames 2>/dev/null\n"
+                    "            COMPREPLY=($(compgen -f -- \"$cur\"))\n";
                 break;
             case OptionValue::Colors:
                 // The last item of the list, after what is written before its comma.
-                script += "            local head=\"\"\n"
-                          "            [[ \"$cur\" == *,* ]] && head=\"${cur%,*},\"\n"
-                          "            compopt -o nospace 2>/dev/null\n"
-                          "            COMPREPLY=($(compgen -P \"$head\" -W \"" +
-                          ValueWords(option.value) + "\" -- \"${cur##*,}\"))\n";
+                script +=
+                    "            local head=\"\"\n"
+                    "            [[ \"$cur\" == *,* ]] && head=\"${cur%,*},\"\n"
+                    "            compopt -o nospace 2>/dev/null\n"
+                    "            COMPREPLY=($(compgen -P \"$head\" -W \"" +
+                    ValueWords(option.value) + "\" -- \"${cur##*,}\"))\n";
                 break;
             default:
                 script += "            COMPREPLY=($(compgen -W \"" + ValueWords(option.value) +
@@ -97,14 +99,15 @@ std::string Bash() {
         }
         script += "            return ;;\n";
     }
-    script += "    esac\n"
-              "    if [[ \"$cur\" == -* ]]; then\n"
-              "        COMPREPLY=($(compgen -W \"" +
-              options +
-              "\" -- \"$cur\"))\n"
-              "    fi\n"
-              "}\n"
-              "complete -F _quarnel_fade quarnel-fade\n";
+    script +=
+        "    esac\n"
+        "    if [[ \"$cur\" == -* ]]; then\n"
+        "        COMPREPLY=($(compgen -W \"" +
+        options +
+        "\" -- \"$cur\"))\n"
+        "    fi\n"
+        "}\n"
+        "complete -F _quarnel_fade quarnel-fade\n";
     return script;
 }
 

@@ -141,8 +141,9 @@ std::string ManualPage(std::string_view version) {
     std::string page;
     page += ".TH QUARNEL\\-FADE 1 \"\" \"quarnel\\-fade " + RoffEscape(version) +
             "\" \"User Commands\"\n";
-    page += ".SH NAME\nquarnel\\-fade \\- fade a message through colours, one colour tag per "
-            "character\n";
+    page +=
+        ".SH NAME\nquarnel\\-fade \\- fade a message through colours, one colour tag per "
+        "character\n";
     page += ".SH SYNOPSIS\n.nf\n";
     for (const std::string_view usage : UsageLines()) {
         page += RoffEscape(usage) + "\n";
@@ -172,8 +173,9 @@ std::string ManualPage(std::string_view version) {
         }
         page += RoffEscape(text) + "\n";
     }
-    page += ".PP\nShort options may be bundled:\n.B \\-wl\nis\n.BR \"\\-w \\-l\" ,\n"
-            "and\n.B \\-wfhtml\nis\n.BR \"\\-w \\-f html\" .\n";
+    page +=
+        ".PP\nShort options may be bundled:\n.B \\-wl\nis\n.BR \"\\-w \\-l\" ,\n"
+        "and\n.B \\-wfhtml\nis\n.BR \"\\-w \\-f html\" .\n";
     page += ".B \\-\\-\nends the options: what follows is the message.\n";
     page += kColours;
     page += kTail;

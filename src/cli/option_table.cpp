@@ -77,7 +77,9 @@ void AppendDescribed(std::string& help, std::string_view signature, std::string_
 
 }  // namespace
 
-std::span<const OptionSpec> CommandOptions() { return kOptions; }
+std::span<const OptionSpec> CommandOptions() {
+    return kOptions;
+}
 
 const OptionSpec* FindLongOption(std::string_view name) {
     const auto found = std::find_if(kOptions.begin(), kOptions.end(),
@@ -103,7 +105,9 @@ std::string OptionSignature(const OptionSpec& option) {
     return signature;
 }
 
-std::span<const std::string_view> UsageLines() { return kUsage; }
+std::span<const std::string_view> UsageLines() {
+    return kUsage;
+}
 
 std::string HelpText() {
     std::string help;

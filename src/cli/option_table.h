@@ -19,12 +19,12 @@ enum class OptionValue {
 /// One option of quarnel-fade. The parser, --help, the manual page and the shell
 /// completions are all made from the table of these, so that they cannot disagree.
 struct OptionSpec {
-    std::string_view name;          ///< the long name, without "--"
-    char letter;                    ///< the short name, without "-"; 0 for none
-    OptionValue value;              ///< what follows the option, if anything
-    std::string_view valueName;     ///< how the help names the value ("C", "F")
-    std::string_view summary;       ///< one line, for completions
-    std::string_view help;          ///< the help's text; lines separated by '\n'
+    std::string_view name;       ///< the long name, without "--"
+    char letter;                 ///< the short name, without "-"; 0 for none
+    OptionValue value;           ///< what follows the option, if anything
+    std::string_view valueName;  ///< how the help names the value ("C", "F")
+    std::string_view summary;    ///< one line, for completions
+    std::string_view help;       ///< the help's text; lines separated by '\n'
 };
 
 /// The options, in the order --help lists them.

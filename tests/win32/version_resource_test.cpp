@@ -1,8 +1,7 @@
 // The Windows programs' version resources, read back as Windows reads them for a file's
 // properties.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
