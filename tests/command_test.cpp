@@ -558,7 +558,7 @@ TEST(RunCommand, RefusesBadInputWithOneLine) {
         {{"-q"}, "", "unknown option '-q' (see --help)"},
         {{"-wq", "x"}, "", "unknown option '-q' in '-wq' (see --help)"},
         {{"-w\x1b", "x"}, "", "unknown option '-\\x1b' in '-w\\x1b'"},
-        {{"x", "-s"}, "", "option -s needs a colour"},
+        {{"x", "-s"}, "", "option -s needs a colour (quote one that begins with #: '#f80')"},
         {{"x", "-wc"}, "", "option -c needs colours"},
         {{"x", "-p"}, "", "option -p needs a preset's name"},
         {{"x", "-f"}, "", "option -f needs a format (markup, html"},

@@ -122,10 +122,11 @@ bool* FlagTarget(std::string_view name, Options& options) {
 // What a missing value is called in the message that says it is missing.
 std::string MissingValue(OptionValue value) {
     switch (value) {
+        // A shell takes an unquoted #f80 for a comment, and drops it and all after it.
         case OptionValue::Color:
-            return "a colour";
+            return "a colour (quote one that begins with #: '#f80')";
         case OptionValue::Colors:
-            return "colours";
+            return "colours (quote them where one begins with #)";
         case OptionValue::Preset:
             return "a preset's name";
         case OptionValue::Format:
