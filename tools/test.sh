@@ -47,6 +47,8 @@ stage_package() {
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)"
     bash tests/package_test.sh "build/package/quarnel-fader_${version}_$(dpkg --print-architecture).deb" \
         "$version"
+    # `cmake --install build` goes under /usr/local again, out of the package manager's way.
+    cmake --preset default -DCMAKE_INSTALL_PREFIX=/usr/local >/dev/null
 }
 
 stage_sanitize() {
