@@ -71,15 +71,6 @@ std::optional<UsageError> ParseColorOption(std::string_view name, std::string_vi
     return std::nullopt;
 }
 
-std::string PresetNames() {
-    std::string names;
-    for (const Preset& preset : Presets()) {
-        names += names.empty() ? "" : ", ";
-        names += preset.name;
-    }
-    return names;
-}
-
 std::optional<UsageError> ParseColors(std::string_view value, Options& options) {
     auto parsed = ParseColorList(value);
     if (auto* problem = std::get_if<std::string>(&parsed)) {

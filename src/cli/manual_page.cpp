@@ -166,10 +166,7 @@ std::string ManualPage(std::string_view version) {
             c = c == '\n' ? ' ' : c;
         }
         if (option.value == OptionValue::Preset) {
-            for (const Preset& preset : Presets()) {
-                text += preset.name == Presets().front().name ? ": " : ", ";
-                text += preset.name;
-            }
+            text += ": " + PresetNames();
         }
         page += RoffEscape(text) + "\n";
     }

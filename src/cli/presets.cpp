@@ -62,4 +62,13 @@ std::vector<engine::PackedColor> PresetColors(const Preset& preset) {
     return colors;
 }
 
+std::string PresetNames() {
+    std::string names;
+    for (const Preset& preset : Presets()) {
+        names += names.empty() ? "" : ", ";
+        names += preset.name;
+    }
+    return names;
+}
+
 }  // namespace quarnel::cli

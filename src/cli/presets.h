@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Preset {
 
 /// The presets, in the order --list-presets shows them.
 std::span<const Preset> Presets();
+
+/// The presets' names in their order, "rainbow, sunset, ...".
+std::string PresetNames();
 
 /// The preset of that name, in any case, or null.
 const Preset* FindPreset(std::string_view name);
