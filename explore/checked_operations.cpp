@@ -30,6 +30,11 @@ automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, st
     return client_.sendText(w, m, wp, text);
 }
 
+std::optional<std::string> CheckedOperations::getText(HostWindow w) {
+    // Reading changes nothing, also in a window of the user's.
+    return client_.getText(w);
+}
+
 void CheckedOperations::postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                     std::intptr_t lp) {
     schedule_.touch(w, m, nullptr, true);

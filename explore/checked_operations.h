@@ -27,6 +27,7 @@ class CheckedOperations final : public automation::WindowOperations {
                                    std::intptr_t lp) override;
     automation::Answer sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                 const std::string& text) override;
+    std::optional<std::string> getText(HostWindow w) override;
     void postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) override;
     std::string toAnsi(std::u16string_view text) override { return client_.toAnsi(text); }
 

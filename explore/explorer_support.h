@@ -20,22 +20,24 @@ using Clock = std::chrono::nanoseconds;
 using automation::ClientAutomation;
 using automation::HostWindow;
 
-// The client opens a window within a link's limit or never: a window later than that cannot
-// be told from the next link's by anyone, so the model does not draw one.
-constexpr std::chrono::milliseconds kLatestWindow = ClientAutomation::kLinkTimeout - 1s;
+// The client opens a window within a late link's bound or never: a window later than that
+// cannot be told from the next link's by anyone, so the model does not draw one.
+constexpr std::chrono::milliseconds kLatestWindow = ClientAutomation::kLateLinkTimeout - 1s;
 // Longer than any send may take on its own (see SendBound), plus everything else.
 constexpr std::uint64_t kMaxPolls = 20'000'000;
 
 // A send's own time, without what ran inside it and without the time it spent in calls the
-// client held: waiting for the link before its own; then its window, its turn to click (the
-// answer another click awaits), its own answer, or its link's minute; the wait for the
-// notice to close; two polls.
+// client held: waiting for the link before its own, and a minute more for a late one; then
+// its window, its turn to click (the answer another click awaits), its own answer, or its
+// link's minute; a minute for a close that met a hung client; the wait for the notice to
+// close; two polls.
 constexpr Clock SendBound() {
-    return ClientAutomation::kLinkTimeout +
+    return 2 * ClientAutomation::kLinkTimeout +
            std::max<Clock>(
                ClientAutomation::kLinkTimeout,
                ClientAutomation::kWindowTimeout + 2 * ClientAutomation::kDeliveryTimeout) +
-           ClientAutomation::kNoticeCloseTimeout + 2 * ClientAutomation::kPollInterval;
+           ClientAutomation::kLinkTimeout + ClientAutomation::kNoticeCloseTimeout +
+           2 * ClientAutomation::kPollInterval;
 }
 // Two polls: what the program needs to see a change and act on it.
 constexpr Clock kMargin = 2 * ClientAutomation::kPollInterval;

@@ -33,7 +33,7 @@ Plan MakePlan(std::uint64_t seed) {
         {ActionKind::UserClosesIm, 10},
         {ActionKind::StrayNotice, 6},
         {ActionKind::DismissNotice, 4},
-        {ActionKind::SecondClient, 3},
+        {ActionKind::SecondClient, 6},
         {ActionKind::ClientCloses, 3},
         {ActionKind::ClientReopens, 3},
     }};

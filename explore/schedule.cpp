@@ -20,8 +20,10 @@ Clock Schedule::drawDelay(StandinClient::Delay d) {
     if (d == StandinClient::Delay::OpeningWindow) {
         const Clock delay = band < 25   ? draw(0ms, 100ms)
                             : band < 60 ? draw(100ms, 3s)
-                            : band < 85 ? draw(3s, ClientAutomation::kWindowTimeout)
-                                        : draw(ClientAutomation::kWindowTimeout, kLatestWindow);
+                            : band < 80 ? draw(3s, ClientAutomation::kWindowTimeout)
+                            : band < 90 ? draw(ClientAutomation::kWindowTimeout,
+                                               ClientAutomation::kLinkTimeout)
+                                        : draw(ClientAutomation::kLinkTimeout, kLatestWindow);
         windowsDue_.insert(clock_.now() + delay);
         // Drawn as the client takes the link: it has its number already.
         windowDelayOfLink_[client_.linksOpened()] = delay;
@@ -84,6 +86,7 @@ void Schedule::forget() {
     std::erase_if(knownWindows_, gone);
     std::erase_if(userWindows_, gone);
     std::erase_if(typedWindows_, gone);
+    std::erase_if(typedOnce_, gone);
     std::erase_if(endedWindows_, gone);
     std::erase_if(answeredNotices_, gone);
     std::erase_if(sendOfWindow_, [&gone](const auto& entry) { return gone(entry.first); });
@@ -155,10 +158,11 @@ void Schedule::observe(const automation::SendReport& r) {
     const auto index = static_cast<std::size_t>(r.send - 1);
     SendRecord& s = sends_.at(index);
     if (r.state == SendState::Queued || s.state != r.state || s.window != r.window ||
-        s.linkOpen != r.linkOpen) {
+        s.linkOpen != r.linkOpen || s.notice != r.notice) {
         note("send " + std::to_string(r.send) + " " + std::string(SendStateName(r.state)) +
              (r.window != 0 ? ", window " + Hex(r.window) : "") +
-             (r.linkOpen ? ", link open" : ""));
+             (r.linkOpen ? ", link open" : "") +
+             (r.notice != 0 ? ", notice " + Hex(r.notice) : ""));
     }
     const bool typing = s.state == SendState::Queued &&
                         (r.state == SendState::LinkTyped || r.state == SendState::Hung);
@@ -176,7 +180,20 @@ void Schedule::observe(const automation::SendReport& r) {
         s.clickedAt = clock_.now();
         s.deliveryDelay = lastDeliveryDelay_;
     }
-    const bool noticed = r.state == SendState::Noticed && s.state != SendState::Noticed;
+    // Also a send that has ended takes the late answer to its click.
+    const bool noticed = r.notice != 0 && r.notice != s.notice;
+    s.notice = r.notice;
+    if (r.state == SendState::Held && s.state != SendState::Held) {
+        s.lateLinkAhead = lateLinkAhead(index);
+    }
+    if (r.state == SendState::GaveUp && s.state != SendState::GaveUp) {
+        // Another click's window, typed into by the user after that click, is still open:
+        // its answer may still come, so no other send clicks.
+        s.turnHeld = s.turnHeld || std::any_of(sends_.begin(), sends_.end(), [&](const auto& o) {
+                         return &o != &s && o.clicked && o.ownWindow != 0 &&
+                                client_.exists(o.ownWindow) && typedOnce_.count(o.ownWindow);
+                     });
+    }
     s.state = r.state;
     s.window = r.window;
     s.linkOpen = r.linkOpen;
@@ -190,6 +207,28 @@ void Schedule::observe(const automation::SendReport& r) {
     if (automation::Ended(r.state) && r.window != 0) {
         endedWindows_.insert(r.window);
     }
+}
+
+bool Schedule::lateLinkAhead(std::size_t send) const {
+    // Any other send: a send clicked later may have typed its link first, nested in this one.
+    for (std::size_t i = 0; i < sends_.size(); ++i) {
+        const SendRecord& r = sends_[i];
+        if (i == send || !r.linkOpen) {
+            continue;
+        }
+        // Its window is still due, or it came and went where no one could tell whose it was.
+        const bool due = std::any_of(linkOwner_.begin(), linkOwner_.end(), [&](const auto& link) {
+            const auto taken = linkTakenAt_.find(link.first);
+            const auto delay = windowDelayOfLink_.find(link.first);
+            return link.second == i && taken != linkTakenAt_.end() &&
+                   delay != windowDelayOfLink_.end() &&
+                   taken->second + delay->second + kMargin >= clock_.now();
+        });
+        if (due || r.clientSlowed || r.userClosedBeforeClick || r.ambiguous || r.clientTrouble) {
+            return true;
+        }
+    }
+    return false;
 }
 
 HostWindow Schedule::imWindowOf(HostWindow w) const {
@@ -216,7 +255,7 @@ void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, boo
     if (im == 0) {
         return;
     }
-    if (typedWindows_.count(im) != 0 && m != msg::kGetTextLength) {
+    if (typedWindows_.count(im) != 0 && m != msg::kGetTextLength && m != msg::kGetText) {
         fail("the program acted on a window the user had typed into (window " + Hex(im) +
              ", message " + Hex(m) + ")");
     }

@@ -59,6 +59,10 @@ class Schedule {
             }
         });
         client_.setHandleReuse([this] { return reuse_; });
+        closesWithNotice_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        client_.setClosesWithNotice([this] {
+            return closesWithNotice_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0;
+        });
     }
 
     Result run();
@@ -89,6 +93,9 @@ class Schedule {
         bool noticeTrouble = false;    // it took a notice that was not its answer, but could not
                                        // be told from it (see CheckNotice)
         bool ambiguous = false;        // an empty window of the user's came with its link's
+        bool turnHeld = false;         // a window typed into after its click kept its turn away
+        bool lateLinkAhead = false;    // held while an earlier link's window could still come
+        HostWindow notice = 0;         // the notice it reported as its answer
         bool typedBefore = false;      // the user typed into its link's window before its click
         bool answerDismissed = false;  // the user dismissed its notice
         bool clientSlowed = false;     // the client hung while it ran
@@ -116,6 +123,8 @@ class Schedule {
     void forget();
     void syncLinks();
     void checkNotice(std::size_t send, HostWindow notice);
+    // Whether another send's link could still open its window, as far as anyone can tell.
+    bool lateLinkAhead(std::size_t send) const;
     Clock drawHang();
     bool offline(const SendRecord& s) const { return s.name == kScreenNames.back(); }
     // Whether the schedule explains why this send's text never arrived; what it reported.
@@ -201,6 +210,7 @@ class Schedule {
     std::map<HostWindow, Clock> bornAt_;
     std::map<HostWindow, Clock> noticeShownAt_;
     std::set<HostWindow> typedWindows_;     // the user typed into them: theirs from then on
+    std::set<HostWindow> typedOnce_;        // ... also when a key was taken back since
     std::set<HostWindow> answeredNotices_;  // the notices sends reported as their answers
     std::set<HostWindow> pressedNotices_;   // pressed by the program, not reported yet
     std::map<HostWindow, std::size_t> sendOfWindow_;
@@ -216,6 +226,7 @@ class Schedule {
     bool emptyArmed_ = false;  // the user opens an empty window as the next link's comes
     bool hangs_ = false;       // this schedule's client hangs now and then
     bool reuse_ = false;       // ... and gives freed handles out again
+    bool closesWithNotice_ = false;  // ... and closes a window as it shows its notice
     bool clientDown_ = false;  // no client, MDI area or keyword box in front
     Clock endedAt_{};          // when the user closed the program
 };

@@ -17,7 +17,8 @@ void Schedule::clickSend(core::FaderForm& form, const std::string& name, const s
     record.form = formCount_;
     // A click on a window that has begun to close.
     record.stopped = closedForm_ == formCount_ || ended_;
-    record.clientTrouble = clientDown_;
+    record.clientTrouble = clientDown_ || client_.keywordBox() == 0 || client_.mdiArea() == 0 ||
+                           client_.closingClient();
     record.clientSlowed = client_.hanging();
     sends_.push_back(std::move(record));
     note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
@@ -166,13 +167,52 @@ void Schedule::userTypesIntoIm(const Action& a) {
         return;
     }
     const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
-    if (!client_.typeIntoIm(w, " typed by hand")) {
+    const auto& children = client_.window(w).children;
+    const auto box = std::find_if(children.begin(), children.end(), [this](HostWindow c) {
+        return client_.window(c).role == StandinClient::Role::ImText;
+    });
+    if (box == children.end()) {
         return;  // no text box yet
     }
-    note("the user types into " + Hex(w));
+    // A phrase, one key, a key taken back, or the whole text written over as long as it was.
+    const std::string before = client_.window(*box).text;
+    std::string after = before;
+    switch (a.arg / 25) {
+        case 0:
+            after += " typed by hand";
+            break;
+        case 1:
+            after += "x";
+            break;
+        case 2:
+            if (!after.empty()) {
+                after.pop_back();
+            }
+            break;
+        default:
+            for (char& c : after) {
+                c = c == 'X' ? 'Y' : 'X';
+            }
+    }
+    if (after == before || !client_.editIm(w, after)) {
+        return;
+    }
+    note("the user types into " + Hex(w) + " (" + std::to_string(before.size()) + " to " +
+         std::to_string(after.size()) + " characters)");
     if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
         SendRecord& s = sends_[owner->second];
         s.typedBefore = s.typedBefore || !s.clicked;
+        if (s.clicked) {
+            // Its answer may still come while the window is open: no other send clicks.
+            markInFlight(&SendRecord::turnHeld);
+        }
+        typedOnce_.insert(w);
+        if (after == (s.clicked ? s.text : std::string())) {
+            // A key typed and taken back: the window is as the program left it, and no one
+            // can tell it was touched.
+            typedWindows_.erase(w);
+            return;
+        }
     }
     typedWindows_.insert(w);
 }
@@ -237,7 +277,12 @@ void Schedule::clientCloses(const Action& a) {
                                           : client_.keywordBox();
     if (w != 0) {
         markInFlight(&SendRecord::clientTrouble);
-        client_.closeWindow(w);
+        // A main window goes as the window system destroys it: its children first.
+        if (a.arg % 3 == 0 && a.arg % 2 == 0) {
+            client_.closeClientInSteps(w);
+        } else {
+            client_.closeWindow(w);
+        }
     }
     clientInFront();
 }

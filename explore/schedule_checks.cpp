@@ -35,13 +35,6 @@ void Schedule::checkNotice(std::size_t send, HostWindow notice) {
     if (owner != sendOfClosedWindow_.end() && owner->second == send) {
         return;
     }
-    // The answer to the click of a send that had ended before it came (it gave up, or its
-    // client hung): it comes to whichever click awaits one then.
-    if (owner != sendOfClosedWindow_.end() && sends_[owner->second].ended &&
-        sends_[owner->second].endedAt <= shown) {
-        s.noticeTrouble = true;
-        return;
-    }
     fail("send " + std::to_string(send + 1) + " took the notice that answers " +
          (owner == sendOfClosedWindow_.end() ? "no send's click"
                                              : "send " + std::to_string(owner->second + 1) + "'s") +
@@ -62,8 +55,9 @@ std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
     };
     switch (s.state) {
         case SendState::Gone:
-            // A window the user closes, or the client with it, goes away as a delivered one.
-            return unless(s.userClosedAfterClick || s.clientTrouble,
+            // A window the user closes goes away as a delivered one; one that goes with its
+            // client does not.
+            return unless(s.userClosedAfterClick,
                           "reported its window gone, but its text never arrived");
         case SendState::Noticed:
             return unless(offline(s) || s.noticeTrouble,
@@ -71,7 +65,8 @@ std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
                           "other notice came");
         case SendState::GaveUp:
             return unless(slowWindow || slowAnswer || s.userClosedBeforeClick || s.typedBefore ||
-                              s.answerDismissed || s.clientSlowed || s.clientTrouble,
+                              s.answerDismissed || s.clientSlowed || s.clientTrouble ||
+                              s.turnHeld,
                           "gave up, though the client answered within the limits");
         case SendState::Cancelled:
             return unless(s.stopped, "was cancelled, though its fader stayed open");
@@ -82,6 +77,9 @@ std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
             return unless(s.typedBefore, "kept a draft, though nobody typed into its window");
         case SendState::Hung:
             return unless(s.clientSlowed, "reported a hung client, though the client never hung");
+        case SendState::Held:
+            return unless(s.lateLinkAhead,
+                          "was held back, though no earlier link's window could still come");
         case SendState::ClientGone:
             return unless(s.clientTrouble,
                           "reported the client gone, though it was there all along");
@@ -160,6 +158,9 @@ void Schedule::countOutcomes(std::map<std::string, int>& arrivals) {
                 case SendState::Hung:
                     kind = 7;
                     break;
+                case SendState::Held:
+                    kind = 9;
+                    break;
                 case SendState::ClientGone:
                     kind = 8;
                     break;
@@ -189,7 +190,7 @@ void Schedule::checkWindowsLeft() {
     // made it theirs, it came after its link's limit or more than the exit's bound after the
     // program was closed, the client hung meanwhile, or an empty one of the user's came with it.
     for (const HostWindow w : client_.imWindows()) {
-        if (userWindows_.count(w) != 0 || typedWindows_.count(w) != 0) {
+        if (userWindows_.count(w) != 0 || typedWindows_.count(w) != 0 || typedOnce_.count(w) != 0) {
             continue;
         }
         const auto owner = sendOfWindow_.find(w);

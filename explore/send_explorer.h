@@ -12,10 +12,10 @@ namespace quarnel::explore {
 
 /// How the sends of the schedules ended, from the client's transcript and the program.
 struct Outcomes {
-    static constexpr int kKinds = 9;
+    static constexpr int kKinds = 10;
     static constexpr std::array<const char*, kKinds> kNames = {
-        "delivered",          "notice",     "given up",    "cancelled",  "lost",
-        "closed by the user", "draft kept", "client hung", "client gone"};
+        "delivered",  "notice",      "given up",    "cancelled", "lost", "closed by the user",
+        "draft kept", "client hung", "client gone", "held"};
     std::array<std::uint64_t, kKinds> counts{};
 
     void add(const Outcomes& other);

@@ -59,6 +59,9 @@ class RecordingOperations : public automation::WindowOperations {
         sent.push_back({false, w, m, wp, text});
         return inner_.sendText(w, m, wp, text);
     }
+    std::optional<std::string> getText(automation::HostWindow w) override {
+        return inner_.getText(w);
+    }
     void postMessage(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
                      std::intptr_t lp) override {
         sent.push_back({true, w, m, wp, {}});

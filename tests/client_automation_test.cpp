@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -46,6 +47,14 @@ std::vector<std::vector<std::string>> Delivered(const AutomationFixture& f) {
     }
     return ims;
 }
+
+// The state each send reported last.
+struct Observed {
+    std::map<std::uint64_t, SendState> last;
+    explicit Observed(ClientAutomation& automation) {
+        automation.setObserver([this](const SendReport& r) { last[r.send] = r.state; });
+    }
+};
 
 TEST(FindChatRoom, TakesTheTopmostChildWithAllFourKinds) {
     AutomationFixture f;
@@ -151,12 +160,14 @@ TEST(SendInstantMessage, DeliversAfterTheWindowOpens) {
     EXPECT_EQ(entries[0].fields, (std::vector<std::string>{"Buddy", "<Font Color=#00FF00>hi"}));
     EXPECT_TRUE(f.client.imWindows().empty());
     EXPECT_EQ(f.ops.sent.at(0).text, "aol://9293:Buddy");
-    // Link, space, Enter; text; click; nothing posted.
-    ASSERT_EQ(f.ops.sent.size(), 6u);
+    // Link, space, Enter; text; click; once the window has gone, a message to the client's
+    // main window (is it still there?); nothing posted.
+    ASSERT_EQ(f.ops.sent.size(), 7u);
     EXPECT_EQ(f.ops.sent[3].msg, msg::kSetText);
     EXPECT_EQ(f.ops.sent[4].msg, msg::kLButtonDown);
     EXPECT_EQ(f.ops.sent[5].msg, msg::kLButtonUp);
     EXPECT_EQ(f.ops.sent[5].window, f.ops.sent[4].window);
+    EXPECT_EQ(f.ops.sent[6], (Sent{false, f.client.mainWindow(), msg::kNull, 0, ""}));
     // Both waits really waited for the client's latency.
     EXPECT_GE(f.client.elapsed(), 2 * f.client.settings().latency);
 }
@@ -363,31 +374,47 @@ TEST(SendInstantMessage, TheUsersOwnWindowIsNeverTakenForAnAbandonedSend) {
     }
 }
 
-// A send clicked inside the wait of one whose window never comes waits for that link's
-// minute, then goes out: it never waits for ever on the send it runs inside.
+// A send clicked inside the wait of one whose window is late waits for that link's minute,
+// then at most a minute more while the late window could still come, which no window in
+// that client could be told from: it never waits for ever on the send it runs inside, and
+// goes out once the late window has come (and been closed).
 TEST(SendInstantMessage, ASendInsideAnotherNeverWaitsOnItForEver) {
-    AutomationFixture f;
-    int windows = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::OpeningWindow && ++windows == 1) {
-            return std::chrono::hours(1);
-        }
-        return std::chrono::milliseconds(300);
-    });
-    bool nested = false;
-    f.pump.onEvents = [&] {
-        if (f.pump.polls > 100000) {
-            throw std::runtime_error("the sends never end");
-        }
-        if (!nested) {
-            nested = true;
-            f.automation.SendInstantMessage(u"Inner", u"inner text");
-        }
+    struct Case {
+        std::chrono::milliseconds lateWindow;
+        SendState inner;
+        std::vector<std::vector<std::string>> delivered;
     };
-    f.automation.SendInstantMessage(u"Outer", u"outer text");
-    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Inner", "inner text"}}));
-    EXPECT_GE(f.client.elapsed(), ClientAutomation::kLinkTimeout);
-    EXPECT_LT(f.client.elapsed(), ClientAutomation::kLinkTimeout + std::chrono::seconds(2));
+    for (const Case& c : {Case{std::chrono::hours(1), SendState::Held, {}},
+                          Case{std::chrono::seconds(90), SendState::Gone,
+                               {{"Inner", "inner text"}}}}) {
+        SCOPED_TRACE(c.lateWindow.count());
+        AutomationFixture f;
+        Observed observed(f.automation);
+        int windows = 0;
+        f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+            if (d == standin::StandinClient::Delay::OpeningWindow && ++windows == 1) {
+                return c.lateWindow;
+            }
+            return std::chrono::milliseconds(300);
+        });
+        bool nested = false;
+        f.pump.onEvents = [&] {
+            if (f.pump.polls > 100000) {
+                throw std::runtime_error("the sends never end");
+            }
+            if (!nested) {
+                nested = true;
+                f.automation.SendInstantMessage(u"Inner", u"inner text");
+            }
+        };
+        f.automation.SendInstantMessage(u"Outer", u"outer text");
+        EXPECT_EQ(observed.last.at(2), c.inner);
+        EXPECT_EQ(Delivered(f), c.delivered);
+        EXPECT_GE(f.client.elapsed(), std::min<std::chrono::milliseconds>(
+                                          c.lateWindow, 2 * ClientAutomation::kLinkTimeout));
+        EXPECT_LT(f.client.elapsed(), 2 * ClientAutomation::kLinkTimeout + std::chrono::seconds(2));
+        EXPECT_TRUE(f.client.imWindows().empty() || c.lateWindow > std::chrono::minutes(2));
+    }
 }
 
 // The client shows its notice dialog a moment before the dialog's button exists.
@@ -477,13 +504,6 @@ TEST(SendInstantMessage, ANoticeOpenBeforeTheClickIsNeverItsAnswer) {
 }
 
 // The last state each send reported, by its number.
-struct Observed {
-    std::map<std::uint64_t, SendState> last;
-    explicit Observed(ClientAutomation& automation) {
-        automation.setObserver([this](const SendReport& r) { last[r.send] = r.state; });
-    }
-};
-
 // A send clicked while another awaits its answer waits for that answer before it clicks:
 // the client may answer out of order, and the notice is then certainly the waiting one's.
 TEST(SendInstantMessage, OneClickAtATimeAwaitsItsAnswer) {
@@ -540,23 +560,189 @@ TEST(SendInstantMessage, ADraftTypedIntoItsOwnWindowBeforeTheClickIsKept) {
     EXPECT_TRUE(f.client.transcript().entries().empty());
 }
 
-// Typed into after the click: the window is not closed on the client's notice.
-TEST(SendInstantMessage, AWindowTypedIntoAfterTheClickIsNotClosed) {
+// Edited after the click, longer, shorter or as long: the window is not closed on the
+// client's notice; only one that holds exactly what the send put there is.
+TEST(SendInstantMessage, AWindowEditedAfterTheClickIsNotClosed) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> edit;
+        std::size_t windowsLeft;
+    };
+    for (const Case& c : {
+             Case{"a word added", [](const std::string& t) { return t + " and more"; }, 1},
+             Case{"a key taken back", [](const std::string& t) { return t.substr(1); }, 1},
+             Case{"written over as long", [](const std::string& t) { return std::string(t.size(), 'y'); }, 1},
+             Case{"a key typed and taken back", [](const std::string& t) { return t; }, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        StandinSettings settings;
+        settings.offline = {"Away"};
+        AutomationFixture f(settings);
+        f.pump.onEvents = [&] {
+            const bool clicked = std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
+                                             [](const Sent& s) { return s.msg == msg::kLButtonUp; });
+            if (clicked && f.pump.onEvents) {
+                const HostWindow im = f.client.imWindows().at(0);
+                const HostWindow box = f.client.window(im).children.at(0);
+                f.client.editIm(im, c.edit(f.client.window(box).text));
+                f.pump.onEvents = {};
+            }
+        };
+        f.automation.SendInstantMessage(u"Away", u"anyone?");
+        AdvanceTo(f, std::chrono::minutes(1));
+        EXPECT_EQ(f.client.notice(), 0u) << "the notice is answered";
+        EXPECT_EQ(f.client.imWindows().size(), c.windowsLeft);
+    }
+}
+
+// The client opens the first link's window 65 s after it took the link, later than the
+// call waits. The next send types no link meanwhile (a window then could be either's): once
+// the late window has come and been closed, it goes out, to its own name.
+TEST(SendInstantMessage, AWindowLaterThanTheMinuteNeverGetsTheNextSendsText) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    int windows = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::OpeningWindow) {
+            return ++windows == 1 ? std::chrono::seconds(65) : std::chrono::seconds(10);
+        }
+        return std::chrono::milliseconds(300);
+    });
+    f.automation.SendInstantMessage(u"Pal One", u"for one");
+    EXPECT_EQ(observed.last.at(1), SendState::GaveUp);
+    f.automation.SendInstantMessage(u"Pal Two", u"for two");
+    EXPECT_EQ(observed.last.at(2), SendState::Gone);
+    AdvanceTo(f, std::chrono::minutes(3));
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal Two", "for two"}}));
+    EXPECT_TRUE(f.client.imWindows().empty()) << "the late window was closed";
+}
+
+// A send gives up on its answer; its window stays open, as the user typed into it. The
+// client's late notice is that send's answer, not the next click's: the next send clicks
+// only once that window is gone, and its message to an on-line name is delivered.
+TEST(SendInstantMessage, ALateNoticeOfASendThatGaveUpIsItsOwn) {
     StandinSettings settings;
     settings.offline = {"Away"};
     AutomationFixture f(settings);
+    std::vector<SendReport> reports;
+    f.automation.setObserver([&](const SendReport& r) { reports.push_back(r); });
+    int clicks = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::Delivering) {
+            return ++clicks == 1 ? std::chrono::seconds(40) : std::chrono::seconds(20);
+        }
+        return std::chrono::milliseconds(300);
+    });
+    HostWindow first = 0;
     f.pump.onEvents = [&] {
-        const bool clicked = std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
-                                         [](const Sent& s) { return s.msg == msg::kLButtonUp; });
-        if (clicked && f.pump.onEvents) {
-            f.client.typeIntoIm(f.client.imWindows().at(0), " and more");
-            f.pump.onEvents = {};
+        if (first == 0 && clicks == 1) {
+            first = f.client.imWindows().at(0);
+            f.client.typeIntoIm(first, " (typed after the click)");
+        }
+        // The user reads the notice, then closes the window they typed into.
+        if (first != 0 && f.client.exists(first) && f.client.notice() == 0 &&
+            std::any_of(reports.begin(), reports.end(),
+                        [](const SendReport& r) { return r.send == 1 && r.notice != 0; })) {
+            f.client.closeWindow(first);
         }
     };
+    f.automation.SendInstantMessage(u"Away", u"for away");
+    f.automation.SendInstantMessage(u"Pal", u"for pal");
+    AdvanceTo(f, std::chrono::minutes(3));
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal", "for pal"}}));
+    const auto noticeOf = [&](std::uint64_t send) {
+        HostWindow n = 0;
+        for (const SendReport& r : reports) {
+            n = r.send == send && r.notice != 0 ? r.notice : n;
+        }
+        return n;
+    };
+    EXPECT_NE(noticeOf(1), 0u) << "the late answer is the send's that gave up";
+    EXPECT_EQ(noticeOf(2), 0u);
+    EXPECT_EQ(f.client.notice(), 0u);
+}
+
+// The client closes the Instant Message window as it shows the notice: the notice is still
+// the click's answer, and is answered.
+TEST(SendInstantMessage, ANoticeShownAsTheWindowClosesIsAnswered) {
+    StandinSettings settings;
+    settings.offline = {"Away"};
+    AutomationFixture f(settings);
+    Observed observed(f.automation);
+    f.client.setClosesWithNotice([] { return true; });
     f.automation.SendInstantMessage(u"Away", u"anyone?");
-    AdvanceTo(f, std::chrono::minutes(1));
-    EXPECT_EQ(f.client.notice(), 0u) << "the notice is answered";
-    ASSERT_EQ(f.client.imWindows().size(), 1u) << "the window with the user's words stays";
+    EXPECT_EQ(observed.last.at(1), SendState::Noticed);
+    AdvanceTo(f, std::chrono::seconds(30));
+    EXPECT_EQ(f.client.notice(), 0u);
+}
+
+// The client closes after the click as the window system destroys it, the IM window first:
+// a look between the two must not read the window's going as a delivery.
+TEST(SendInstantMessage, AWindowThatGoesWithItsClientIsNotGone) {
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "after the click" : "before it");
+        AutomationFixture f;
+        Observed observed(f.automation);
+        f.pump.onEvents = [&] {
+            const auto state = observed.last.at(1);
+            if (state == (clicked ? SendState::Clicked : SendState::Claimed) && f.pump.onEvents) {
+                f.pump.onEvents = {};
+                f.client.closeClientInSteps(f.client.mainWindow());
+            }
+        };
+        f.automation.SendInstantMessage(u"Buddy", u"hello");
+        EXPECT_EQ(observed.last.at(1), SendState::ClientGone);
+    }
+}
+
+// The client hangs on the link's own text: no Enter was sent, no window can come of it, and
+// the next send is not held back. A close that meets a client that hangs is made once the
+// client answers again.
+TEST(SendInstantMessage, AHangWithoutEnterHoldsNothingAndACloseIsMadeOnceTheClientIsBack) {
+    {
+        AutomationFixture f;
+        Observed observed(f.automation);
+        f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
+        bool hung = false;
+        f.client.setHangs([&](HostWindow w, std::uint32_t m) -> std::chrono::nanoseconds {
+            if (!hung && m == msg::kSetText && w == f.client.keywordBox()) {
+                hung = true;
+                return std::chrono::seconds(6);
+            }
+            return std::chrono::nanoseconds(0);
+        });
+        f.automation.SendInstantMessage(u"Pal One", u"for one");
+        EXPECT_EQ(observed.last.at(1), SendState::Hung);
+        EXPECT_LT(f.client.elapsed(), std::chrono::seconds(10)) << "no link waits for its window";
+        f.automation.SendInstantMessage(u"Pal Two", u"for two");
+        EXPECT_LT(f.client.elapsed(), std::chrono::seconds(15));
+        EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal Two", "for two"}}));
+    }
+    {
+        // The answer takes longer than the send waits; as it gives up, the client hangs.
+        AutomationFixture f;
+        Observed observed(f.automation);
+        f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
+        f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+            return d == standin::StandinClient::Delay::Delivering ? std::chrono::seconds(90)
+                                                                  : std::chrono::milliseconds(300);
+        });
+        bool clicked = false;
+        bool hung = false;
+        f.client.setHangs([&](HostWindow, std::uint32_t m) -> std::chrono::nanoseconds {
+            clicked = clicked || m == msg::kLButtonUp;
+            if (clicked && !hung && m == msg::kGetText) {
+                hung = true;
+                return std::chrono::seconds(8);
+            }
+            return std::chrono::nanoseconds(0);
+        });
+        f.automation.SendInstantMessage(u"Pal One", u"for one");
+        EXPECT_TRUE(hung);
+        EXPECT_EQ(observed.last.at(1), SendState::GaveUp);
+        f.client.processPending();
+        EXPECT_TRUE(f.client.imWindows().empty()) << "closed once the client was back";
+    }
 }
 
 // The send waits behind another's link while the user brings a second client to the front.

@@ -73,10 +73,14 @@ void ClientAutomation::OpenClientLink(std::u16string_view link) {
     typeInto(keywordBox(windows_.findWindow(kMainClass, std::nullopt)), link);
 }
 
-bool ClientAutomation::typeInto(HostWindow keyword, std::u16string_view link) {
-    // Each key only once the client has taken the one before.
-    return askText(keyword, message::kSetText, 0, windows_.toAnsi(link)) &&
-           ask(keyword, message::kChar, kSpace, 0) && ask(keyword, message::kChar, kEnter, 0);
+ClientAutomation::Typed ClientAutomation::typeInto(HostWindow keyword, std::u16string_view link) {
+    // Each key only once the client has taken the one before: a link whose Enter was never
+    // sent opens no window.
+    if (!askText(keyword, message::kSetText, 0, windows_.toAnsi(link)) ||
+        !ask(keyword, message::kChar, kSpace, 0)) {
+        return Typed::NoEnter;
+    }
+    return ask(keyword, message::kChar, kEnter, 0) ? Typed::Whole : Typed::EnterUnanswered;
 }
 
 std::vector<HostWindow> ClientAutomation::imWindows(HostWindow mdi) {
@@ -123,24 +127,54 @@ Answer ClientAutomation::textLength(HostWindow imWindow) {
     return box == 0 ? Answer(0) : ask(box, message::kGetTextLength, 0, 0);
 }
 
-bool ClientAutomation::elapsed(std::chrono::nanoseconds since,
-                               std::chrono::milliseconds limit) const {
+std::optional<std::string> ClientAutomation::boxText(HostWindow imWindow) {
+    const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
+    return box == 0 ? std::optional<std::string>(std::string()) : readText(box);
+}
+
+bool ClientAutomation::elapsed(Time since, std::chrono::milliseconds limit) const {
     return clock_.now() - since >= limit;
 }
 
-bool ClientAutomation::owned(HostWindow w) const {
+ClientAutomation::Time ClientAutomation::linkAge(const ImSend& send) const {
+    // A client that does not take messages opens no window either: the time it hung is not
+    // counted.
+    return clock_.now() - send.linkTyped - (stalled_ - send.stalledAtLink);
+}
+
+bool ClientAutomation::current(const ImSend& send) const {
+    return send.linkOpen && linkAge(send) < limits_.link;
+}
+
+bool ClientAutomation::owned(HostWindow mdi, HostWindow w) const {
     return std::any_of(sends_.begin(), sends_.end(),
-                       [w](const ImSend& s) { return s.window == w; });
+                       [mdi, w](const ImSend& s) { return s.mdi == mdi && s.window == w; });
 }
 
 bool ClientAutomation::answerAwaited() const {
+    // Also a send that has ended: while the window it clicked is open, the client may still
+    // answer that click.
     return std::any_of(sends_.begin(), sends_.end(),
-                       [](const ImSend& s) { return s.state == SendState::Clicked; });
+                       [](const ImSend& s) { return s.awaited != 0; });
 }
 
-bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow w) {
-    return w != 0 && std::any_of(open.begin(), open.end(), [w](const auto& area) {
-               return std::find(area.second.begin(), area.second.end(), w) != area.second.end();
+bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w) {
+    const auto area = open.find(mdi);
+    return w != 0 && area != open.end() &&
+           std::find(area->second.begin(), area->second.end(), w) != area->second.end();
+}
+
+bool ClientAutomation::clientGone(const ImSend& send) {
+    return windows_.findChild(send.main, 0, kMdiClass, std::nullopt) != send.mdi;
+}
+
+bool ClientAutomation::heldByLateLink() {
+    // A link could still open its window in the client in front: no window that came there
+    // could be told from it.
+    const HostWindow front = windows_.findChild(windows_.findWindow(kMainClass, std::nullopt), 0,
+                                                kMdiClass, std::nullopt);
+    return front != 0 && std::any_of(sends_.begin(), sends_.end(), [front](const ImSend& s) {
+               return s.linkOpen && s.mdi == front;
            });
 }
 
@@ -156,36 +190,49 @@ void ClientAutomation::report(const ImSend& send) {
 
 void ClientAutomation::enter(ImSend& send, SendState state) {
     assert(!Ended(send.state));
+    if (send.state == SendState::Clicked) {
+        answerEnded_ = clock_.now();
+    }
     send.state = state;
     if (Ended(state)) {
         send.cancelled = {};
+        send.ended = clock_.now();
     }
     report(send);
 }
 
 Answer ClientAutomation::ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                              std::intptr_t lParam) {
-    const std::chrono::nanoseconds start = clock_.now();
+    const Time start = clock_.now();
     const Answer answer = windows_.sendMessage(window, msg, wParam, lParam);
-    answered(start, answer);
+    answered(start, answer.has_value());
     return answer;
 }
 
 Answer ClientAutomation::askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                  const std::string& text) {
-    const std::chrono::nanoseconds start = clock_.now();
+    const Time start = clock_.now();
     const Answer answer = windows_.sendText(window, msg, wParam, text);
-    answered(start, answer);
+    answered(start, answer.has_value());
     return answer;
 }
 
-void ClientAutomation::answered(std::chrono::nanoseconds start, const Answer& answer) {
+std::optional<std::string> ClientAutomation::readText(HostWindow window) {
+    const Time start = clock_.now();
+    std::optional<std::string> text = windows_.getText(window);
+    answered(start, text.has_value());
+    return text;
+}
+
+void ClientAutomation::answered(Time start, bool answer) {
     stalled_ += clock_.now() - start;
     hung_ = !answer;
 }
 
 ClientAutomation::OpenWindows ClientAutomation::poll() {
-    if (hung_ && openLink() != sends_.end()) {
+    const bool closeDue =
+        std::any_of(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.closeDue; });
+    if (hung_ && (openLink() != sends_.end() || closeDue)) {
         // How long the client still hangs counts too: asked until it answers.
         ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
     }
@@ -196,50 +243,84 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
         }
     }
     // A window that has closed may give its handle to a later one: it is forgotten.
-    std::erase_if(foreign_, [&open](HostWindow w) { return !IsOpen(open, w); });
-    std::erase_if(seen_, [&open](HostWindow w) { return !IsOpen(open, w); });
+    const auto closed = [&open](const AreaWindow& w) { return !IsOpen(open, w.first, w.second); };
+    std::erase_if(foreign_, closed);
+    std::erase_if(seen_, closed);
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
         observe(s, open);
     }
+    // The answer first: a notice that comes as the client closes the window still answers.
     answerNotice(open);
     for (ImSend& s : sends_) {
-        if (s.state == SendState::Clicked) {
-            if (!IsOpen(open, s.window)) {
-                enter(s, SendState::Gone);
-            } else if (elapsed(s.clicked, limits_.delivery)) {
+        if (s.awaited != 0 && !IsOpen(open, s.mdi, s.awaited)) {
+            windowWent(s);
+        } else if (s.state == SendState::Clicked && elapsed(s.clicked, limits_.delivery)) {
+            closeOwnWindow(s, open);
+            enter(s, SendState::GaveUp);
+        }
+    }
+    if (!hung_) {
+        for (ImSend& s : sends_) {
+            if (s.closeDue) {
                 closeOwnWindow(s, open);
-                enter(s, SendState::GaveUp);
             }
         }
     }
-    claimNewWindows(open);
+    for (ImSend& s : sends_) {
+        if (s.linkOpen) {
+            claimNewWindows(s, open);
+        }
+    }
     for (auto it = sends_.begin(); it != sends_.end();) {
         ImSend& s = *it;
-        if (Ended(s.state) && !IsOpen(open, s.window)) {
+        if (Ended(s.state) && !IsOpen(open, s.mdi, s.window)) {
             // Its handle may be given to a later window.
             s.window = 0;
+            s.closeDue = false;
         }
-        // A client that does not take messages opens no window either: the link's minute
-        // counts only the time it took them.
-        if (s.linkOpen && Ended(s.state) &&
-            elapsed(s.linkTyped + (stalled_ - s.stalledAtLink), limits_.link)) {
+        if (s.linkOpen && Ended(s.state) && linkAge(s) >= limits_.lateLink) {
             // The client has let the link go unanswered for so long that it never will.
             s.linkOpen = false;
             report(s);
         }
-        it = !s.framed && !s.linkOpen ? sends_.erase(it) : std::next(it);
+        const bool done = !s.framed && !s.linkOpen && s.awaited == 0 && !s.closeDue;
+        it = done ? sends_.erase(it) : std::next(it);
     }
     return open;
 }
 
+void ClientAutomation::windowWent(ImSend& send) {
+    send.awaited = 0;
+    if (send.state == SendState::Clicked) {
+        enter(send, clientStayed(send) ? SendState::Gone : SendState::ClientGone);
+    }
+}
+
+bool ClientAutomation::clientStayed(ImSend& send) {
+    // A window that goes with its client was neither delivered nor closed by anyone. The
+    // client destroys a window's children before the window, so a look in between finds the
+    // client without its IM windows: a message sent to the client is answered only once it
+    // has finished, and the client is looked for again after that.
+    const Time start = clock_.now();
+    const Answer alive = windows_.sendMessage(send.main, message::kNull, 0, 0);
+    if (clientGone(send)) {
+        stalled_ += clock_.now() - start;
+        return false;
+    }
+    answered(start, alive.has_value());
+    return true;
+}
+
 void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
-    if (send.mdi != 0 && (!Ended(send.state) || send.linkOpen) &&
-        windows_.findChild(send.main, 0, kMdiClass, std::nullopt) != send.mdi) {
-        // The client it typed into has gone: no window of its can come any more.
+    const bool watched = !Ended(send.state) || send.linkOpen || send.awaited != 0 || send.closeDue;
+    if (send.mdi != 0 && watched && clientGone(send)) {
+        // The client it typed into has gone: no window of its can come or answer any more.
         const bool wasOpen = send.linkOpen;
         send.linkOpen = false;
+        send.awaited = 0;
+        send.closeDue = false;
         if (!Ended(send.state)) {
             enter(send, SendState::ClientGone);
         } else if (wasOpen) {
@@ -254,23 +335,35 @@ void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
         // The caller has gone: nothing more from here on but closing its own window.
         closeOwnWindow(send, open);
         enter(send, SendState::Cancelled);
+    } else if (send.state == SendState::Queued) {
+        const auto link = openLink();
+        if ((link == sends_.end() || !current(*link)) && heldByLateLink()) {
+            // Every send held back is timed here, in whichever wait: one nested in another
+            // has no frame of its own to count in.
+            if (!send.heldSince) {
+                send.heldSince = clock_.now();
+            } else if (elapsed(*send.heldSince, limits_.link)) {
+                enter(send, SendState::Held);
+            }
+        }
     } else if (send.state == SendState::LinkTyped && elapsed(send.linkTyped, limits_.window)) {
         enter(send, SendState::GaveUp);
-    } else if (send.state == SendState::Claimed && !IsOpen(open, send.window)) {
-        enter(send, SendState::Lost);
+    } else if (send.state == SendState::Claimed && !IsOpen(open, send.mdi, send.window)) {
+        enter(send, clientStayed(send) ? SendState::Lost : SendState::ClientGone);
     }
 }
 
-void ClientAutomation::claimNewWindows(const OpenWindows& open) {
-    const auto link = openLink();
-    if (link == sends_.end() || open.count(link->mdi) == 0) {
+void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
+    const auto area = open.find(link.mdi);
+    if (area == open.end()) {
         return;
     }
-    // Links are typed one at a time, so a window that was not open when this one was
-    // typed, that no send owns and that holds no draft of the user's, is the one it opened.
+    // No other link is typed into a client while this one could still open a window there,
+    // so a window that was not open when it was typed, that no send owns and that holds no
+    // draft of the user's, is the one it opened.
     std::vector<HostWindow> candidates;
-    for (const HostWindow w : open.at(link->mdi)) {
-        if (!owned(w) && foreign_.count(w) == 0) {
+    for (const HostWindow w : area->second) {
+        if (!owned(link.mdi, w) && foreign_.count({link.mdi, w}) == 0) {
             candidates.push_back(w);
         }
     }
@@ -282,10 +375,12 @@ void ClientAutomation::claimNewWindows(const OpenWindows& open) {
             // The client does not answer. One window waits for a later poll; of two or more
             // none is ever taken, as one of them may be gone by then.
             if (candidates.size() > 1) {
-                foreign_.insert(candidates.begin(), candidates.end());
+                for (const HostWindow c : candidates) {
+                    foreign_.insert({link.mdi, c});
+                }
             }
-            if (!Ended(link->state)) {
-                enter(*link, SendState::Hung);
+            if (!Ended(link.state)) {
+                enter(link, SendState::Hung);
             }
             return;
         }
@@ -293,32 +388,40 @@ void ClientAutomation::claimNewWindows(const OpenWindows& open) {
     }
     // Two windows first seen at one poll came together: the user may have typed into the
     // link's and opened the other.
-    const auto firstSeen = std::count_if(candidates.begin(), candidates.end(),
-                                         [this](HostWindow w) { return seen_.count(w) == 0; });
-    seen_.insert(candidates.begin(), candidates.end());
-    foreign_.insert(drafts.begin(), drafts.end());
+    const auto firstSeen =
+        std::count_if(candidates.begin(), candidates.end(),
+                      [this, &link](HostWindow w) { return seen_.count({link.mdi, w}) == 0; });
+    for (const HostWindow w : candidates) {
+        seen_.insert({link.mdi, w});
+    }
+    for (const HostWindow w : drafts) {
+        foreign_.insert({link.mdi, w});
+    }
     if (fresh.empty()) {
         return;
     }
-    link->linkOpen = false;
+    link.linkOpen = false;
     if (fresh.size() > 1 || firstSeen > 1) {
         // The user opened one as the link's came: which is which cannot be told, so
         // neither is touched and the send sends nothing.
-        foreign_.insert(fresh.begin(), fresh.end());
-        if (Ended(link->state)) {
-            report(*link);
+        for (const HostWindow w : fresh) {
+            foreign_.insert({link.mdi, w});
+        }
+        if (Ended(link.state)) {
+            report(link);
         } else {
-            enter(*link, SendState::Lost);
+            enter(link, SendState::Lost);
         }
         return;
     }
-    link->window = fresh.front();
-    if (Ended(link->state)) {
+    link.window = fresh.front();
+    if (Ended(link.state)) {
         // A late window of a send that has ended: closed as it comes.
-        closeOwnWindow(*link, open);
-        report(*link);
+        closeOwnWindow(link, open);
+        report(link);
     } else {
-        enter(*link, SendState::Claimed);
+        link.claimed = clock_.now();
+        enter(link, SendState::Claimed);
     }
 }
 
@@ -332,11 +435,14 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
     for (ImSend& s : sends_) {
         std::erase_if(s.noticesBefore, gone);
     }
-    // One click at a time awaits its answer: a notice that was not on the screen at that
-    // click, and that no send has answered, is its answer.
-    const auto owner = std::find_if(sends_.begin(), sends_.end(),
-                                    [](const ImSend& s) { return s.state == SendState::Clicked; });
-    if (owner == sends_.end() || !IsOpen(open, owner->window)) {
+    // One click at a time may be answered: a notice that was not on the screen at that
+    // click, and that no send has answered, is its answer, also when the send has ended.
+    // A click takes one notice: while a window the user typed into stays open it keeps the
+    // turn, since the notice it took may have been one of the user's.
+    const auto owner = std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) {
+        return s.awaited != 0 && s.notice == 0;
+    });
+    if (owner == sends_.end()) {
         return;
     }
     for (const HostWindow notice : shown) {
@@ -356,24 +462,35 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
         windows_.postMessage(button, message::kKeyUp, kSpace, 0);
         owner->notice = notice;
         closeOwnWindow(*owner, open);
-        enter(*owner, SendState::Noticed);
+        if (owner->window != 0 && !owner->closeDue) {
+            // Closed as the send left it: nothing of its can be answered any more.
+            owner->awaited = 0;
+        }
+        if (Ended(owner->state)) {
+            report(*owner);
+        } else {
+            enter(*owner, SendState::Noticed);
+        }
         return;
     }
 }
 
 void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
-    assert(send.window == 0 || foreign_.count(send.window) == 0);
-    if (!IsOpen(open, send.window)) {
+    assert(send.window == 0 || foreign_.count({send.mdi, send.window}) == 0);
+    send.closeDue = false;
+    if (!IsOpen(open, send.mdi, send.window)) {
         return;
     }
-    const Answer length = textLength(send.window);
-    if (!length) {
-        // Whether the user typed into it before the client hung cannot be told: left as it is.
+    const std::optional<std::string> held = boxText(send.window);
+    if (!held) {
+        // Whether the user typed into it before the client hung cannot be told: closed once
+        // the client answers again, if it still holds what the send put there.
+        send.closeDue = true;
         return;
     }
-    if (*length > send.textLength) {
-        // The user has typed into it: theirs now.
-        foreign_.insert(send.window);
+    if (*held != send.put) {
+        // The user has typed into it, or edited what the send put: theirs now.
+        foreign_.insert({send.mdi, send.window});
         send.window = 0;
         return;
     }
@@ -381,7 +498,7 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
 }
 
 void ClientAutomation::typeLink(ImSend& send) {
-    assert(openLink() == sends_.end());
+    assert(openLink() == sends_.end() || !current(*openLink()));
     // The client in front now is the one the link goes to, and the one the send watches.
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
@@ -391,29 +508,29 @@ void ClientAutomation::typeLink(ImSend& send) {
         enter(send, SendState::ClientGone);
         return;
     }
-    // Every window open now that no send owns is someone else's; only a window that comes
-    // later can be this link's.
-    foreign_.clear();
+    // Every window open now in that client that no send owns is someone else's; only a
+    // window that comes later can be this link's.
     for (const HostWindow w : imWindows(mdi)) {
-        if (!owned(w)) {
-            foreign_.insert(w);
+        if (!owned(mdi, w)) {
+            foreign_.insert({mdi, w});
         }
     }
     send.main = main;
     send.mdi = mdi;
     std::u16string link(kImLink);
     link += send.screenName;
-    const bool typed = typeInto(keyword, link);
+    const Typed typed = typeInto(keyword, link);
     send.linkTyped = clock_.now();
-    // A link the client has not answered for may still open a window when it comes back.
-    send.linkOpen = true;
+    // A link the client has not answered for may still open a window when it comes back;
+    // one whose Enter was never sent opens none.
+    send.linkOpen = typed != Typed::NoEnter;
     send.stalledAtLink = stalled_;
-    enter(send, typed ? SendState::LinkTyped : SendState::Hung);
+    enter(send, typed == Typed::Whole ? SendState::LinkTyped : SendState::Hung);
 }
 
 void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
     // Only the window its own link opened, and only while the user has not typed into it.
-    assert(foreign_.count(send.window) == 0);
+    assert(foreign_.count({send.mdi, send.window}) == 0);
     const Answer draft = textLength(send.window);
     if (!draft) {
         // Whether the user typed into it cannot be told: left as it is.
@@ -421,25 +538,27 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         return;
     }
     if (*draft > 0) {
-        foreign_.insert(send.window);
+        foreign_.insert({send.mdi, send.window});
         send.window = 0;
         enter(send, SendState::DraftKept);
         return;
     }
     const Answer put = askText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
-    const Answer length = put ? textLength(send.window) : std::nullopt;
-    if (!length) {
+    const std::optional<std::string> held = put ? readText(textBox) : std::nullopt;
+    if (!held) {
         // It held no draft a moment ago, and a client that hangs takes no typing: the
         // window is still as the send left it, and is closed when the client is back.
         windows_.postMessage(send.window, message::kClose, 0, 0);
         enter(send, SendState::Hung);
         return;
     }
-    send.textLength = *length;
+    send.put = *held;
     send.noticesBefore = notices();
     const bool clicked =
         ask(sendIcon, message::kLButtonDown, 0, 0) && ask(sendIcon, message::kLButtonUp, 0, 0);
     send.clicked = clock_.now();
+    // Its answer may come for as long as the window is open.
+    send.awaited = send.window;
     if (!clicked) {
         // The click may still be taken when the client comes back, and the close after it.
         windows_.postMessage(send.window, message::kClose, 0, 0);
@@ -451,19 +570,34 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
 
 void ClientAutomation::step(ImSend& send, const OpenWindows& open) {
     switch (send.state) {
-        case SendState::Queued:
-            if (openLink() == sends_.end()) {
+        case SendState::Queued: {
+            const auto link = openLink();
+            if (link != sends_.end() && current(*link)) {
+                return;  // one link at a time waits for its window
+            }
+            if (!heldByLateLink()) {
                 typeLink(send);
             }
             return;
+        }
         case SendState::Claimed: {
             const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
             const HostWindow icon = sendIcon(send.window);
             if (textBox != 0 && icon != 0) {
-                // Its turn comes once no other click awaits its answer: a notice is then
-                // certainly this one's.
+                // Its turn comes once no other click may still be answered: a notice is
+                // then certainly this one's.
                 if (!answerAwaited()) {
                     click(send, textBox, icon);
+                } else if (std::none_of(sends_.begin(), sends_.end(),
+                                        [](const ImSend& s) {
+                                            return s.state == SendState::Clicked;
+                                        }) &&
+                           elapsed(std::max(send.claimed, answerEnded_), limits_.delivery)) {
+                    // Only the window of a click that is no longer awaited keeps its turn
+                    // away (the user typed into it, or the client hung as it was closed):
+                    // it waits as long as a click waits for its answer.
+                    closeOwnWindow(send, open);
+                    enter(send, SendState::GaveUp);
                 }
             } else if (elapsed(send.linkTyped, limits_.window)) {
                 closeOwnWindow(send, open);
@@ -487,20 +621,21 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     const auto send = sends_.insert(sends_.end(), std::move(fresh));
     report(*send);
     // Each poll looks at every send, whoever's wait it is: sends nest, since a wait lets
-    // the program's events through. The call returns once its send has ended and the
-    // client can no longer open a window for its link.
+    // the program's events through. The call returns once its send has ended, its link is
+    // past the minute it waits for a window, and a close that met a hung client has been
+    // made or has waited that long too; later polls, of any send, see to the rest.
     for (;;) {
         const OpenWindows open = poll();
         step(*send, open);
-        if (Ended(send->state) && (!send->linkOpen || ending_)) {
+        const bool closing = send->closeDue && !elapsed(send->ended, limits_.link);
+        if (Ended(send->state) && ((!current(*send) && !closing) || ending_)) {
             break;
         }
         pump_.idle(kPollInterval);
         pump_.processEvents();
     }
     const HostWindow notice = send->notice;
-    if (send->linkOpen) {
-        // The program is ending: finishLinks closes its window if it comes soon enough.
+    if (send->linkOpen || send->awaited != 0 || send->closeDue) {
         send->framed = false;
     } else {
         sends_.erase(send);
@@ -509,7 +644,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
 }
 
 void ClientAutomation::awaitNoticeClosed(HostWindow notice) {
-    const std::chrono::nanoseconds since = clock_.now();
+    const Time since = clock_.now();
     while (notice != 0 && !ending_ && !elapsed(since, kNoticeCloseTimeout) &&
            windows_.findChild(notice, 0, kNoticeButton, std::nullopt) != 0) {
         pump_.idle(kPollInterval);
@@ -520,7 +655,7 @@ void ClientAutomation::awaitNoticeClosed(HostWindow notice) {
 
 void ClientAutomation::finishLinks() {
     ending_ = true;
-    const std::chrono::nanoseconds since = clock_.now();
+    const Time since = clock_.now();
     poll();
     while (openLink() != sends_.end() && !elapsed(since, kExitTimeout)) {
         pump_.idle(kPollInterval);

@@ -4,9 +4,11 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "automation/event_pump.h"
@@ -27,8 +29,14 @@ class ClientAutomation {
     static constexpr std::chrono::milliseconds kWindowTimeout{15000};
     /// How long a send waits for the client's answer to its click before giving up.
     static constexpr std::chrono::milliseconds kDeliveryTimeout{30000};
-    /// How long after its link a window may still come and be known as that link's.
+    /// How long a send's call waits after its link for the window the link opens (a window
+    /// that comes meanwhile is closed, never filled), and how long a second click waits for
+    /// its turn while another send's link could still open a window in the client in front.
     static constexpr std::chrono::milliseconds kLinkTimeout{60000};
+    /// How long after its link the client may still open its window. Until then, or until
+    /// that window comes or its client goes, no other link is typed into that client: a
+    /// window that came could not be told from the late one.
+    static constexpr std::chrono::milliseconds kLateLinkTimeout{300000};
     /// How long awaitNoticeClosed waits for the client to close an answered notice.
     static constexpr std::chrono::milliseconds kNoticeCloseTimeout{2000};
     /// How long finishLinks waits, as the program ends, for windows of links still open.
@@ -41,6 +49,7 @@ class ClientAutomation {
         std::chrono::milliseconds window = kWindowTimeout;
         std::chrono::milliseconds delivery = kDeliveryTimeout;
         std::chrono::milliseconds link = kLinkTimeout;
+        std::chrono::milliseconds lateLink = kLateLinkTimeout;
     };
 
     ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock)
@@ -61,8 +70,12 @@ class ClientAutomation {
     /// The text goes only into the window this send's own link opened, in the client it typed
     /// that link into, and only while that window holds no draft of the user's; a send that
     /// gives up or is cancelled sends nothing more, and closes that window, also when it
-    /// comes late. One click at a time awaits its answer, and only a notice that was not on
-    /// the screen at that click can be it: a notice of the user's is never pressed.
+    /// comes late, unless it no longer holds exactly what the send put there. No link is
+    /// typed while another link could still open a window in the same client. A click's
+    /// answer can come as long as its window is open: no other send clicks meanwhile, so
+    /// that a notice that was not on the screen at that click is certainly its answer, also
+    /// when it comes after the send gave up (it is answered then too). A notice of the
+    /// user's that was on the screen at the click is never pressed.
     /// Returns the notice dialog it answered, or 0: the answer is posted, and the client
     /// closes the dialog a moment later.
     HostWindow SendInstantMessage(std::u16string_view screenName, std::u16string_view text,
@@ -86,6 +99,7 @@ class ClientAutomation {
     void setObserver(SendObserver observer) { observer_ = std::move(observer); }
 
   private:
+    using Time = std::chrono::nanoseconds;
     struct ImSend {
         std::uint64_t number = 0;
         std::u16string screenName;
@@ -94,25 +108,33 @@ class ClientAutomation {
         SendState state = SendState::Queued;
         bool linkOpen = false;  // the client may still open a window for its link
         bool framed = true;     // its call has not returned yet
-        std::chrono::nanoseconds linkTyped{};
-        std::chrono::nanoseconds clicked{};
+        Time linkTyped{};
+        Time stalledAtLink{};            // stalled_ when its link was typed
+        Time claimed{};                  // when its window was claimed
+        Time clicked{};
+        Time ended{};
+        std::optional<Time> heldSince;   // since when a late link keeps it from typing its own
         HostWindow main = 0;  // the client its link was typed into
         HostWindow mdi = 0;
-        std::chrono::nanoseconds stalledAtLink{};  // stalled_ when its link was typed
         HostWindow window = 0;
-        std::intptr_t textLength = 0;  // what its window's text box held after its text was put
+        std::string put;         // what its window's text box held after its text was put
+        bool closeDue = false;   // its window's close met a client that did not answer
+        HostWindow awaited = 0;  // the window it clicked, while that click may be answered
         std::vector<HostWindow> noticesBefore;  // on the screen at its click: not its answer
         HostWindow notice = 0;                  // the notice its click was answered with
     };
     using SendList = std::list<ImSend>;
     // The Instant Message windows of each MDI area a send watches.
     using OpenWindows = std::map<HostWindow, std::vector<HostWindow>>;
+    // A window in one MDI area: a handle freed in one client may be given to another's.
+    using AreaWindow = std::pair<HostWindow, HostWindow>;
 
     // Every message sent to the client: the time the client takes over it is noted.
     Answer ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
     Answer askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                    const std::string& text);
-    void answered(std::chrono::nanoseconds start, const Answer& answer);
+    std::optional<std::string> readText(HostWindow window);
+    void answered(Time start, bool answer);
 
     // Looking: these send nothing that changes the client.
     HostWindow keywordBox(HostWindow main);
@@ -120,25 +142,37 @@ class ClientAutomation {
     std::vector<HostWindow> notices();
     HostWindow sendIcon(HostWindow imWindow);
     Answer textLength(HostWindow imWindow);
-    bool elapsed(std::chrono::nanoseconds since, std::chrono::milliseconds limit) const;
-    bool owned(HostWindow w) const;
+    std::optional<std::string> boxText(HostWindow imWindow);
+    bool elapsed(Time since, std::chrono::milliseconds limit) const;
+    // How long ago its link was typed, less the time the client did not take messages since.
+    Time linkAge(const ImSend& send) const;
+    // Its link could still open a window and is within the minute its call waits for it.
+    bool current(const ImSend& send) const;
+    bool owned(HostWindow mdi, HostWindow w) const;
     bool answerAwaited() const;
-    static bool IsOpen(const OpenWindows& open, HostWindow w);
+    bool clientGone(const ImSend& send);
+    static bool IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w);
     SendList::iterator openLink();
+    bool heldByLateLink();
 
     // The state machine: one poll of every send, then one step of the caller's own.
     OpenWindows poll();
     void observe(ImSend& send, const OpenWindows& open);
-    void claimNewWindows(const OpenWindows& open);
+    void claimNewWindows(ImSend& link, const OpenWindows& open);
     void answerNotice(const OpenWindows& open);
+    void windowWent(ImSend& send);
+    // Whether the client it typed into is still there once it has answered a message.
+    bool clientStayed(ImSend& send);
     void step(ImSend& send, const OpenWindows& open);
     void click(ImSend& send, HostWindow textBox, HostWindow sendIcon);
     void typeLink(ImSend& send);
-    bool typeInto(HostWindow keyword, std::u16string_view link);
+    // How far the keys of a link got: Enter sent or not (whether the client answered it).
+    enum class Typed { NoEnter, EnterUnanswered, Whole };
+    Typed typeInto(HostWindow keyword, std::u16string_view link);
     void enter(ImSend& send, SendState state);
     void report(const ImSend& send);
     // The one place where a send that has ended may still act: on its own window only, and
-    // only while it holds no more than the send put there.
+    // only while it holds exactly what the send put there.
     void closeOwnWindow(ImSend& send, const OpenWindows& open);
 
     WindowOperations& windows_;
@@ -148,9 +182,10 @@ class ClientAutomation {
     SendList sends_;  // in the order they were called
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
-    std::set<HostWindow> foreign_;
-    std::set<HostWindow> seen_;                // IM windows a poll has looked at for a link
-    std::chrono::nanoseconds stalled_{};       // spent waiting for the client's answers, in all
+    std::set<AreaWindow> foreign_;
+    std::set<AreaWindow> seen_;                // IM windows a poll has looked at for a link
+    Time stalled_{};                           // spent waiting for the client's answers, in all
+    Time answerEnded_{};                       // when the last click stopped awaiting its answer
     bool hung_ = false;                        // the client did not answer the last message
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;

@@ -28,6 +28,8 @@ std::string_view SendStateName(SendState state) {
             return "client hung";
         case SendState::ClientGone:
             return "client gone";
+        case SendState::Held:
+            return "held by a late link";
     }
     return "?";
 }

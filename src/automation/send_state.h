@@ -27,6 +27,9 @@ enum class SendState {
                  ///< after that, its window closed when the client takes messages again
     ClientGone,  ///< there was no client to type its link into, or the client it typed into
                  ///< (its main window or MDI area) went away: nothing sent after that
+    Held,        ///< an earlier send's link could still open its window in the client in
+                 ///< front, where no window could then be told from that one, for as long as
+                 ///< a click waits for its turn: no link typed, nothing sent
 };
 
 /// Whether a send in this state has ended.
@@ -43,7 +46,8 @@ struct SendReport {
     SendState state;     ///< the state it has just entered
     HostWindow window;   ///< its window, once claimed, else 0
     bool linkOpen;       ///< whether the client may still open a window for its link
-    HostWindow notice;   ///< the notice it took for its answer, else 0
+    HostWindow notice;   ///< the notice it took for its answer, else 0 (one that came after
+                         ///< the send had ended is reported with the state it ended in)
 };
 
 }  // namespace quarnel::automation

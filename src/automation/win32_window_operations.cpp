@@ -5,6 +5,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/text.h"
@@ -109,6 +110,28 @@ Answer Win32WindowOperations::sendText(HostWindow window, std::uint32_t msg, std
                                        const std::string& ansiText) {
     // The system copies a WM_SETTEXT string into the receiving process.
     return Send(window, msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
+}
+
+std::optional<std::string> Win32WindowOperations::getText(HostWindow window) {
+    // A window that has gone answers nothing, as a hung one does; it holds nothing either.
+    const auto gone = [window] { return window == 0 || !IsWindow(ToHwnd(window)); };
+    if (gone()) {
+        return std::string();
+    }
+    const Answer length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    if (!length) {
+        return gone() ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+    // The system copies the text into this process's buffer; it may have shrunk meanwhile.
+    std::string text(static_cast<std::size_t>(std::max<std::intptr_t>(*length, 0)) + 1, '\0');
+    const Answer copied =
+        Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    if (!copied) {
+        return gone() ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+    text.resize(std::min(static_cast<std::size_t>(std::max<std::intptr_t>(*copied, 0)),
+                         text.size() - 1));
+    return text;
 }
 
 void Win32WindowOperations::postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,

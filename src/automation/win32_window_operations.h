@@ -16,6 +16,7 @@ class Win32WindowOperations final : public WindowOperations {
                        std::intptr_t lParam) override;
     Answer sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                     const std::string& ansiText) override;
+    std::optional<std::string> getText(HostWindow window) override;
     void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;

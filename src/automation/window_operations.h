@@ -16,6 +16,7 @@ namespace message {
 inline constexpr std::uint32_t kNull = 0x0000;           ///< WM_NULL
 inline constexpr std::uint32_t kClose = 0x0010;          ///< WM_CLOSE
 inline constexpr std::uint32_t kSetText = 0x000C;        ///< WM_SETTEXT
+inline constexpr std::uint32_t kGetText = 0x000D;        ///< WM_GETTEXT
 inline constexpr std::uint32_t kGetTextLength = 0x000E;  ///< WM_GETTEXTLENGTH
 inline constexpr std::uint32_t kKeyDown = 0x0100;        ///< WM_KEYDOWN
 inline constexpr std::uint32_t kKeyUp = 0x0101;          ///< WM_KEYUP
@@ -62,6 +63,11 @@ class WindowOperations {
     /// Sends a message whose lParam is a text in the ANSI code page (WM_SETTEXT).
     virtual Answer sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                             const std::string& ansiText) = 0;
+
+    /// Reads a window's text (WM_GETTEXTLENGTH, then WM_GETTEXT) in the ANSI code page;
+    /// nullopt if the window's thread did not answer within kAnswerBound. A window that does
+    /// not exist holds "".
+    virtual std::optional<std::string> getText(HostWindow window) = 0;
 
     /// Queues a message; the window handles it later.
     virtual void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,

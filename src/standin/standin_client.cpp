@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engine/text.h"
 #include "engine/utf8.h"
@@ -256,6 +257,31 @@ HostWindow StandinClient::showNotice(HostWindow answers) {
     return notice;
 }
 
+void StandinClient::closeClientInSteps(HostWindow main) {
+    const HostWindow mdi = childWithRole(main, Role::Mdi);
+    if (mdi == 0) {
+        closeWindow(main);
+        return;
+    }
+    const std::vector<HostWindow> children = windows_.at(mdi).children;
+    for (const HostWindow child : children) {
+        destroy(child);
+    }
+    closing_.push_back(main);
+    later(std::chrono::nanoseconds(0), [this] { finishClosing(); });
+    changed();
+}
+
+void StandinClient::finishClosing() {
+    if (closing_.empty()) {
+        return;
+    }
+    for (const HostWindow main : std::exchange(closing_, {})) {
+        destroy(main);
+    }
+    changed();
+}
+
 void StandinClient::closeWindow(HostWindow window) {
     destroy(window);
     changed();
@@ -318,6 +344,16 @@ void StandinClient::dismissNotice() {
             return;
         }
     }
+}
+
+bool StandinClient::editIm(HostWindow imWindow, const std::string& ansiText) {
+    const HostWindow box = childWithRole(imWindow, Role::ImText);
+    if (box == 0) {
+        return false;
+    }
+    windows_.at(box).text = ansiText;
+    changed();
+    return true;
 }
 
 bool StandinClient::typeIntoIm(HostWindow imWindow, const std::string& ansiText) {
@@ -392,8 +428,17 @@ automation::Answer StandinClient::sendText(HostWindow window, std::uint32_t msg,
     return answer(window, msg, wParam, ansiText);
 }
 
+std::optional<std::string> StandinClient::getText(HostWindow window) {
+    if (!answer(window, msg::kGetText, 0, std::nullopt)) {
+        return std::nullopt;
+    }
+    return exists(window) ? windows_.at(window).text : std::string();
+}
+
 automation::Answer StandinClient::answer(HostWindow window, std::uint32_t msg,
                                          std::uintptr_t wParam, std::optional<std::string> text) {
+    // A message is answered only once the client has finished what it was doing.
+    finishClosing();
     if (!exists(window)) {
         return 0;
     }
@@ -564,6 +609,9 @@ void StandinClient::deliver(HostWindow imWindow, const std::string& text) {
     record(std::move(line.kind), std::move(line.fields));
     if (delivery == Delivery::Notice) {
         showNotice(imWindow);
+        if (closesWithNotice_ && closesWithNotice_()) {
+            closeWindow(imWindow);
+        }
     } else {
         closeWindow(imWindow);
     }

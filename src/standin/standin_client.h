@@ -70,6 +70,8 @@ class StandinClient final : public automation::WindowOperations {
                                    std::intptr_t lParam) override;
     automation::Answer sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                 const std::string& ansiText) override;
+    /// Read as a sent message is: a client that hangs answers it once it is free.
+    std::optional<std::string> getText(HostWindow window) override;
     void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;
@@ -102,6 +104,9 @@ class StandinClient final : public automation::WindowOperations {
     /// Asked at each new window whether it gets a handle freed a while ago, as the window
     /// system may give one out again.
     void setHandleReuse(std::function<bool()> reuse) { reuse_ = std::move(reuse); }
+    /// Asked at each notice the client shows for a click whether it closes the Instant
+    /// Message window as it shows it, as a client may; unset, it never does.
+    void setClosesWithNotice(std::function<bool()> closes) { closesWithNotice_ = std::move(closes); }
     /// Picks which of the events that are due together runs next: given how many are due,
     /// gives the index of one, in the order they fell due. Unset, the earliest runs first.
     /// Posted messages keep their order among themselves, as a message queue does: picking
@@ -130,6 +135,13 @@ class StandinClient final : public automation::WindowOperations {
     /// Shows the notice dialog "America Online"; `answers`: the Instant Message window whose
     /// click it answers, 0 for one of the user's own.
     HostWindow showNotice(HostWindow answers = 0);
+    /// Ends a client as the window system destroys its main window: the windows in its MDI
+    /// area go at once, the main window and the rest only once the client has finished (at
+    /// its next event, or when a message sent to it is answered). Meanwhile a look finds the
+    /// client without the windows it had.
+    void closeClientInSteps(HostWindow main);
+    /// Whether a client closeClientInSteps began to close is still there.
+    bool closingClient() const { return !closing_.empty(); }
     /// Closes a window as its user would.
     void closeWindow(HostWindow window);
 
@@ -149,6 +161,9 @@ class StandinClient final : public automation::WindowOperations {
     void typeLine(HostWindow room, const std::string& ansiLine);
     /// A person presses the notice's button, if the notice is shown.
     void dismissNotice();
+    /// A person edits an Instant Message window's text box: its whole text becomes `ansiText`;
+    /// false if the window has none yet.
+    bool editIm(HostWindow imWindow, const std::string& ansiText);
     /// A person types text at the end of an Instant Message window's text box; false if the
     /// window has none yet.
     bool typeIntoIm(HostWindow imWindow, const std::string& ansiText);
@@ -179,6 +194,8 @@ class StandinClient final : public automation::WindowOperations {
     HostWindow create(HostWindow parent, std::string className, std::string caption, Role role,
                       bool onTop);
     void destroy(HostWindow window);
+    // Finishes closing the clients closeClientInSteps began to close.
+    void finishClosing();
     std::intptr_t handle(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                          const std::string* text);
     automation::Answer answer(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
@@ -221,6 +238,8 @@ class StandinClient final : public automation::WindowOperations {
     std::function<std::chrono::nanoseconds(HostWindow, std::uint32_t)> hangs_;
     std::function<void(std::chrono::nanoseconds)> blocking_;
     std::function<bool()> reuse_;
+    std::function<bool()> closesWithNotice_;
+    std::vector<HostWindow> closing_;       // main windows whose children have gone already
     std::chrono::nanoseconds busyUntil_{};  // hanging until then: no message is handled
     std::uint64_t linksOpened_ = 0;
     std::uint64_t serials_ = 0;
