@@ -303,13 +303,11 @@ bool ClientAutomation::clientStayed(ImSend& send) {
     // client destroys a window's children before the window, so a look in between finds the
     // client without its IM windows: a message sent to the client is answered only once it
     // has finished, and the client is looked for again after that.
-    const Time start = clock_.now();
-    const Answer alive = windows_.sendMessage(send.main, message::kNull, 0, 0);
+    ask(send.main, message::kNull, 0, 0);
     if (clientGone(send)) {
-        stalled_ += clock_.now() - start;
+        hung_ = false;  // a window that has gone answers nothing, but does not hang
         return false;
     }
-    answered(start, alive.has_value());
     return true;
 }
 

@@ -114,20 +114,22 @@ Answer Win32WindowOperations::sendText(HostWindow window, std::uint32_t msg, std
 
 std::optional<std::string> Win32WindowOperations::getText(HostWindow window) {
     // A window that has gone answers nothing, as a hung one does; it holds nothing either.
-    const auto gone = [window] { return window == 0 || !IsWindow(ToHwnd(window)); };
-    if (gone()) {
-        return std::string();
-    }
+    const auto unanswered = [window]() -> std::optional<std::string> {
+        if (window == 0 || !IsWindow(ToHwnd(window))) {
+            return std::string();
+        }
+        return std::nullopt;
+    };
     const Answer length = Send(window, WM_GETTEXTLENGTH, 0, 0);
-    if (!length) {
-        return gone() ? std::optional<std::string>(std::string()) : std::nullopt;
+    if (window == 0 || !length) {
+        return unanswered();
     }
     // The system copies the text into this process's buffer; it may have shrunk meanwhile.
     std::string text(static_cast<std::size_t>(std::max<std::intptr_t>(*length, 0)) + 1, '\0');
     const Answer copied =
         Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     if (!copied) {
-        return gone() ? std::optional<std::string>(std::string()) : std::nullopt;
+        return unanswered();
     }
     text.resize(std::min(static_cast<std::size_t>(std::max<std::intptr_t>(*copied, 0)),
                          text.size() - 1));
