@@ -617,6 +617,43 @@ TEST(SendInstantMessage, AWindowLaterThanTheMinuteNeverGetsTheNextSendsText) {
     EXPECT_TRUE(f.client.imWindows().empty()) << "the late window was closed";
 }
 
+// A late link is out in one client while another link waits for its window in a second;
+// a send clicked with a third client in front still waits for that link, as one link at a
+// time waits for its window.
+TEST(SendInstantMessage, OneLinkAtATimeAlsoBesideALateOne) {
+    AutomationFixture f;
+    std::vector<SendReport> reports;
+    f.automation.setObserver([&](const SendReport& r) { reports.push_back(r); });
+    int windows = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::OpeningWindow) {
+            ++windows;
+            return windows == 1 ? std::chrono::hours(1) : std::chrono::seconds(windows == 2 ? 8 : 1);
+        }
+        return std::chrono::milliseconds(300);
+    });
+    f.automation.SendInstantMessage(u"Pal One", u"for one");  // its link late from now on
+    f.client.openClient();
+    bool nested = false;
+    f.pump.onEvents = [&] {
+        if (!nested) {
+            nested = true;
+            f.client.openClient();
+            f.automation.SendInstantMessage(u"Pal Three", u"for three");
+        }
+    };
+    f.automation.SendInstantMessage(u"Pal Two", u"for two");
+    const auto at = [&](std::uint64_t send, SendState state) {
+        return std::find_if(reports.begin(), reports.end(), [&](const SendReport& r) {
+                   return r.send == send && r.state == state;
+               }) - reports.begin();
+    };
+    EXPECT_LT(at(2, SendState::Claimed), at(3, SendState::LinkTyped));
+    AdvanceTo(f, std::chrono::minutes(3));
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal Three", "for three"},
+                                                                   {"Pal Two", "for two"}}));
+}
+
 // A send gives up on its answer; its window stays open, as the user typed into it. The
 // client's late notice is that send's answer, not the next click's: the next send clicks
 // only once that window is gone, and its message to an on-line name is delivered.

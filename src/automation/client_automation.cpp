@@ -178,6 +178,10 @@ bool ClientAutomation::heldByLateLink() {
            });
 }
 
+bool ClientAutomation::linkWaiting() const {
+    return std::any_of(sends_.begin(), sends_.end(), [this](const ImSend& s) { return current(s); });
+}
+
 ClientAutomation::SendList::iterator ClientAutomation::openLink() {
     return std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.linkOpen; });
 }
@@ -334,8 +338,7 @@ void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
         closeOwnWindow(send, open);
         enter(send, SendState::Cancelled);
     } else if (send.state == SendState::Queued) {
-        const auto link = openLink();
-        if ((link == sends_.end() || !current(*link)) && heldByLateLink()) {
+        if (!linkWaiting() && heldByLateLink()) {
             // Every send held back is timed here, in whichever wait: one nested in another
             // has no frame of its own to count in.
             if (!send.heldSince) {
@@ -496,7 +499,7 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
 }
 
 void ClientAutomation::typeLink(ImSend& send) {
-    assert(openLink() == sends_.end() || !current(*openLink()));
+    assert(!linkWaiting());
     // The client in front now is the one the link goes to, and the one the send watches.
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
     const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
@@ -569,8 +572,7 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
 void ClientAutomation::step(ImSend& send, const OpenWindows& open) {
     switch (send.state) {
         case SendState::Queued: {
-            const auto link = openLink();
-            if (link != sends_.end() && current(*link)) {
+            if (linkWaiting()) {
                 return;  // one link at a time waits for its window
             }
             if (!heldByLateLink()) {

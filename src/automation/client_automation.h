@@ -153,6 +153,8 @@ class ClientAutomation {
     bool clientGone(const ImSend& send);
     static bool IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w);
     SendList::iterator openLink();
+    // Whether a link is within the minute its call waits for its window.
+    bool linkWaiting() const;
     bool heldByLateLink();
 
     // The state machine: one poll of every send, then one step of the caller's own.
