@@ -732,6 +732,54 @@ TEST(SendInstantMessage, AWindowThatGoesWithItsClientIsNotGone) {
     }
 }
 
+// Send 1 awaits its answer in the first client while send 2 waits its turn in a second.
+// The program is held up longer than a freed handle rests just as the client delivers,
+// and meanwhile an IM window of the user's in the second client gets the delivered
+// window's handle. Send 1 looks for its window in its own client only: it was delivered,
+// send 2 goes out, and the user's window is not the program's to close.
+TEST(SendInstantMessage, LooksForItsWindowInItsOwnClientOnly) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    int clicks = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::Delivering) {
+            return ++clicks == 1 ? std::chrono::seconds(3) : std::chrono::milliseconds(300);
+        }
+        return std::chrono::milliseconds(300);
+    });
+    const HostWindow first = f.client.mainWindow();
+    const HostWindow second = f.client.openClient();
+    f.client.bringToFront(first);
+    HostWindow im = 0;
+    HostWindow users = 0;
+    f.pump.onEvents = [&] {
+        if (im == 0 && observed.last.at(1) == SendState::Clicked) {
+            im = f.client.imWindows().at(0);
+            f.client.bringToFront(second);
+            f.automation.SendInstantMessage(u"Pal", u"for pal");
+        }
+        if (im != 0 && users == 0 && !f.client.exists(im)) {
+            f.client.setHandleReuse([] { return true; });
+            f.clock.advance(std::chrono::seconds(11));
+            // Handles are given out oldest first; the delivered window's was freed last.
+            while (f.client.addMdiChild("placeholder", {}) != im) {
+            }
+            f.client.closeWindow(im);
+            f.clock.advance(std::chrono::seconds(11));
+            users = f.client.openImWindow("Someone");
+            f.client.setHandleReuse([] { return false; });
+        }
+    };
+    f.automation.SendInstantMessage(u"Buddy", u"hello");
+    AdvanceTo(f, std::chrono::minutes(2));
+    ASSERT_EQ(users, im) << "the user's window in the second client has the delivered one's handle";
+    EXPECT_EQ(observed.last.at(1), SendState::Gone);
+    EXPECT_EQ(observed.last.at(2), SendState::Gone);
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Buddy", "hello"},
+                                                                   {"Pal", "for pal"}}));
+    EXPECT_TRUE(f.client.exists(users)) << "the user's window is left alone";
+}
+
 // The client hangs on the link's own text: no Enter was sent, no window can come of it, and
 // the next send is not held back. A close that meets a client that hangs is made once the
 // client answers again.
