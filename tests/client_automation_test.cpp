@@ -780,6 +780,51 @@ TEST(SendInstantMessage, LooksForItsWindowInItsOwnClientOnly) {
     EXPECT_TRUE(f.client.exists(users)) << "the user's window is left alone";
 }
 
+// Send 1 holds its window while a send nested in its wait types a link, whose window is
+// late; then the client hangs as send 1 looks at its window, and send 1 ends leaving it
+// open. That window is nobody's link's: the late link keeps the next send held until its
+// own window comes, and each text reaches its own name.
+TEST(SendInstantMessage, AWindowLeftOpenIsNeverALateLinksOwn) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
+    int windows = 0;
+    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
+        if (d == standin::StandinClient::Delay::OpeningWindow) {
+            ++windows;
+            return windows == 1   ? std::chrono::milliseconds(300)
+                   : windows == 2 ? std::chrono::seconds(75)
+                                  : std::chrono::seconds(12);
+        }
+        return std::chrono::milliseconds(300);
+    });
+    bool nested = false;
+    bool hung = false;
+    f.client.setHangs([&](HostWindow, std::uint32_t m) -> std::chrono::nanoseconds {
+        if (nested && !hung && observed.last.count(2) != 0 && Ended(observed.last.at(2)) &&
+            m == msg::kGetTextLength) {
+            hung = true;
+            return std::chrono::seconds(6);
+        }
+        return std::chrono::nanoseconds(0);
+    });
+    f.pump.onEvents = [&] {
+        if (!nested && observed.last.at(1) == SendState::Claimed) {
+            nested = true;
+            f.automation.SendInstantMessage(u"Pal Two", u"for two");
+        }
+    };
+    f.automation.SendInstantMessage(u"Pal One", u"for one");
+    EXPECT_EQ(observed.last.at(1), SendState::Hung);
+    f.pump.onEvents = {};
+    f.automation.SendInstantMessage(u"Pal Three", u"for three");
+    AdvanceTo(f, std::chrono::minutes(4));
+    for (const auto& delivered : Delivered(f)) {
+        EXPECT_EQ(delivered, (std::vector<std::string>{"Pal Three", "for three"}));
+    }
+    EXPECT_EQ(observed.last.at(3), SendState::Gone);
+}
+
 // The client hangs on the link's own text: no Enter was sent, no window can come of it, and
 // the next send is not held back. A close that meets a client that hangs is made once the
 // client answers again.

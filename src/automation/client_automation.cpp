@@ -139,7 +139,7 @@ bool ClientAutomation::elapsed(Time since, std::chrono::milliseconds limit) cons
 ClientAutomation::Time ClientAutomation::linkAge(const ImSend& send) const {
     // A client that does not take messages opens no window either: the time it hung is not
     // counted.
-    return clock_.now() - send.linkTyped - (stalled_ - send.stalledAtLink);
+    return clock_.now() - send.linkTyped - (stalledNow() - send.stalledAtLink);
 }
 
 bool ClientAutomation::current(const ImSend& send) const {
@@ -162,6 +162,28 @@ bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow mdi, HostWindo
     const auto area = open.find(mdi);
     return w != 0 && area != open.end() &&
            std::find(area->second.begin(), area->second.end(), w) != area->second.end();
+}
+
+void ClientAutomation::mark(Marks& marks, HostWindow mdi, HostWindow w) {
+    marks[{mdi, w}] = windows_.findChild(w, 0, kRichText, std::nullopt);
+}
+
+bool ClientAutomation::markedNow(const Marks& marks, HostWindow mdi, HostWindow w) {
+    const auto it = marks.find({mdi, w});
+    return it != marks.end() &&
+           (it->second == 0 || it->second == windows_.findChild(w, 0, kRichText, std::nullopt));
+}
+
+bool ClientAutomation::marked(Marks& marks, HostWindow mdi, HostWindow w) {
+    if (!markedNow(marks, mdi, w)) {
+        return false;
+    }
+    // Marked before it had a text box: the first one it gets is its own.
+    HostWindow& box = marks.at({mdi, w});
+    if (box == 0) {
+        box = windows_.findChild(w, 0, kRichText, std::nullopt);
+    }
+    return true;
 }
 
 bool ClientAutomation::clientGone(const ImSend& send) {
@@ -200,7 +222,6 @@ void ClientAutomation::enter(ImSend& send, SendState state) {
     send.state = state;
     if (Ended(state)) {
         send.cancelled = {};
-        send.ended = clock_.now();
     }
     report(send);
 }
@@ -229,8 +250,18 @@ std::optional<std::string> ClientAutomation::readText(HostWindow window) {
 }
 
 void ClientAutomation::answered(Time start, bool answer) {
-    stalled_ += clock_.now() - start;
+    // A client that has not answered does not take messages until it answers one: all of
+    // that time counts, also while the program was not asking (a pause, a chat line).
+    if (answer) {
+        stalled_ += clock_.now() - (hung_ ? hungSince_ : start);
+    } else if (!hung_) {
+        hungSince_ = start;
+    }
     hung_ = !answer;
+}
+
+ClientAutomation::Time ClientAutomation::stalledNow() const {
+    return stalled_ + (hung_ ? clock_.now() - hungSince_ : Time{0});
 }
 
 ClientAutomation::OpenWindows ClientAutomation::poll() {
@@ -247,9 +278,10 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
         }
     }
     // A window that has closed may give its handle to a later one: it is forgotten.
-    const auto closed = [&open](const AreaWindow& w) { return !IsOpen(open, w.first, w.second); };
+    const auto closed = [&open](const auto& w) { return !IsOpen(open, w.first.first, w.first.second); };
     std::erase_if(foreign_, closed);
     std::erase_if(seen_, closed);
+    dropReplaced(open);
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
@@ -258,7 +290,7 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
     // The answer first: a notice that comes as the client closes the window still answers.
     answerNotice(open);
     for (ImSend& s : sends_) {
-        if (s.awaited != 0 && !IsOpen(open, s.mdi, s.awaited)) {
+        if (s.awaited != 0 && (s.replaced || !IsOpen(open, s.mdi, s.awaited))) {
             windowWent(s);
         } else if (s.state == SendState::Clicked && elapsed(s.clicked, limits_.delivery)) {
             closeOwnWindow(s, open);
@@ -290,13 +322,41 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
             report(s);
         }
         const bool done = !s.framed && !s.linkOpen && s.awaited == 0 && !s.closeDue;
-        it = done ? sends_.erase(it) : std::next(it);
+        it = done ? forget(it) : std::next(it);
     }
     return open;
 }
 
+void ClientAutomation::dropReplaced(const OpenWindows& open) {
+    for (ImSend& s : sends_) {
+        const HostWindow w = s.window != 0 ? s.window : s.awaited;
+        if (s.replaced || !IsOpen(open, s.mdi, w)) {
+            continue;
+        }
+        const HostWindow box = windows_.findChild(w, 0, kRichText, std::nullopt);
+        if (s.textBox == 0) {
+            s.textBox = box;
+        } else if (box != s.textBox) {
+            // Its window went: the one there now is anybody's, as any window that came. Its
+            // click's answer is still looked for first, as for any window that went.
+            s.replaced = s.awaited == w;
+            s.window = 0;
+        }
+    }
+}
+
+ClientAutomation::SendList::iterator ClientAutomation::forget(SendList::iterator send) {
+    if (send->window != 0) {
+        // A window it leaves open (the client hung as it looked) is nobody's link's: a link
+        // typed while the send still held it could otherwise take it for its own.
+        mark(foreign_, send->mdi, send->window);
+    }
+    return sends_.erase(send);
+}
+
 void ClientAutomation::windowWent(ImSend& send) {
     send.awaited = 0;
+    send.replaced = false;
     if (send.state == SendState::Clicked) {
         enter(send, clientStayed(send) ? SendState::Gone : SendState::ClientGone);
     }
@@ -309,7 +369,9 @@ bool ClientAutomation::clientStayed(ImSend& send) {
     // has finished, and the client is looked for again after that.
     ask(send.main, message::kNull, 0, 0);
     if (clientGone(send)) {
-        hung_ = false;  // a window that has gone answers nothing, but does not hang
+        // A window that has gone answers nothing, but does not hang.
+        stalled_ = stalledNow();
+        hung_ = false;
         return false;
     }
     return true;
@@ -364,7 +426,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     // draft of the user's, is the one it opened.
     std::vector<HostWindow> candidates;
     for (const HostWindow w : area->second) {
-        if (!owned(link.mdi, w) && foreign_.count({link.mdi, w}) == 0) {
+        if (!owned(link.mdi, w) && !marked(foreign_, link.mdi, w)) {
             candidates.push_back(w);
         }
     }
@@ -377,7 +439,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
             // none is ever taken, as one of them may be gone by then.
             if (candidates.size() > 1) {
                 for (const HostWindow c : candidates) {
-                    foreign_.insert({link.mdi, c});
+                    mark(foreign_, link.mdi, c);
                 }
             }
             if (!Ended(link.state)) {
@@ -391,12 +453,12 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     // link's and opened the other.
     const auto firstSeen =
         std::count_if(candidates.begin(), candidates.end(),
-                      [this, &link](HostWindow w) { return seen_.count({link.mdi, w}) == 0; });
+                      [this, &link](HostWindow w) { return !marked(seen_, link.mdi, w); });
     for (const HostWindow w : candidates) {
-        seen_.insert({link.mdi, w});
+        mark(seen_, link.mdi, w);
     }
     for (const HostWindow w : drafts) {
-        foreign_.insert({link.mdi, w});
+        mark(foreign_, link.mdi, w);
     }
     if (fresh.empty()) {
         return;
@@ -406,7 +468,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
         // The user opened one as the link's came: which is which cannot be told, so
         // neither is touched and the send sends nothing.
         for (const HostWindow w : fresh) {
-            foreign_.insert({link.mdi, w});
+            mark(foreign_, link.mdi, w);
         }
         if (Ended(link.state)) {
             report(link);
@@ -416,6 +478,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
         return;
     }
     link.window = fresh.front();
+    link.textBox = windows_.findChild(link.window, 0, kRichText, std::nullopt);
     if (Ended(link.state)) {
         // A late window of a send that has ended: closed as it comes.
         closeOwnWindow(link, open);
@@ -477,8 +540,8 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
 }
 
 void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
-    assert(send.window == 0 || foreign_.count({send.mdi, send.window}) == 0);
-    send.closeDue = false;
+    assert(send.window == 0 || !markedNow(foreign_, send.mdi, send.window));
+    const bool wasDue = std::exchange(send.closeDue, false);
     if (!IsOpen(open, send.mdi, send.window)) {
         return;
     }
@@ -487,11 +550,14 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
         // Whether the user typed into it before the client hung cannot be told: closed once
         // the client answers again, if it still holds what the send put there.
         send.closeDue = true;
+        if (!wasDue) {
+            send.closeDueSince = clock_.now();
+        }
         return;
     }
     if (*held != send.put) {
         // The user has typed into it, or edited what the send put: theirs now.
-        foreign_.insert({send.mdi, send.window});
+        mark(foreign_, send.mdi, send.window);
         send.window = 0;
         return;
     }
@@ -513,7 +579,7 @@ void ClientAutomation::typeLink(ImSend& send) {
     // window that comes later can be this link's.
     for (const HostWindow w : imWindows(mdi)) {
         if (!owned(mdi, w)) {
-            foreign_.insert({mdi, w});
+            mark(foreign_, mdi, w);
         }
     }
     send.main = main;
@@ -525,13 +591,13 @@ void ClientAutomation::typeLink(ImSend& send) {
     // A link the client has not answered for may still open a window when it comes back;
     // one whose Enter was never sent opens none.
     send.linkOpen = typed != Typed::NoEnter;
-    send.stalledAtLink = stalled_;
+    send.stalledAtLink = stalledNow();
     enter(send, typed == Typed::Whole ? SendState::LinkTyped : SendState::Hung);
 }
 
 void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
     // Only the window its own link opened, and only while the user has not typed into it.
-    assert(foreign_.count({send.mdi, send.window}) == 0);
+    assert(!markedNow(foreign_, send.mdi, send.window));
     const Answer draft = textLength(send.window);
     if (!draft) {
         // Whether the user typed into it cannot be told: left as it is.
@@ -539,7 +605,7 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         return;
     }
     if (*draft > 0) {
-        foreign_.insert({send.mdi, send.window});
+        mark(foreign_, send.mdi, send.window);
         send.window = 0;
         enter(send, SendState::DraftKept);
         return;
@@ -627,7 +693,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     for (;;) {
         const OpenWindows open = poll();
         step(*send, open);
-        const bool closing = send->closeDue && !elapsed(send->ended, limits_.link);
+        const bool closing = send->closeDue && !elapsed(send->closeDueSince, limits_.link);
         if (Ended(send->state) && ((!current(*send) && !closing) || ending_)) {
             break;
         }
@@ -638,7 +704,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     if (send->linkOpen || send->awaited != 0 || send->closeDue) {
         send->framed = false;
     } else {
-        sends_.erase(send);
+        forget(send);
     }
     return notice;
 }

@@ -5,7 +5,6 @@
 #include <list>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,17 +108,21 @@ class ClientAutomation {
         bool linkOpen = false;  // the client may still open a window for its link
         bool framed = true;     // its call has not returned yet
         Time linkTyped{};
-        Time stalledAtLink{};            // stalled_ when its link was typed
+        Time stalledAtLink{};            // stalledNow() when its link was typed
         Time claimed{};                  // when its window was claimed
         Time clicked{};
-        Time ended{};
         std::optional<Time> heldSince;   // since when a late link keeps it from typing its own
         HostWindow main = 0;  // the client its link was typed into
         HostWindow mdi = 0;
         HostWindow window = 0;
+        // Its window's text box, once it has one: a window that was given the handle anew,
+        // between two looks, has a text box of its own.
+        HostWindow textBox = 0;
         std::string put;         // what its window's text box held after its text was put
         bool closeDue = false;   // its window's close met a client that did not answer
+        Time closeDueSince{};    // ... first, then
         HostWindow awaited = 0;  // the window it clicked, while that click may be answered
+        bool replaced = false;   // ... which went, and another window has its handle now
         std::vector<HostWindow> noticesBefore;  // on the screen at its click: not its answer
         HostWindow notice = 0;                  // the notice its click was answered with
     };
@@ -128,6 +131,9 @@ class ClientAutomation {
     using OpenWindows = std::map<HostWindow, std::vector<HostWindow>>;
     // A window in one MDI area: a handle freed in one client may be given to another's.
     using AreaWindow = std::pair<HostWindow, HostWindow>;
+    // Windows set apart, each with its text box then: a window given the handle anew has a
+    // text box of its own, and is not the one set apart.
+    using Marks = std::map<AreaWindow, HostWindow>;
 
     // Every message sent to the client: the time the client takes over it is noted.
     Answer ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
@@ -135,6 +141,8 @@ class ClientAutomation {
                    const std::string& text);
     std::optional<std::string> readText(HostWindow window);
     void answered(Time start, bool answer);
+    // The time the client has not taken messages, in all, until now.
+    Time stalledNow() const;
 
     // Looking: these send nothing that changes the client.
     HostWindow keywordBox(HostWindow main);
@@ -152,6 +160,9 @@ class ClientAutomation {
     bool answerAwaited() const;
     bool clientGone(const ImSend& send);
     static bool IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w);
+    void mark(Marks& marks, HostWindow mdi, HostWindow w);
+    bool markedNow(const Marks& marks, HostWindow mdi, HostWindow w);
+    bool marked(Marks& marks, HostWindow mdi, HostWindow w);
     SendList::iterator openLink();
     // Whether a link is within the minute its call waits for its window.
     bool linkWaiting() const;
@@ -159,6 +170,10 @@ class ClientAutomation {
 
     // The state machine: one poll of every send, then one step of the caller's own.
     OpenWindows poll();
+    // A window that holds a send's handle but is not that send's window: the send's went.
+    void dropReplaced(const OpenWindows& open);
+    // Drops a send that has nothing left to do; returns the next.
+    SendList::iterator forget(SendList::iterator send);
     void observe(ImSend& send, const OpenWindows& open);
     void claimNewWindows(ImSend& link, const OpenWindows& open);
     void answerNotice(const OpenWindows& open);
@@ -184,9 +199,10 @@ class ClientAutomation {
     SendList sends_;  // in the order they were called
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
-    std::set<AreaWindow> foreign_;
-    std::set<AreaWindow> seen_;                // IM windows a poll has looked at for a link
-    Time stalled_{};                           // spent waiting for the client's answers, in all
+    Marks foreign_;
+    Marks seen_;                               // IM windows a poll has looked at for a link
+    Time stalled_{};    // the client took no messages for so long, in all, before the hang now
+    Time hungSince_{};  // since the start of the first message of the hang going on now
     Time answerEnded_{};                       // when the last click stopped awaiting its answer
     bool hung_ = false;                        // the client did not answer the last message
     std::vector<HostWindow> answeredNotices_;  // still on the screen
