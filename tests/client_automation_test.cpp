@@ -384,9 +384,9 @@ TEST(SendInstantMessage, ASendInsideAnotherNeverWaitsOnItForEver) {
         SendState inner;
         std::vector<std::vector<std::string>> delivered;
     };
-    for (const Case& c : {Case{std::chrono::hours(1), SendState::Held, {}},
-                          Case{std::chrono::seconds(90), SendState::Gone,
-                               {{"Inner", "inner text"}}}}) {
+    for (const Case& c :
+         {Case{std::chrono::hours(1), SendState::Held, {}},
+          Case{std::chrono::seconds(90), SendState::Gone, {{"Inner", "inner text"}}}}) {
         SCOPED_TRACE(c.lateWindow.count());
         AutomationFixture f;
         Observed observed(f.automation);
@@ -571,7 +571,8 @@ TEST(SendInstantMessage, AWindowEditedAfterTheClickIsNotClosed) {
     for (const Case& c : {
              Case{"a word added", [](const std::string& t) { return t + " and more"; }, 1},
              Case{"a key taken back", [](const std::string& t) { return t.substr(1); }, 1},
-             Case{"written over as long", [](const std::string& t) { return std::string(t.size(), 'y'); }, 1},
+             Case{"written over as long",
+                  [](const std::string& t) { return std::string(t.size(), 'y'); }, 1},
              Case{"a key typed and taken back", [](const std::string& t) { return t; }, 0},
          }) {
         SCOPED_TRACE(c.name);
@@ -579,8 +580,9 @@ TEST(SendInstantMessage, AWindowEditedAfterTheClickIsNotClosed) {
         settings.offline = {"Away"};
         AutomationFixture f(settings);
         f.pump.onEvents = [&] {
-            const bool clicked = std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
-                                             [](const Sent& s) { return s.msg == msg::kLButtonUp; });
+            const bool clicked =
+                std::any_of(f.ops.sent.begin(), f.ops.sent.end(),
+                            [](const Sent& s) { return s.msg == msg::kLButtonUp; });
             if (clicked && f.pump.onEvents) {
                 const HostWindow im = f.client.imWindows().at(0);
                 const HostWindow box = f.client.window(im).children.at(0);
@@ -628,7 +630,8 @@ TEST(SendInstantMessage, OneLinkAtATimeAlsoBesideALateOne) {
     f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
         if (d == standin::StandinClient::Delay::OpeningWindow) {
             ++windows;
-            return windows == 1 ? std::chrono::hours(1) : std::chrono::seconds(windows == 2 ? 8 : 1);
+            return windows == 1 ? std::chrono::hours(1)
+                                : std::chrono::seconds(windows == 2 ? 8 : 1);
         }
         return std::chrono::milliseconds(300);
     });
@@ -644,9 +647,10 @@ TEST(SendInstantMessage, OneLinkAtATimeAlsoBesideALateOne) {
     };
     f.automation.SendInstantMessage(u"Pal Two", u"for two");
     const auto at = [&](std::uint64_t send, SendState state) {
-        return std::find_if(reports.begin(), reports.end(), [&](const SendReport& r) {
-                   return r.send == send && r.state == state;
-               }) - reports.begin();
+        return std::find_if(
+                   reports.begin(), reports.end(),
+                   [&](const SendReport& r) { return r.send == send && r.state == state; }) -
+               reports.begin();
     };
     EXPECT_LT(at(2, SendState::Claimed), at(3, SendState::LinkTyped));
     AdvanceTo(f, std::chrono::minutes(3));
@@ -775,8 +779,8 @@ TEST(SendInstantMessage, LooksForItsWindowInItsOwnClientOnly) {
     ASSERT_EQ(users, im) << "the user's window in the second client has the delivered one's handle";
     EXPECT_EQ(observed.last.at(1), SendState::Gone);
     EXPECT_EQ(observed.last.at(2), SendState::Gone);
-    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Buddy", "hello"},
-                                                                   {"Pal", "for pal"}}));
+    EXPECT_EQ(Delivered(f),
+              (std::vector<std::vector<std::string>>{{"Buddy", "hello"}, {"Pal", "for pal"}}));
     EXPECT_TRUE(f.client.exists(users)) << "the user's window is left alone";
 }
 

@@ -201,7 +201,8 @@ bool ClientAutomation::heldByLateLink() {
 }
 
 bool ClientAutomation::linkWaiting() const {
-    return std::any_of(sends_.begin(), sends_.end(), [this](const ImSend& s) { return current(s); });
+    return std::any_of(sends_.begin(), sends_.end(),
+                       [this](const ImSend& s) { return current(s); });
 }
 
 ClientAutomation::SendList::iterator ClientAutomation::openLink() {
@@ -278,7 +279,9 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
         }
     }
     // A window that has closed may give its handle to a later one: it is forgotten.
-    const auto closed = [&open](const auto& w) { return !IsOpen(open, w.first.first, w.first.second); };
+    const auto closed = [&open](const auto& w) {
+        return !IsOpen(open, w.first.first, w.first.second);
+    };
     std::erase_if(foreign_, closed);
     std::erase_if(seen_, closed);
     dropReplaced(open);
@@ -654,10 +657,9 @@ void ClientAutomation::step(ImSend& send, const OpenWindows& open) {
                 // then certainly this one's.
                 if (!answerAwaited()) {
                     click(send, textBox, icon);
-                } else if (std::none_of(sends_.begin(), sends_.end(),
-                                        [](const ImSend& s) {
-                                            return s.state == SendState::Clicked;
-                                        }) &&
+                } else if (std::none_of(
+                               sends_.begin(), sends_.end(),
+                               [](const ImSend& s) { return s.state == SendState::Clicked; }) &&
                            elapsed(std::max(send.claimed, answerEnded_), limits_.delivery)) {
                     // Only the window of a click that is no longer awaited keeps its turn
                     // away (the user typed into it, or the client hung as it was closed):

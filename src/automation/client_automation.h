@@ -108,11 +108,11 @@ class ClientAutomation {
         bool linkOpen = false;  // the client may still open a window for its link
         bool framed = true;     // its call has not returned yet
         Time linkTyped{};
-        Time stalledAtLink{};            // stalledNow() when its link was typed
-        Time claimed{};                  // when its window was claimed
+        Time stalledAtLink{};  // stalledNow() when its link was typed
+        Time claimed{};        // when its window was claimed
         Time clicked{};
-        std::optional<Time> heldSince;   // since when a late link keeps it from typing its own
-        HostWindow main = 0;  // the client its link was typed into
+        std::optional<Time> heldSince;  // since when a late link keeps it from typing its own
+        HostWindow main = 0;            // the client its link was typed into
         HostWindow mdi = 0;
         HostWindow window = 0;
         // Its window's text box, once it has one: a window that was given the handle anew,
@@ -200,11 +200,11 @@ class ClientAutomation {
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
     Marks foreign_;
-    Marks seen_;                               // IM windows a poll has looked at for a link
-    Time stalled_{};    // the client took no messages for so long, in all, before the hang now
-    Time hungSince_{};  // since the start of the first message of the hang going on now
-    Time answerEnded_{};                       // when the last click stopped awaiting its answer
-    bool hung_ = false;                        // the client did not answer the last message
+    Marks seen_;          // IM windows a poll has looked at for a link
+    Time stalled_{};      // the client took no messages for so long, in all, before the hang now
+    Time hungSince_{};    // since the start of the first message of the hang going on now
+    Time answerEnded_{};  // when the last click stopped awaiting its answer
+    bool hung_ = false;   // the client did not answer the last message
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;

@@ -131,8 +131,8 @@ std::optional<std::string> Win32WindowOperations::getText(HostWindow window) {
     if (!copied) {
         return unanswered();
     }
-    text.resize(std::min(static_cast<std::size_t>(std::max<std::intptr_t>(*copied, 0)),
-                         text.size() - 1));
+    text.resize(
+        std::min(static_cast<std::size_t>(std::max<std::intptr_t>(*copied, 0)), text.size() - 1));
     return text;
 }
 
