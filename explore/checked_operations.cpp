@@ -21,7 +21,11 @@ automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m,
     if (m != msg::kGetTextLength) {
         schedule_.touch(w, m, nullptr, false);
     }
-    return client_.sendMessage(w, m, wp, lp);
+    const automation::Answer answer = client_.sendMessage(w, m, wp, lp);
+    if (!answer && m == msg::kGetTextLength) {
+        schedule_.lengthUnanswered(w);
+    }
+    return answer;
 }
 
 automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
@@ -32,7 +36,11 @@ automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, st
 
 std::optional<std::string> CheckedOperations::getText(HostWindow w) {
     // Reading changes nothing, also in a window of the user's.
-    return client_.getText(w);
+    std::optional<std::string> text = client_.getText(w);
+    if (!text) {
+        schedule_.textUnanswered(w);
+    }
+    return text;
 }
 
 void CheckedOperations::postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,

@@ -21,7 +21,7 @@ Plan MakePlan(std::uint64_t seed) {
     plan.seed = seed;
     const int count = std::uniform_int_distribution<int>(1, 8)(random);
     // Sends most often, the rest now and then.
-    static constexpr std::array<std::pair<ActionKind, int>, 14> kWeights = {{
+    static constexpr std::array<std::pair<ActionKind, int>, 15> kWeights = {{
         {ActionKind::SendIm, 30},
         {ActionKind::DoubleSendIm, 6},
         {ActionKind::OpenImFader, 5},
@@ -36,6 +36,7 @@ Plan MakePlan(std::uint64_t seed) {
         {ActionKind::SecondClient, 6},
         {ActionKind::ClientCloses, 3},
         {ActionKind::ClientReopens, 3},
+        {ActionKind::HoldUp, 4},
     }};
     int total = 0;
     for (const auto& [kind, weight] : kWeights) {
@@ -67,6 +68,10 @@ Plan MakePlan(std::uint64_t seed) {
                                 ActionKind::EndProgram, 0});
     }
     return plan;
+}
+
+int HoldUpSeconds(const Action& a) {
+    return 8 + a.arg % 13;
 }
 
 std::string Seconds(std::chrono::nanoseconds t) {
@@ -131,6 +136,13 @@ std::string What(const Action& a) {
             break;
         case ActionKind::EndProgram:
             what = "close the program (the IM fader first, if open)";
+            break;
+        case ActionKind::HoldUp:
+            what = "the user drags the fader for " + std::to_string(HoldUpSeconds(a)) + " s" +
+                   (a.arg % 2 == 1 ? ", then opens an IM of their own" : "");
+            break;
+        case ActionKind::UserEditsWindow:
+            what = "the user edits window " + std::to_string(a.window) + " after its click";
             break;
     }
     return what;

@@ -29,13 +29,17 @@ enum class ActionKind {
     ClientCloses,      ///< the client in front loses its main window, MDI area or keyword box
     ClientReopens,     ///< the client is started again, or its keyword box comes back
     EndProgram,        ///< "×" on the IM fader if it is open, then "×" on the chat fader
+    HoldUp,            ///< the user drags the fader a while: the program handles nothing else
+                       ///< meanwhile, the client goes on; then perhaps opens an IM of their own
+    UserEditsWindow,   ///< a reaction to a click: the user edits that send's window
 };
 
 /// One action of the plan, at a moment after the program started.
 struct Action {
     std::chrono::milliseconds at;
     ActionKind kind;
-    int arg;  ///< which screen name, or which window
+    int arg;                   ///< which screen name, or which window
+    std::uint32_t window = 0;  ///< the window a reaction is to, else 0
 };
 
 /// The user's actions of one schedule. The client's delays, the order of its due events,
@@ -48,6 +52,9 @@ struct Plan {
 
 /// Draws the user's actions of schedule `seed`.
 Plan MakePlan(std::uint64_t seed);
+
+/// How long a HoldUp holds the program up: longer than a freed handle rests, now and then.
+int HoldUpSeconds(const Action& action);
 
 /// A moment as the traces write it: "  12.345 s".
 std::string Seconds(std::chrono::nanoseconds t);

@@ -18,12 +18,16 @@ Clock Schedule::drawDelay(StandinClient::Delay d) {
     };
     const int band = std::uniform_int_distribution<int>(0, 99)(random_);
     if (d == StandinClient::Delay::OpeningWindow) {
-        const Clock delay = band < 25   ? draw(0ms, 100ms)
-                            : band < 60 ? draw(100ms, 3s)
-                            : band < 80 ? draw(3s, ClientAutomation::kWindowTimeout)
-                            : band < 90 ? draw(ClientAutomation::kWindowTimeout,
-                                               ClientAutomation::kLinkTimeout)
-                                        : draw(ClientAutomation::kLinkTimeout, kLatestWindow);
+        // A client that held the link's keys is slow to open its window too: often about as
+        // late as the program waits for it.
+        const bool slowed = typerHung_;
+        const Clock delay =
+            slowed      ? draw(ClientAutomation::kLinkTimeout - 15s, ClientAutomation::kLinkTimeout)
+            : band < 25 ? draw(0ms, 100ms)
+            : band < 60 ? draw(100ms, 3s)
+            : band < 80 ? draw(3s, ClientAutomation::kWindowTimeout)
+            : band < 90 ? draw(ClientAutomation::kWindowTimeout, ClientAutomation::kLinkTimeout)
+                        : draw(ClientAutomation::kLinkTimeout, kLatestWindow);
         windowsDue_.insert(clock_.now() + delay);
         // Drawn as the client takes the link: it has its number already.
         windowDelayOfLink_[client_.linksOpened()] = delay;
@@ -37,10 +41,14 @@ Clock Schedule::drawDelay(StandinClient::Delay d) {
     return lastDeliveryDelay_;
 }
 
-Clock Schedule::drawHang() {
+Clock Schedule::drawHang(HostWindow w, std::uint32_t m) {
     // Now and then the client hangs on a message: mostly for less than the program waits,
-    // often for longer.
-    if (!hangs_ || std::uniform_int_distribution<int>(0, 29)(random_) != 0) {
+    // often for longer; more often as a link is typed or a window's text read.
+    const bool keyword =
+        client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword;
+    const int chance = keyword ? 3 : m == msg::kGetText ? 5 : 30;
+    const bool busy = m == msg::kGetText && busyAfterEdit_.erase(imWindowOf(w)) != 0;
+    if (!busy && (!hangs_ || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
         return Clock(0);
     }
     const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
@@ -87,6 +95,7 @@ void Schedule::forget() {
     std::erase_if(userWindows_, gone);
     std::erase_if(typedWindows_, gone);
     std::erase_if(typedOnce_, gone);
+    std::erase_if(untold_, gone);
     std::erase_if(endedWindows_, gone);
     std::erase_if(answeredNotices_, gone);
     std::erase_if(sendOfWindow_, [&gone](const auto& entry) { return gone(entry.first); });
@@ -141,10 +150,19 @@ void Schedule::clientChanged() {
                 userOpening_ = true;
                 // Addressed as the link's is: were the link's closed before the program saw
                 // either, the user's would be all there is, and taken for it.
+                // In the client the link's came in, whichever is in front.
+                const HostWindow front = client_.mainWindow();
+                HostWindow main = w;
+                while (client_.window(main).parent != 0) {
+                    main = client_.window(main).parent;
+                }
+                client_.bringToFront(main);
                 const HostWindow own = client_.openImWindow(client_.window(w).screenName);
+                client_.bringToFront(front);
                 userOpening_ = false;
                 userWindows_.insert(own);
                 knownWindows_.insert(own);
+                bornAt_[own] = clock_.now();
                 bornAtWalk_[own] = walks_;
                 sends_[owner->second].ambiguous = true;
                 note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
@@ -168,17 +186,48 @@ void Schedule::observe(const automation::SendReport& r) {
                         (r.state == SendState::LinkTyped || r.state == SendState::Hung);
     if (typing) {
         s.linkTypedAt = clock_.now();
+        s.client = client_.mainWindow();
         lastTyper_ = index;
         typerHung_ = r.state == SendState::Hung;
         syncLinks();
     }
     if (r.state == SendState::Claimed) {
         s.ownWindow = r.window;
+        if (typist_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
+            // A key pressed in the window as it comes, before the program fills it.
+            react(
+                {std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                     std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random_)),
+                 ActionKind::UserEditsWindow, 25, r.window});
+        }
     }
     if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
         s.clicked = true;
         s.clickedAt = clock_.now();
         s.deliveryDelay = lastDeliveryDelay_;
+        // Another send in flight in another client.
+        const auto other = std::find_if(sends_.begin(), sends_.end(), [&](const SendRecord& o) {
+            return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
+                   client_.exists(o.client);
+        });
+        if (other != sends_.end()) {
+            // The user drags the fader as the click waits, then opens an IM of their own in
+            // the other client.
+            react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                       std::chrono::milliseconds(
+                           std::uniform_int_distribution<int>(0, 2000)(random_)),
+                   ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(2, 5)(random_) + 1,
+                   other->client});
+        }
+        if (typist_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+            // A person at the keyboard edits the window after its click, before or after
+            // the program has waited as long as it waits for the answer.
+            const auto after = std::chrono::milliseconds(std::uniform_int_distribution<long long>(
+                0, (ClientAutomation::kDeliveryTimeout + 5s).count())(random_));
+            react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) + after,
+                   ActionKind::UserEditsWindow, std::uniform_int_distribution<int>(0, 99)(random_),
+                   r.window});
+        }
     }
     // Also a send that has ended takes the late answer to its click.
     const bool noticed = r.notice != 0 && r.notice != s.notice;
@@ -204,7 +253,8 @@ void Schedule::observe(const automation::SendReport& r) {
     if (noticed) {
         checkNotice(index, r.notice);
     }
-    if (automation::Ended(r.state) && r.window != 0) {
+    if (automation::Ended(r.state) && r.window != 0 && client_.exists(r.window)) {
+        // A window that has gone already may give its handle to a later one.
         endedWindows_.insert(r.window);
     }
 }
@@ -216,7 +266,8 @@ bool Schedule::lateLinkAhead(std::size_t send) const {
         if (i == send || !r.linkOpen) {
             continue;
         }
-        // Its window is still due, or it came and went where no one could tell whose it was.
+        // Its window is still due, or it came and went, or the user typed into it, before
+        // the program could tell whose it was.
         const bool due = std::any_of(linkOwner_.begin(), linkOwner_.end(), [&](const auto& link) {
             const auto taken = linkTakenAt_.find(link.first);
             const auto delay = windowDelayOfLink_.find(link.first);
@@ -224,7 +275,7 @@ bool Schedule::lateLinkAhead(std::size_t send) const {
                    delay != windowDelayOfLink_.end() &&
                    taken->second + delay->second + kMargin >= clock_.now();
         });
-        if (due || r.clientSlowed || r.userClosedBeforeClick || r.ambiguous || r.clientTrouble) {
+        if (due || r.userClosedBeforeClick || r.typedBefore || r.ambiguous || r.clientTrouble) {
             return true;
         }
     }
@@ -303,8 +354,10 @@ void Schedule::onEvents() {
         }
         return;
     }
-    if (next_ < plan_.actions.size() && plan_.actions[next_].at <= now()) {
-        perform(plan_.actions[next_++]);
+    if (next_ < actions_.size() && actions_[next_].at <= now()) {
+        // A copy: a reaction may be added while it runs.
+        const Action a = actions_[next_++];
+        perform(a);
     }
 }
 
@@ -314,7 +367,19 @@ void Schedule::perform(const Action& a) {
     }
     note(What(a));
     const bool send = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm;
-    timed(What(a), send ? SendBound() : kAnnouncingBound, [&] { doAction(a); });
+    const Clock bound = send ? SendBound()
+                        : a.kind == ActionKind::HoldUp
+                            ? Clock(std::chrono::seconds(HoldUpSeconds(a))) + kAnnouncingBound
+                            : kAnnouncingBound;
+    timed(What(a), bound, [&] { doAction(a); });
+}
+
+void Schedule::react(Action a) {
+    // After the actions due no later, so that the plan's order stays.
+    const auto at =
+        std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(), a,
+                         [](const Action& x, const Action& y) { return x.at < y.at; });
+    actions_.insert(at, a);
 }
 
 void Schedule::timed(const std::string& what, Clock bound, const std::function<void()>& action) {
@@ -335,8 +400,13 @@ void Schedule::timed(const std::string& what, Clock bound, const std::function<v
 Result Schedule::run() {
     try {
         lifecycle_.start();
-        while (next_ < plan_.actions.size() && !ended_) {
-            Clock target = start_ + plan_.actions[next_].at;
+        if (twoClients_) {
+            const HostWindow first = client_.mainWindow();
+            client_.openClient();
+            client_.bringToFront(first);
+        }
+        while (next_ < actions_.size() && !ended_) {
+            Clock target = start_ + actions_[next_].at;
             if (const auto due = client_.nextDue()) {
                 target = std::min(target, *due);
             }

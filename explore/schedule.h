@@ -30,7 +30,7 @@ using standin::StandinClient;
 class Schedule {
   public:
     explicit Schedule(const Plan& plan)
-        : plan_(plan),
+        : actions_(plan.actions),
           random_(plan.seed * 0x9E3779B97F4A7C15ull + 1),
           client_(Settings(), clock_),
           ops_(client_, *this),
@@ -49,9 +49,9 @@ class Schedule {
         });
         automation_.setObserver([this](const automation::SendReport& r) { observe(r); });
         client_.setChangeListener([this] { clientChanged(); });
-        hangs_ = std::uniform_int_distribution<int>(0, 3)(random_) == 0;
+        hangs_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
         reuse_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
-        client_.setHangs([this](HostWindow, std::uint32_t) { return drawHang(); });
+        client_.setHangs([this](HostWindow w, std::uint32_t m) { return drawHang(w, m); });
         client_.setBlocking([this](Clock wait) {
             clock_.advance(wait);
             if (!running_.empty()) {
@@ -59,6 +59,13 @@ class Schedule {
             }
         });
         client_.setHandleReuse([this] { return reuse_; });
+        const bool newestFirst = std::uniform_int_distribution<int>(0, 1)(random_) == 0;
+        client_.setNewestHandleFirst(newestFirst);
+        typist_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        twoClients_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        reuse_ = reuse_ || (twoClients_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0);
+        // A notice's handle goes to the next notice when handles are given newest first.
+        awayOften_ = reuse_ && newestFirst;
         closesWithNotice_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
         client_.setClosesWithNotice([this] {
             return closesWithNotice_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0;
@@ -68,6 +75,22 @@ class Schedule {
     Result run();
     void onEvents();
     void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted);
+    // The client did not answer what a window's text box holds: the program cannot tell
+    // whether the user typed into that window, and has not seen it yet (with a link's window
+    // that comes meanwhile, the two are first seen together).
+    void lengthUnanswered(HostWindow w) {
+        untold_.insert(imWindowOf(w));
+        for (SendRecord& s : sends_) {
+            s.ambiguous = s.ambiguous || s.linkOpen;
+        }
+    }
+    // The same for its whole text: after the program was closed nothing is left to ask
+    // again, so the window may stay.
+    void textUnanswered(HostWindow w) {
+        if (endedAt_ != Clock{}) {
+            untold_.insert(imWindowOf(w));
+        }
+    }
     // The program walked the Instant Message windows: it has seen those open now.
     void walked() { ++walks_; }
 
@@ -93,8 +116,11 @@ class Schedule {
         bool noticeTrouble = false;    // it took a notice that was not its answer, but could not
                                        // be told from it (see CheckNotice)
         bool ambiguous = false;        // an empty window of the user's came with its link's
+        Clock heldFrom{};              // the program handled no events from then
+        Clock heldUntil{};             // ... until then, the last time it did so as this ran
+        HostWindow client = 0;         // the main window of the client its link went to
         bool turnHeld = false;         // a window typed into after its click kept its turn away
-        bool lateLinkAhead = false;    // held while an earlier link's window could still come
+        bool lateLinkAhead = false;    // held while another link's window could still come
         HostWindow notice = 0;         // the notice it reported as its answer
         bool typedBefore = false;      // the user typed into its link's window before its click
         bool answerDismissed = false;  // the user dismissed its notice
@@ -125,7 +151,7 @@ class Schedule {
     void checkNotice(std::size_t send, HostWindow notice);
     // Whether another send's link could still open its window, as far as anyone can tell.
     bool lateLinkAhead(std::size_t send) const;
-    Clock drawHang();
+    Clock drawHang(HostWindow w, std::uint32_t m);
     bool offline(const SendRecord& s) const { return s.name == kScreenNames.back(); }
     // Whether the schedule explains why this send's text never arrived; what it reported.
     std::optional<std::string> unexplained(const SendRecord& s) const;
@@ -136,6 +162,8 @@ class Schedule {
     // end for it.
     void clientInFront();
     void perform(const Action& a);
+    // Adds an action the schedule draws as it runs: a person reacting to what they see.
+    void react(Action a);
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
     void timed(const std::string& what, Clock bound, const std::function<void()>& action);
     void doAction(const Action& a);
@@ -146,6 +174,8 @@ class Schedule {
     void sendChat();
     void userOpensIm(const Action& a);
     void userTypesIntoIm(const Action& a);
+    void userEdits(HostWindow w, int kind);
+    void holdUp(const Action& a);
     void userClosesIm(const Action& a);
     void dismissNotice();
     void secondClient();
@@ -169,7 +199,7 @@ class Schedule {
     void checkNotices();
     void checkWindowsLeft();
 
-    const Plan& plan_;
+    std::vector<Action> actions_;  // the plan's, and the reactions drawn since
     std::mt19937_64 random_;
     testing::FakeClock clock_;
     Clock start_{};
@@ -211,6 +241,8 @@ class Schedule {
     std::map<HostWindow, Clock> noticeShownAt_;
     std::set<HostWindow> typedWindows_;     // the user typed into them: theirs from then on
     std::set<HostWindow> typedOnce_;        // ... also when a key was taken back since
+    std::set<HostWindow> untold_;           // windows whose drafts the client did not tell
+    std::set<HostWindow> busyAfterEdit_;    // the client hangs on the next read of these
     std::set<HostWindow> answeredNotices_;  // the notices sends reported as their answers
     std::set<HostWindow> pressedNotices_;   // pressed by the program, not reported yet
     std::map<HostWindow, std::size_t> sendOfWindow_;
@@ -223,12 +255,15 @@ class Schedule {
     std::uint64_t walks_ = 0;
     std::optional<std::uint64_t> userOpenedAtWalk_;
     std::map<HostWindow, std::uint64_t> bornAtWalk_;
-    bool emptyArmed_ = false;  // the user opens an empty window as the next link's comes
-    bool hangs_ = false;       // this schedule's client hangs now and then
-    bool reuse_ = false;       // ... and gives freed handles out again
+    bool emptyArmed_ = false;        // the user opens an empty window as the next link's comes
+    bool hangs_ = false;             // this schedule's client hangs now and then
+    bool reuse_ = false;             // ... and gives freed handles out again
     bool closesWithNotice_ = false;  // ... and closes a window as it shows its notice
-    bool clientDown_ = false;  // no client, MDI area or keyword box in front
-    Clock endedAt_{};          // when the user closed the program
+    bool typist_ = false;            // the user edits windows after their clicks
+    bool twoClients_ = false;        // two clients from the start, each send into either
+    bool awayOften_ = false;         // a third of the sends go to the name that is offline
+    bool clientDown_ = false;        // no client, MDI area or keyword box in front
+    Clock endedAt_{};                // when the user closed the program
 };
 
 }  // namespace quarnel::explore

@@ -27,10 +27,10 @@ void Schedule::clickSend(core::FaderForm& form, const std::string& name, const s
 
 void Schedule::doAction(const Action& a) {
     // A client that hangs takes nothing from the user either.
-    const bool userInput = a.kind == ActionKind::UserOpensIm ||
-                           a.kind == ActionKind::UserTypesIntoIm ||
-                           a.kind == ActionKind::UserClosesIm ||
-                           a.kind == ActionKind::StrayNotice || a.kind == ActionKind::DismissNotice;
+    const bool userInput =
+        a.kind == ActionKind::UserOpensIm || a.kind == ActionKind::UserTypesIntoIm ||
+        a.kind == ActionKind::UserEditsWindow || a.kind == ActionKind::UserClosesIm ||
+        a.kind == ActionKind::StrayNotice || a.kind == ActionKind::DismissNotice;
     if (userInput && client_.hanging()) {
         return;
     }
@@ -78,6 +78,12 @@ void Schedule::doAction(const Action& a) {
         case ActionKind::EndProgram:
             endProgram();
             return;
+        case ActionKind::HoldUp:
+            holdUp(a);
+            return;
+        case ActionKind::UserEditsWindow:
+            userEdits(a.window, a.arg / 25);
+            return;
     }
 }
 
@@ -88,9 +94,40 @@ void Schedule::openImFader() {
     }
 }
 
+void Schedule::holdUp(const Action& a) {
+    // The program handles none of its events meanwhile; the client goes on with its own.
+    const Clock until = clock_.now() + std::chrono::seconds(HoldUpSeconds(a));
+    for (SendRecord& s : sends_) {
+        if (!s.ended || s.linkOpen) {
+            s.heldFrom = clock_.now();
+            s.heldUntil = until;
+        }
+    }
+    while (clock_.now() < until) {
+        const auto due = client_.nextDue();
+        const Clock next = due ? std::clamp(*due, clock_.now(), until) : until;
+        clock_.advance(next - clock_.now());
+        client_.processPending();
+    }
+    if (a.arg % 2 == 1 && !client_.hanging()) {
+        // An Instant Message of the user's own, with a draft, in the client named or the one
+        // in front: it may get a handle that a window of the program's had, which the
+        // program has not seen go.
+        const HostWindow front = client_.mainWindow();
+        if (a.window != 0 && client_.exists(a.window)) {
+            client_.bringToFront(a.window);
+        }
+        userOpensIm({a.at, ActionKind::UserOpensIm, 1});
+        client_.bringToFront(front);
+    }
+}
+
 void Schedule::sendIm(const Action& a) {
     // Numbered before anything nests: each send's text is its own.
     const int number = ++messages_;
+    if (twoClients_ && a.arg % 2 == 1) {
+        secondClient();  // the other client to the front
+    }
     if (!lifecycle_.imFader()) {
         openImFader();
     }
@@ -98,7 +135,10 @@ void Schedule::sendIm(const Action& a) {
     if (!Shown(form) || ended_) {
         return;
     }
-    const std::string name = kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+    const std::string name =
+        awayOften_ && a.arg % 3 == 0
+            ? kScreenNames.back()
+            : kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
     form->setScreenName(Wide(name));
     form->setMessage(Wide("message " + std::to_string(number)));
     form->click(ControlRole::FadePlain);
@@ -163,10 +203,15 @@ void Schedule::userOpensIm(const Action& a) {
 
 void Schedule::userTypesIntoIm(const Action& a) {
     const std::vector<HostWindow> open = client_.imWindows();
-    if (open.empty()) {
+    if (!open.empty()) {
+        userEdits(open[static_cast<std::size_t>(a.arg) % open.size()], a.arg / 25);
+    }
+}
+
+void Schedule::userEdits(HostWindow w, int kind) {
+    if (!client_.exists(w) || client_.window(w).role != StandinClient::Role::ImWindow) {
         return;
     }
-    const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
     const auto& children = client_.window(w).children;
     const auto box = std::find_if(children.begin(), children.end(), [this](HostWindow c) {
         return client_.window(c).role == StandinClient::Role::ImText;
@@ -177,7 +222,7 @@ void Schedule::userTypesIntoIm(const Action& a) {
     // A phrase, one key, a key taken back, or the whole text written over as long as it was.
     const std::string before = client_.window(*box).text;
     std::string after = before;
-    switch (a.arg / 25) {
+    switch (kind) {
         case 0:
             after += " typed by hand";
             break;
@@ -205,6 +250,10 @@ void Schedule::userTypesIntoIm(const Action& a) {
         if (s.clicked) {
             // Its answer may still come while the window is open: no other send clicks.
             markInFlight(&SendRecord::turnHeld);
+            if (typist_ && kind % 2 == 0) {
+                // The client is busy with the typing when the program next reads the window.
+                busyAfterEdit_.insert(w);
+            }
         }
         typedOnce_.insert(w);
         if (after == (s.clicked ? s.text : std::string())) {

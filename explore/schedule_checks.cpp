@@ -55,9 +55,10 @@ std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
     };
     switch (s.state) {
         case SendState::Gone:
-            // A window the user closes goes away as a delivered one; one that goes with its
-            // client does not.
-            return unless(s.userClosedAfterClick,
+            // A window the user closes goes away as a delivered one, and so does one the
+            // client closes with its notice when the user dismisses the notice first; one
+            // that goes with its client does not.
+            return unless(s.userClosedAfterClick || s.answerDismissed,
                           "reported its window gone, but its text never arrived");
         case SendState::Noticed:
             return unless(offline(s) || s.noticeTrouble,
@@ -66,7 +67,8 @@ std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
         case SendState::GaveUp:
             return unless(slowWindow || slowAnswer || s.userClosedBeforeClick || s.typedBefore ||
                               s.answerDismissed || s.clientSlowed || s.clientTrouble ||
-                              s.turnHeld,
+                              s.turnHeld ||
+                              (s.heldFrom <= s.endedAt && s.endedAt <= s.heldUntil + kMargin),
                           "gave up, though the client answered within the limits");
         case SendState::Cancelled:
             return unless(s.stopped, "was cancelled, though its fader stayed open");
@@ -199,13 +201,18 @@ void Schedule::checkWindowsLeft() {
         }
         const SendRecord& s = sends_[owner->second];
         const Clock born = bornAt_.at(w);
-        const Clock taken = linkTakenAt_.at(client_.window(w).link);
+        // When the client took the link (an empty window of the user's taken for the link's
+        // has no link of its own).
+        const auto link = linkTakenAt_.find(client_.window(w).link);
+        const Clock taken = link != linkTakenAt_.end() ? link->second : s.linkTypedAt;
         if (born + kMargin >= std::max(s.linkTypedAt, taken) + ClientAutomation::kLinkTimeout ||
             (ended_ && born + kMargin >= endedAt_ + ClientAutomation::kExitTimeout) ||
-            s.clientSlowed || s.ambiguous) {
+            untold_.count(w) != 0 || s.ambiguous) {
             continue;
         }
-        fail("a window that a link opened was left open (window " + Hex(w) + ")");
+        fail("a window that a link opened was left open (window " + Hex(w) + ", born" +
+             Seconds(born - start_) + ", its link typed" + Seconds(s.linkTypedAt - start_) +
+             ", taken" + Seconds(taken - start_) + ")");
     }
 }
 

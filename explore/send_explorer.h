@@ -14,8 +14,8 @@ namespace quarnel::explore {
 struct Outcomes {
     static constexpr int kKinds = 10;
     static constexpr std::array<const char*, kKinds> kNames = {
-        "delivered",  "notice",      "given up",    "cancelled", "lost", "closed by the user",
-        "draft kept", "client hung", "client gone", "held"};
+        "delivered",          "notice",     "given up",    "cancelled",   "lost",
+        "closed by the user", "draft kept", "client hung", "client gone", "held"};
     std::array<std::uint64_t, kKinds> counts{};
 
     void add(const Outcomes& other);

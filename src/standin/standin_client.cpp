@@ -136,10 +136,14 @@ HostWindow StandinClient::openKeywordBox() {
 HostWindow StandinClient::create(HostWindow parent, std::string className, std::string caption,
                                  Role role, bool onTop) {
     HostWindow handle = nextHandle_;
-    if (!freed_.empty() && freed_.front().second + kHandleRest <= clock_.now() && reuse_ &&
-        reuse_()) {
-        handle = freed_.front().first;
-        freed_.pop_front();
+    // The handles that have rested long enough are the oldest ones.
+    const auto rested = std::find_if(freed_.begin(), freed_.end(), [this](const auto& f) {
+        return f.second + kHandleRest > clock_.now();
+    });
+    if (rested != freed_.begin() && reuse_ && reuse_()) {
+        const auto given = newestFirst_ ? std::prev(rested) : freed_.begin();
+        handle = given->first;
+        freed_.erase(given);
     } else {
         nextHandle_ += 2;
     }

@@ -104,9 +104,13 @@ class StandinClient final : public automation::WindowOperations {
     /// Asked at each new window whether it gets a handle freed a while ago, as the window
     /// system may give one out again.
     void setHandleReuse(std::function<bool()> reuse) { reuse_ = std::move(reuse); }
+    /// Gives out the handle freed last (of those that have rested) instead of the oldest.
+    void setNewestHandleFirst(bool newest) { newestFirst_ = newest; }
     /// Asked at each notice the client shows for a click whether it closes the Instant
     /// Message window as it shows it, as a client may; unset, it never does.
-    void setClosesWithNotice(std::function<bool()> closes) { closesWithNotice_ = std::move(closes); }
+    void setClosesWithNotice(std::function<bool()> closes) {
+        closesWithNotice_ = std::move(closes);
+    }
     /// Picks which of the events that are due together runs next: given how many are due,
     /// gives the index of one, in the order they fell due. Unset, the earliest runs first.
     /// Posted messages keep their order among themselves, as a message queue does: picking
@@ -239,6 +243,7 @@ class StandinClient final : public automation::WindowOperations {
     std::function<void(std::chrono::nanoseconds)> blocking_;
     std::function<bool()> reuse_;
     std::function<bool()> closesWithNotice_;
+    bool newestFirst_ = false;
     std::vector<HostWindow> closing_;       // main windows whose children have gone already
     std::chrono::nanoseconds busyUntil_{};  // hanging until then: no message is handled
     std::uint64_t linksOpened_ = 0;
