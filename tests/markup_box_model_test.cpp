@@ -129,7 +129,7 @@ TEST(MarkupBoxModel, ShiftedKeysMoveTheCursorAndTheViewFollows) {
     EXPECT_EQ(b.model.cursor(), 6u);
     EXPECT_EQ(b.model.selectedText(), u"ab\U0001F600cd");
     b.model.extend(BoxMove::LineDown);
-    EXPECT_EQ(b.model.cursor(), 14u) << "the same column on the next line";
+    EXPECT_EQ(b.model.cursor(), 13u) << "as far across on the next line";
     EXPECT_EQ(b.model.top(), 1) << "the cursor's line is shown";
     b.model.extend(BoxMove::TextEnd);
     EXPECT_EQ(b.model.top(), b.model.lastTop());
@@ -142,52 +142,138 @@ TEST(MarkupBoxModel, ShiftedKeysMoveTheCursorAndTheViewFollows) {
     EXPECT_EQ(b.model.top(), 0);
 }
 
-TEST(MarkupBoxModel, KeysScrollSelectOrAskForACopy) {
-    // Four lines of ten, two in view, the second line at the top, nothing selected.
+TEST(MarkupBoxModel, KeysMoveTheCaretAsInAReadOnlyTextBox) {
+    // Four lines of ten, two in view; the caret at 15 (line 1), the view at the top.
     const std::u16string text = u"abcdefghijabcdefghijabcdefghijabcdefghij";
     const struct {
         KeyPress press;
         BoxKeyResult result;
+        std::size_t anchor, caret;
         int top;
-        std::size_t start, end;  // the selection
     } cases[] = {
-        {{Key::Down}, BoxKeyResult::Scrolled, 2, 0, 0},
-        {{Key::Up}, BoxKeyResult::Scrolled, 0, 0, 0},
-        {{Key::PageDown}, BoxKeyResult::Scrolled, 2, 0, 0},
-        {{Key::PageUp}, BoxKeyResult::Scrolled, 0, 0, 0},
-        {{Key::Home}, BoxKeyResult::Scrolled, 0, 0, 0},
-        {{Key::End}, BoxKeyResult::Scrolled, 2, 0, 0},
-        {{Key::Home, false, true}, BoxKeyResult::Scrolled, 0, 0, 0},
-        {{Key::End, false, true}, BoxKeyResult::Scrolled, 2, 0, 0},
-        {{Key::Left}, BoxKeyResult::Scrolled, 1, 0, 0},
-        {{Key::Right, true}, BoxKeyResult::Selected, 0, 0, 1},
-        {{Key::Down, true}, BoxKeyResult::Selected, 1, 0, 10},
-        {{Key::End, true}, BoxKeyResult::Selected, 0, 0, 10},
-        {{Key::End, true, true}, BoxKeyResult::Selected, 2, 0, 40},
-        {{Key::PageDown, true}, BoxKeyResult::Selected, 1, 0, 20},
-        {{Key::A, false, true}, BoxKeyResult::Selected, 1, 0, 40},
-        {{Key::C, false, true}, BoxKeyResult::Copy, 1, 0, 0},
-        {{Key::Insert, false, true}, BoxKeyResult::Copy, 1, 0, 0},
-        {{Key::A}, BoxKeyResult::Ignored, 1, 0, 0},
-        {{Key::C}, BoxKeyResult::Ignored, 1, 0, 0},
-        {{Key::Insert}, BoxKeyResult::Ignored, 1, 0, 0},
-        {{Key::Other, true, true}, BoxKeyResult::Ignored, 1, 0, 0},
+        {{Key::Left}, BoxKeyResult::Moved, 14, 14, 0},
+        {{Key::Right}, BoxKeyResult::Moved, 16, 16, 0},
+        {{Key::Up}, BoxKeyResult::Moved, 5, 5, 0},
+        {{Key::Down}, BoxKeyResult::Moved, 25, 25, 1},
+        {{Key::PageDown}, BoxKeyResult::Moved, 35, 35, 2},
+        {{Key::PageUp}, BoxKeyResult::Moved, 5, 5, 0},
+        {{Key::Home}, BoxKeyResult::Moved, 10, 10, 0},
+        {{Key::End}, BoxKeyResult::Moved, 20, 20, 0},
+        {{Key::Home, false, true}, BoxKeyResult::Moved, 0, 0, 0},
+        {{Key::End, false, true}, BoxKeyResult::Moved, 40, 40, 2},
+        {{Key::Left, true}, BoxKeyResult::Moved, 15, 14, 0},
+        {{Key::Right, true}, BoxKeyResult::Moved, 15, 16, 0},
+        {{Key::Down, true}, BoxKeyResult::Moved, 15, 25, 1},
+        {{Key::PageDown, true}, BoxKeyResult::Moved, 15, 35, 2},
+        {{Key::Home, true}, BoxKeyResult::Moved, 15, 10, 0},
+        {{Key::End, true}, BoxKeyResult::Moved, 15, 20, 0},
+        {{Key::Home, true, true}, BoxKeyResult::Moved, 15, 0, 0},
+        {{Key::End, true, true}, BoxKeyResult::Moved, 15, 40, 2},
+        {{Key::A, false, true}, BoxKeyResult::Moved, 0, 40, 0},
+        {{Key::C, false, true}, BoxKeyResult::Copy, 15, 15, 0},
+        {{Key::Insert, false, true}, BoxKeyResult::Copy, 15, 15, 0},
+        {{Key::A}, BoxKeyResult::Ignored, 15, 15, 0},
+        {{Key::C}, BoxKeyResult::Ignored, 15, 15, 0},
+        {{Key::Insert}, BoxKeyResult::Ignored, 15, 15, 0},
+        {{Key::Other, true, true}, BoxKeyResult::Ignored, 15, 15, 0},
     };
     for (const auto& c : cases) {
         Box b(text);
-        b.model.scrollTo(1);
-        const int key = static_cast<int>(c.press.key);
-        EXPECT_EQ(b.model.key(c.press), c.result) << key << " " << c.press.shift << c.press.control;
-        EXPECT_EQ(b.model.top(), c.top) << key << " " << c.press.shift << c.press.control;
-        EXPECT_EQ(b.model.selectionStart(), c.start) << key;
-        EXPECT_EQ(b.model.selectionEnd(), c.end) << key << " " << c.press.shift << c.press.control;
+        b.model.press(50, 15, false);
+        b.model.release();
+        ASSERT_EQ(b.model.cursor(), 15u);
+        const std::string what = std::to_string(static_cast<int>(c.press.key)) +
+                                 (c.press.shift ? " shift" : "") + (c.press.control ? " ctrl" : "");
+        EXPECT_EQ(b.model.key(c.press), c.result) << what;
+        EXPECT_EQ(b.model.anchor(), c.anchor) << what;
+        EXPECT_EQ(b.model.cursor(), c.caret) << what;
+        EXPECT_EQ(b.model.top(), c.top) << what;
     }
-    // After a selection, Shift+Home goes back to the start of the cursor's line.
-    Box b(text);
-    b.model.key({Key::End, true, true});
-    b.model.key({Key::Home, true});
-    EXPECT_EQ(b.model.selectionStart(), 0u);
-    EXPECT_EQ(b.model.selectionEnd(), 30u);
+}
+
+// A selection made, then a key: what is selected after it.
+TEST(MarkupBoxModel, APlainKeyDropsTheSelectionAndShiftStartsOneFromTheCaret) {
+    // Ten characters to a line: "one two " [0, 8), "three four " [8, 19), "five" [19, 23).
+    const std::u16string text = u"one two three four five";
+    const struct {
+        const char* what;
+        double pressX, pressY;
+        std::vector<KeyPress> keys;
+        std::u16string_view selected;
+        std::size_t caret;
+    } cases[] = {
+        {"a click in line 1, End, Shift+Home",
+         25,
+         5,
+         {{Key::End}, {Key::Home, true}},
+         u"one two ",
+         0},
+        {"Home, Shift+End", 25, 5, {{Key::Home}, {Key::End, true}}, u"one two ", 8},
+        {"Ctrl+Home, Shift+End",
+         25,
+         15,
+         {{Key::Home, false, true}, {Key::End, true}},
+         u"one two ",
+         8},
+        {"Ctrl+End, Shift+Home", 0, 0, {{Key::End, false, true}, {Key::Home, true}}, u"five", 19},
+        {"Shift+Right twice, Left: to the selection's start",
+         10,
+         5,
+         {{Key::Right, true}, {Key::Right, true}, {Key::Left}},
+         u"",
+         1},
+        {"Shift+Left twice, Right: to its end",
+         35,
+         5,
+         {{Key::Left, true}, {Key::Left, true}, {Key::Right}},
+         u"",
+         4},
+        {"Shift+End, Down: from the caret, nothing selected",
+         0,
+         5,
+         {{Key::End, true}, {Key::Down}},
+         u"",
+         16},
+        {"Ctrl+Right twice", 0, 5, {{Key::Right, false, true}, {Key::Right, false, true}}, u"", 8},
+        {"Ctrl+Shift+Left twice from a word's middle",
+         75,
+         15,
+         {{Key::Left, true, true}, {Key::Left, true, true}},
+         u"three fo",
+         8},
+        {"Ctrl+A, Home", 0, 0, {{Key::A, false, true}, {Key::Home}}, u"", 19},
+    };
+    for (const auto& c : cases) {
+        Box b(text, 3);
+        b.model.press(c.pressX, c.pressY, false);
+        b.model.release();
+        for (const KeyPress& press : c.keys) {
+            b.model.key(press);
+        }
+        EXPECT_EQ(b.model.selectedText(), c.selected) << c.what;
+        EXPECT_EQ(b.model.cursor(), c.caret) << c.what;
+    }
+}
+
+TEST(MarkupBoxModel, UpAndDownKeepTheCaretAcrossWhereItStood) {
+    // Narrow "i" and wide "W": the caret goes to the nearest place on the other line by
+    // distance, not by the number of characters before it, and keeps that aim past a
+    // short line.
+    MarkupBoxModel model([](std::u16string_view c) { return c == u"i" ? 2.0 : 10.0; });
+    model.setView(200, 30, 10);
+    model.setText(u"iiiiiiiiiiiiiiiiiiii\nWW\nWWWWWW");
+    model.press(40, 5, false);  // after twenty narrow letters: 40 px in
+    model.release();
+    ASSERT_EQ(model.cursor(), 20u);
+    model.key({Key::Down});
+    EXPECT_EQ(model.cursor(), 23u) << "the short line's end";
+    model.key({Key::Down});
+    EXPECT_EQ(model.cursor(), 24u + 4) << "40 px in again, on the line below";
+    EXPECT_EQ(model.caretLine(), 2u);
+    EXPECT_DOUBLE_EQ(model.caretX(), 40);
+    model.key({Key::Left});
+    model.key({Key::Up});
+    EXPECT_EQ(model.cursor(), 23u) << "a move across sets the aim again: 30 px, past the end";
 }
 
 // Where a line wraps, its end and the next line's start are one position in the text. As

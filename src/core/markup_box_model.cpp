@@ -24,6 +24,7 @@ void MarkupBoxModel::setText(std::u16string_view text) {
     text_ = text;
     anchor_ = cursor_ = 0;
     cursorAtLineEnd_ = false;
+    goalX_ = -1;
     selecting_ = false;
     top_ = 0;
     relayout();
@@ -107,46 +108,46 @@ void MarkupBoxModel::scroll(BoxMove move) {
 BoxKeyResult MarkupBoxModel::key(KeyPress press) {
     if (press.control && press.key == Key::A) {
         selectAll();
-        return BoxKeyResult::Selected;
+        return BoxKeyResult::Moved;
     }
     if (press.control && (press.key == Key::C || press.key == Key::Insert)) {
         return BoxKeyResult::Copy;
     }
-    BoxMove move{};
+    BoxMove to{};
     switch (press.key) {
         case Key::Left:
-            move = BoxMove::CharBack;
+            to = press.control ? BoxMove::WordBack : BoxMove::CharBack;
             break;
         case Key::Right:
-            move = BoxMove::CharForward;
+            to = press.control ? BoxMove::WordForward : BoxMove::CharForward;
             break;
         case Key::Up:
-            move = BoxMove::LineUp;
+            to = BoxMove::LineUp;
             break;
         case Key::Down:
-            move = BoxMove::LineDown;
+            to = BoxMove::LineDown;
             break;
         case Key::PageUp:
-            move = BoxMove::PageUp;
+            to = BoxMove::PageUp;
             break;
         case Key::PageDown:
-            move = BoxMove::PageDown;
+            to = BoxMove::PageDown;
             break;
         case Key::Home:
-            move = press.shift && !press.control ? BoxMove::LineStart : BoxMove::TextStart;
+            to = press.control ? BoxMove::TextStart : BoxMove::LineStart;
             break;
         case Key::End:
-            move = press.shift && !press.control ? BoxMove::LineEnd : BoxMove::TextEnd;
+            to = press.control ? BoxMove::TextEnd : BoxMove::LineEnd;
             break;
         default:
             return BoxKeyResult::Ignored;
     }
     if (press.shift) {
-        extend(move);
-        return BoxKeyResult::Selected;
+        extend(to);
+    } else {
+        move(to);
     }
-    scroll(move);
-    return BoxKeyResult::Scrolled;
+    return BoxKeyResult::Moved;
 }
 
 std::u16string_view MarkupBoxModel::selectedText() const {
@@ -154,6 +155,7 @@ std::u16string_view MarkupBoxModel::selectedText() const {
 }
 
 void MarkupBoxModel::selectAll() {
+    goalX_ = -1;
     anchor_ = 0;
     cursor_ = text_.size();
     cursorAtLineEnd_ = false;
@@ -182,22 +184,24 @@ void MarkupBoxModel::placeCursor(std::size_t index, std::size_t line) {
     cursorAtLineEnd_ = line < lines_.size() && index == lines_[line].end;
 }
 
-void MarkupBoxModel::extend(BoxMove move) {
+void MarkupBoxModel::moveCaret(BoxMove move) {
     const std::size_t n = text_.size();
     const std::size_t lineIndex = cursorLine();
     const WrappedLine current = lines_[lineIndex];
-    // The same column on another line, or that line's end where it is shorter.
+    // As far across another line as the caret stood when the moves up and down began, or
+    // that line's end where it is shorter.
+    const bool vertical = move == BoxMove::LineUp || move == BoxMove::LineDown ||
+                          move == BoxMove::PageUp || move == BoxMove::PageDown;
+    if (!vertical) {
+        goalX_ = -1;
+    } else if (goalX_ < 0) {
+        goalX_ = widthOf(current.start, cursor_);
+    }
     const auto toLine = [&](std::ptrdiff_t delta) {
         const auto target = static_cast<std::size_t>(
             std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(lineIndex) + delta, 0,
                                        static_cast<std::ptrdiff_t>(lines_.size()) - 1));
-        const WrappedLine& l = lines_[target];
-        std::size_t at = std::min(l.start + (cursor_ - current.start), l.end);
-        if (at > l.start && at < n && engine::IsLowSurrogate(text_[at]) &&
-            engine::IsHighSurrogate(text_[at - 1])) {
-            --at;
-        }
-        placeCursor(at, target);
+        placeCursor(indexOnLine(target, goalX_), target);
     };
     cursorAtLineEnd_ = false;
     switch (move) {
@@ -216,6 +220,24 @@ void MarkupBoxModel::extend(BoxMove move) {
                 const bool crlf =
                     text_[cursor_] == u'\r' && cursor_ + 1 < n && text_[cursor_ + 1] == u'\n';
                 cursor_ += crlf ? 2 : engine::CharacterUnits(text_, cursor_);
+            }
+            break;
+        case BoxMove::WordBack:
+            // To the start of the word before the caret, over the white space first.
+            while (cursor_ > 0 && IsWhiteSpace(text_[cursor_ - 1])) {
+                --cursor_;
+            }
+            while (cursor_ > 0 && !IsWhiteSpace(text_[cursor_ - 1])) {
+                --cursor_;
+            }
+            break;
+        case BoxMove::WordForward:
+            // To the start of the next word, over the rest of this one and the space after.
+            while (cursor_ < n && !IsWhiteSpace(text_[cursor_])) {
+                ++cursor_;
+            }
+            while (cursor_ < n && IsWhiteSpace(text_[cursor_])) {
+                ++cursor_;
             }
             break;
         case BoxMove::LineUp:
@@ -243,7 +265,34 @@ void MarkupBoxModel::extend(BoxMove move) {
             cursor_ = n;
             break;
     }
+}
+
+void MarkupBoxModel::extend(BoxMove move) {
+    moveCaret(move);
     showCursor();
+}
+
+void MarkupBoxModel::move(BoxMove move) {
+    if (hasSelection() && (move == BoxMove::CharBack || move == BoxMove::CharForward)) {
+        // The caret already at that end stays on its line where the line wraps.
+        const std::size_t to = move == BoxMove::CharBack ? selectionStart() : selectionEnd();
+        if (to != cursor_) {
+            cursor_ = to;
+            cursorAtLineEnd_ = false;
+        }
+    } else {
+        if (move == BoxMove::PageUp || move == BoxMove::PageDown) {
+            // The view turns a page with the caret, which keeps its row where it can.
+            scroll(move);
+        }
+        moveCaret(move);
+    }
+    anchor_ = cursor_;
+    showCursor();
+}
+
+double MarkupBoxModel::caretX() const {
+    return widthOf(lines_[cursorLine()].start, cursor_);
 }
 
 void MarkupBoxModel::showCursor() {
@@ -260,7 +309,11 @@ std::size_t MarkupBoxModel::indexAt(int row, double x) const {
     if (line >= static_cast<int>(lines_.size())) {
         return text_.size();
     }
-    const WrappedLine& l = lines_[static_cast<std::size_t>(line)];
+    return indexOnLine(static_cast<std::size_t>(line), x);
+}
+
+std::size_t MarkupBoxModel::indexOnLine(std::size_t line, double x) const {
+    const WrappedLine& l = lines_[line];
     double left = 0;
     int units = 1;
     for (std::size_t i = l.start; i < l.end; i += static_cast<std::size_t>(units)) {
@@ -287,6 +340,7 @@ int MarkupBoxModel::rowAt(double y) const {
 }
 
 void MarkupBoxModel::press(double x, double y, bool extend) {
+    goalX_ = -1;
     const int row = rowAt(y);
     placeCursor(indexAt(row, x), static_cast<std::size_t>(top_ + row));
     dragX_ = x;
@@ -345,6 +399,7 @@ void MarkupBoxModel::selectWordAt(double x, double y) {
     anchor_ = from;
     cursor_ = to;
     cursorAtLineEnd_ = false;
+    goalX_ = -1;
 }
 
 }  // namespace quarnel::core

@@ -12,10 +12,12 @@
 
 namespace quarnel::core {
 
-/// A move of the view or of the selection's moving end.
+/// A move of the view or of the caret (the selection's moving end).
 enum class BoxMove {
     CharBack,
     CharForward,
+    WordBack,
+    WordForward,
     LineUp,
     LineDown,
     PageUp,
@@ -27,12 +29,13 @@ enum class BoxMove {
 };
 
 /// What a key did in the markup box: what a front end shows again, or does itself.
-enum class BoxKeyResult { Ignored, Scrolled, Selected, Copy };
+enum class BoxKeyResult { Ignored, Moved, Copy };
 
 /// The markup box without a toolkit: the text, its wrapping at the box's width, the lines
-/// in view, and the selection as a range that the mouse and the keys move. A front end
-/// measures characters, draws the lines in view and turns its events into calls here, so
-/// that both front ends wrap, scroll and select alike. Read-only: nothing here edits.
+/// in view, the caret, and the selection as a range from an anchor to the caret that the
+/// mouse and the keys move. A front end measures characters, draws the lines in view and
+/// the caret, and turns its events into calls here, so that both front ends wrap, scroll,
+/// move and select alike, as a read-only text box does. Nothing here edits.
 class MarkupBoxModel {
   public:
     /// The width of one character (one or two UTF-16 units) in the front end's pixels.
@@ -64,10 +67,11 @@ class MarkupBoxModel {
     int lastTop() const;
     /// Scrolls so that `line` is first in view, as far as the text allows.
     void scrollTo(int line);
-    /// Scrolls the view by a line, a page or to either end; other moves do nothing.
+    /// Scrolls the view by a line, a page or to either end, leaving the caret where it is;
+    /// other moves do nothing.
     void scroll(BoxMove move);
 
-    /// Where the selection started and where its moving end (the cursor) is.
+    /// Where the selection started and where its moving end, the caret, is.
     std::size_t anchor() const { return anchor_; }
     std::size_t cursor() const { return cursor_; }
     std::size_t selectionStart() const { return anchor_ < cursor_ ? anchor_ : cursor_; }
@@ -77,13 +81,21 @@ class MarkupBoxModel {
     std::u16string_view selectedText() const;
     /// Selects everything.
     void selectAll();
-    /// Moves the cursor, keeping the anchor, and scrolls it into view.
+    /// Moves the caret, keeping the anchor, and scrolls it into view.
     void extend(BoxMove move);
-    /// A key in the box. Ctrl+C and Ctrl+Insert ask the front end to copy, Ctrl+A selects
-    /// all. The arrows, Page Up, Page Down, Home and End scroll (Home and End to the top and
-    /// bottom); with Shift they move the selection's end instead, Shift+Home and Shift+End
-    /// to the ends of the line, with Ctrl as well to the ends of the text.
+    /// Moves the caret and drops the selection, and scrolls the caret into view. Back and
+    /// forward by a character from a selection go to its start and its end.
+    void move(BoxMove move);
+    /// A key in the box, as in a read-only text box. Ctrl+C and Ctrl+Insert ask the front
+    /// end to copy, Ctrl+A selects all. Left and Right move the caret a character (with Ctrl
+    /// a word), Up and Down a line, Page Up and Page Down a page (and the view with it),
+    /// Home and End to the ends of the line, with Ctrl to the ends of the text; with Shift
+    /// the caret moves and the anchor stays, else the selection goes.
     BoxKeyResult key(KeyPress press);
+    /// The wrapped line the caret is on (where a line wraps, the line it came from).
+    std::size_t caretLine() const { return cursorLine(); }
+    /// How far the caret stands from the start of its line, in the front end's pixels.
+    double caretX() const;
 
     /// The width of text [from, to) as drawn in one run.
     double widthOf(std::size_t from, std::size_t to) const;
@@ -116,12 +128,16 @@ class MarkupBoxModel {
     int rowAt(double y) const;
     // The position nearest to `x` on the `row`-th line in view; past the last line, the end.
     std::size_t indexAt(int row, double x) const;
+    // The position nearest to `x` on a line.
+    std::size_t indexOnLine(std::size_t line, double x) const;
     double advance(std::size_t index, int& units) const;
     void relayout();
     std::size_t lineOf(std::size_t index) const;
     // The line the cursor is on: where a line wraps, its end and the next line's start are
     // one position, which belongs to the line the cursor came from.
     std::size_t cursorLine() const;
+    // Where a move of the caret from where it is takes it.
+    void moveCaret(BoxMove move);
     // Puts the cursor at `index`, at the end of `line` when it is that line's end.
     void placeCursor(std::size_t index, std::size_t line);
     void showCursor();
@@ -140,6 +156,7 @@ class MarkupBoxModel {
     double dragX_ = 0;  // where the pointer of the drag was last
     double dragY_ = 0;
     bool cursorAtLineEnd_ = false;  // at a wrap: on the line above, not at the next one's start
+    double goalX_ = -1;             // where moves up and down keep the caret across; < 0 unset
     bool selecting_ = false;
 };
 

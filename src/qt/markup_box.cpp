@@ -6,12 +6,12 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QPen>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <cmath>
 
 #include "core/slider_geometry.h"
 #include "core/text_wrap.h"
@@ -126,7 +126,33 @@ MarkupBox::MarkupBox(QWidget* parent)
         selectionChanged();
         followDragScroll();
     });
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        viewport()->update();
+    });
     fontChanged();
+}
+
+void MarkupBox::restartBlink() {
+    caretShown_ = true;
+    // The desktop's flash time is a whole period; 0 or less: a caret that does not blink.
+    const int period = QApplication::cursorFlashTime();
+    if (hasFocus() && period > 0) {
+        blink_.start(period / 2);
+    } else {
+        blink_.stop();
+    }
+    viewport()->update();
+}
+
+void MarkupBox::paintCaret(QPainter& p) const {
+    const int row = static_cast<int>(model_.caretLine()) - model_.top();
+    if (!hasFocus() || !caretShown_ || row < 0 || row > model_.visibleLines()) {
+        return;
+    }
+    const int x = kMargin + static_cast<int>(std::lround(model_.caretX()));
+    const int top = kMargin + row * lineHeight_;
+    p.fillRect(QRect(x, top, 1, lineHeight_), palette().color(QPalette::Text));
 }
 
 void MarkupBox::followDragScroll() {
@@ -237,6 +263,7 @@ void MarkupBox::paintEvent(QPaintEvent*) {
                        ToQString(std::u16string_view(model_.text()).substr(from, to - from)));
         }
     }
+    paintCaret(p);
     if (hasFocus()) {
         // The classic dotted rectangle: a keyboard user sees where they are.
         p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
@@ -247,16 +274,17 @@ void MarkupBox::paintEvent(QPaintEvent*) {
 
 void MarkupBox::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    restartBlink();
 }
 
 void MarkupBox::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    restartBlink();
 }
 
 void MarkupBox::selectionChanged() {
     showTop();
+    restartBlink();
     // As X11 text widgets do: what is selected can be pasted with the middle button.
     QClipboard* clipboard = QApplication::clipboard();
     if (model_.hasSelection() && clipboard->supportsSelection()) {
@@ -304,11 +332,8 @@ void MarkupBox::keyPressEvent(QKeyEvent* event) {
         case core::BoxKeyResult::Copy:
             copy();
             break;
-        case core::BoxKeyResult::Selected:
+        case core::BoxKeyResult::Moved:
             selectionChanged();
-            break;
-        case core::BoxKeyResult::Scrolled:
-            showTop();
             break;
         case core::BoxKeyResult::Ignored:
             // Read-only: typing changes nothing, and Tab moves on as usual.

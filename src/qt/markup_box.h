@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPainter>
 #include <QString>
 #include <QTimer>
 
@@ -10,8 +11,9 @@ namespace quarnel::qt {
 
 /// A read-only, word-wrapped text box with a vertical scroll bar, built for long markup:
 /// the core's model wraps in a single pass over cached character widths and only visible
-/// lines are drawn, so a 700,000-character text takes a few milliseconds. Text can be
-/// selected with the mouse and the keys, and copied.
+/// lines are drawn, so a 700,000-character text takes a few milliseconds. A blinking caret
+/// shows while it has the keyboard; text can be selected with the mouse and the keys, and
+/// copied.
 class MarkupBox : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -58,9 +60,14 @@ class MarkupBox : public QAbstractScrollArea {
 
     // Follows a drag that rests past the top or bottom: the view goes on scrolling.
     void followDragScroll();
+    // The caret shows again from the start of its blink, as after every move.
+    void restartBlink();
+    void paintCaret(QPainter& p) const;
 
     core::MarkupBoxModel model_;
     QTimer dragScroll_;
+    QTimer blink_;
+    bool caretShown_ = true;
     int lineHeight_ = 1;
     int ascent_ = 0;
 };

@@ -89,7 +89,8 @@ ControlClass ClassFor(const ControlLayout& c) {
             break;
         case ControlKind::PushButton:
             kind.name = L"BUTTON";
-            kind.style |= WS_TABSTOP | BS_PUSHBUTTON;
+            // Notifying: the window frames the button that has the keyboard as the default.
+            kind.style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
             break;
         case ControlKind::Picture:
         case ControlKind::MultiLineEdit:
@@ -346,6 +347,26 @@ void Win32FaderWindow::restoreFocus() {
     }
 }
 
+void Win32FaderWindow::frameDefault() {
+    HWND focus = GetFocus();
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (layout_.controls[i].kind != ControlKind::PushButton) {
+            continue;
+        }
+        HWND button = controls_[i];
+        const bool framed = (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        if (framed != (button == focus)) {
+            SendMessageW(button, BM_SETSTYLE,
+                         (button == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+        }
+    }
+}
+
+int Win32FaderWindow::defaultButtonId() const {
+    const ControlLayout* c = layoutOf(GetFocus());
+    return c != nullptr && c->kind == ControlKind::PushButton ? GetDlgCtrlID(GetFocus()) : 0;
+}
+
 void Win32FaderWindow::showSwatch(int group, engine::PackedColor color) {
     look_.setSwatch(group, color);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -388,6 +409,16 @@ void Win32FaderWindow::command(int id, int code, HWND from) {
         return;
     }
     const ControlRole role = c->role;
+    if (c->kind == ControlKind::PushButton && (code == BN_SETFOCUS || code == BN_KILLFOCUS)) {
+        frameDefault();
+        return;
+    }
+    if (c->kind == ControlKind::PushButton && code == BN_CLICKED) {
+        // The keyboard goes back to the button used, whatever the send does meanwhile: the
+        // control remembered at the last deactivation is stale when the window stayed
+        // active, or was activated by this very click.
+        rememberFocus();
+    }
     if ((c->kind == ControlKind::PushButton && code == BN_CLICKED) ||
         (c->kind == ControlKind::Label && code == STN_CLICKED &&
          (role == ControlRole::Minimize || role == ControlRole::Close))) {
@@ -508,6 +539,16 @@ LRESULT Win32FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             restoreFocus();
             return 0;
+        case DM_GETDEFID:
+            // The dialog manager asks which button Enter presses and which it frames: the
+            // one with the keyboard, if any.
+            if (const int id = defaultButtonId(); id != 0) {
+                return MAKELRESULT(id, DC_HASDEFID);
+            }
+            return 0;
+        case DM_SETDEFID:
+            frameDefault();
+            return TRUE;
         case WM_COMMAND:
             command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;

@@ -75,6 +75,9 @@ class Win32FaderWindow final : public core::FaderView, public Win32Window {
     void pressed(core::MouseButton button);
     void rememberFocus();
     void restoreFocus();
+    // Only the button with the keyboard wears the default frame: Space and Enter press it.
+    void frameDefault();
+    int defaultButtonId() const;
     std::u16string tipOf(HWND control) const;
     const core::ControlLayout* layoutOf(HWND control) const;
     template <typename Action>

@@ -60,6 +60,32 @@ void Win32MarkupBox::setText(std::u16string_view text) {
 
 void Win32MarkupBox::changed() {
     InvalidateRect(window_, nullptr, TRUE);
+    placeCaret();
+}
+
+void Win32MarkupBox::makeCaret() {
+    if (GetFocus() != window_) {
+        return;
+    }
+    DWORD width = 1;
+    SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
+    if (CreateCaret(window_, nullptr, std::max<int>(1, static_cast<int>(width)), lineHeight_)) {
+        placeCaret();
+        ShowCaret(window_);
+    }
+}
+
+void Win32MarkupBox::placeCaret() const {
+    if (GetFocus() != window_) {
+        return;
+    }
+    const int row = static_cast<int>(model_.caretLine()) - topLine();
+    int x = kMargin + static_cast<int>(model_.caretX() + 0.5);
+    int y = kTopMargin + row * lineHeight_;
+    if (row < 0 || row >= visibleLines() || x >= barRect().left) {
+        x = y = -4 * lineHeight_;  // out of sight, as the line it stands on
+    }
+    SetCaretPos(x, y);
 }
 
 void Win32MarkupBox::measureFont() {
@@ -85,6 +111,7 @@ void Win32MarkupBox::fitLines() {
         lineHeight_ = room / 2;
     }
     updateView();
+    makeCaret();  // as high as a line
 }
 
 double Win32MarkupBox::measure(std::u16string_view character) const {
@@ -250,8 +277,7 @@ void Win32MarkupBox::key(WPARAM key) {
         case core::BoxKeyResult::Copy:
             copy();
             break;
-        case core::BoxKeyResult::Selected:
-        case core::BoxKeyResult::Scrolled:
+        case core::BoxKeyResult::Moved:
             changed();
             break;
         case core::BoxKeyResult::Ignored:
@@ -403,7 +429,11 @@ LRESULT Win32MarkupBox::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             timer(wParam);
             return 0;
         case WM_SETFOCUS:
+            makeCaret();
+            changed();
+            return 0;
         case WM_KILLFOCUS:
+            DestroyCaret();
             changed();
             return 0;
         case WM_GETDLGCODE:

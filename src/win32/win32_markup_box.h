@@ -13,9 +13,10 @@ namespace quarnel::win32 {
 /// The markup box: read-only text that wraps at spaces, with a vertical scroll bar. The
 /// system's edit control wraps in time that grows with the square of the text, far too
 /// slow for the 688,000 characters of the longest markup; the core's model wraps in one
-/// pass and this box draws only the whole lines in view. The mouse and the shifted keys
-/// select, as in an edit. It answers WM_SETTEXT, WM_GETTEXT and WM_COPY like an edit. Its
-/// scroll bar is its own: in a box two lines high the system's has no room for a thumb.
+/// pass and this box draws only the whole lines in view. The system's caret shows while it
+/// has the keyboard; the mouse and the keys move it and select, as in a read-only edit. It
+/// answers WM_SETTEXT, WM_GETTEXT and WM_COPY like an edit. Its scroll bar is its own: in a
+/// box two lines high the system's has no room for a thumb.
 class Win32MarkupBox final : public Win32Window {
   public:
     /// The window class.
@@ -72,6 +73,10 @@ class Win32MarkupBox final : public Win32Window {
     void key(WPARAM key);
     void contextMenu(LPARAM at);
     void changed();
+    // The system's caret, while the box has the keyboard: made, placed where the model's
+    // caret is (out of sight when its line is scrolled away), and gone.
+    void makeCaret();
+    void placeCaret() const;
 
     HFONT font_ = nullptr;
     core::MarkupBoxModel model_;

@@ -519,9 +519,19 @@ TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
     }
 }
 
-TEST(Win32FaderWindow, AfterASendTheKeyboardIsBackOnTheButtonThatSent) {
-    Opened w(Form1Layout());
-    HWND send = w("Command3");
+// The buttons that wear the default frame.
+std::vector<std::string> Framed(const Opened& w) {
+    std::vector<std::string> names;
+    for (const auto& c : w.form->layout().controls) {
+        if (c.kind == ControlKind::PushButton &&
+            (GetWindowLongW(w(c.name), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            names.emplace_back(c.name);
+        }
+    }
+    return names;
+}
+
+TEST(Win32FaderWindow, AfterAClickTheKeyboardIsOnTheButtonUsedAndOnlyItIsFramed) {
     // Another program's window: the client's, made active while the send drives it.
     HWND client = CreateWindowExW(0, L"STATIC", L"client", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
                                   nullptr, nullptr, nullptr, nullptr);
@@ -530,25 +540,63 @@ TEST(Win32FaderWindow, AfterASendTheKeyboardIsBackOnTheButtonThatSent) {
         const char* what;
         std::function<void()> duringSend;
     } cases[] = {
+        {"the window active throughout", [] {}},
         {"another window made active", [&] { SetForegroundWindow(client); }},
         {"the focus taken to nothing", [] { SetFocus(nullptr); }},
     };
-    for (const auto& c : cases) {
-        SetForegroundWindow(w.window->handle());
-        SetFocus(send);
-        w.pump.processEvents();
-        ASSERT_EQ(GetForegroundWindow(), w.window->handle());
-        w.actions.duringSend = [&] {
-            c.duringSend();
+    const struct {
+        const core::FormLayout* layout;
+        const char* button;
+        const char* before;  // where the keyboard was before the click
+    } buttons[] = {
+        {&Form2Layout(), "Command3", "Text1"},     // Send 2 Chat
+        {&Form2Layout(), "Command1", "red1"},      // Fade It
+        {&Form1Layout(), "Command3", "Command1"},  // Send 2 IM
+        {&Form1Layout(), "Command2", "Text2"},     // Fade It Wavy
+    };
+    for (const auto& b : buttons) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(b.layout->name) + " " + b.button + ", " + c.what;
+            Opened w(*b.layout);
+            HWND button = w(b.button);
+            SetForegroundWindow(w.window->handle());
+            SetFocus(w(b.before));
             w.pump.processEvents();
-        };
-        w.click("Command3");
-        w.pump.processEvents();
-        EXPECT_EQ(GetForegroundWindow(), w.window->handle()) << c.what;
-        EXPECT_EQ(GetFocus(), send) << c.what;
+            ASSERT_EQ(GetForegroundWindow(), w.window->handle()) << what;
+            // As a mouse press gives the button the keyboard before its click.
+            SetFocus(button);
+            w.actions.duringSend = [&] {
+                c.duringSend();
+                w.pump.processEvents();
+            };
+            w.click(b.button);
+            w.pump.processEvents();
+            EXPECT_EQ(GetForegroundWindow(), w.window->handle()) << what;
+            EXPECT_EQ(GetFocus(), button) << what;
+            EXPECT_EQ(Framed(w), std::vector<std::string>{b.button}) << what;
+        }
     }
-    EXPECT_EQ(w.actions.ims.size(), 2u);
     DestroyWindow(client);
+}
+
+TEST(Win32FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
+    Opened w(Form1Layout());
+    EXPECT_EQ(Framed(w), std::vector<std::string>{"Command1"}) << "at the start";
+    // Tab from button to button as the dialog manager moves it.
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    for (int i = 0; i < 20 && GetFocus() != w("Command2"); ++i) {
+        tab.hwnd = GetFocus();
+        IsDialogMessageW(w.window->handle(), &tab);
+        if (GetFocus() == w("red1")) {
+            EXPECT_TRUE(Framed(w).empty()) << "on a slider";
+        }
+    }
+    ASSERT_EQ(GetFocus(), w("Command2"));
+    EXPECT_EQ(Framed(w), std::vector<std::string>{"Command2"}) << "tabbed onto Fade It Wavy";
+    SetFocus(w("Text1"));
+    EXPECT_TRUE(Framed(w).empty()) << "the screen name's box has the keyboard";
+    SetFocus(w("Command3"));
+    EXPECT_EQ(Framed(w), std::vector<std::string>{"Command3"});
 }
 
 TEST(Win32FaderWindow, FocusIsAlwaysShown) {
