@@ -53,6 +53,36 @@ DWORD WINAPI Deliver(void* parameter) {
     return 0;
 }
 
+// Waits for the thread that delivers a call, painting meanwhile. Once the client has
+// kept it kWaitCursorAfter, the pointer shows the wait cursor over this program's windows
+// (which take no input until the answer) and the one before it afterwards.
+void AwaitDelivery(HANDLE thread) {
+    const DWORD started = GetTickCount();
+    const auto after = static_cast<DWORD>(Win32WindowOperations::kWaitCursorAfter.count());
+    HCURSOR before = nullptr;
+    bool waitCursor = false;
+    for (;;) {
+        const DWORD waited = GetTickCount() - started;
+        const DWORD timeout = waitCursor ? INFINITE : (waited >= after ? 0 : after - waited);
+        const DWORD woken =
+            MsgWaitForMultipleObjects(1, &thread, FALSE, timeout, QS_PAINT | QS_SENDMESSAGE);
+        if (woken == WAIT_OBJECT_0 + 1) {
+            MSG pending;
+            while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) {
+                DispatchMessageW(&pending);
+            }
+        } else if (woken == WAIT_TIMEOUT) {
+            before = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+            waitCursor = true;
+        } else {
+            break;
+        }
+    }
+    if (waitCursor) {
+        SetCursor(before);
+    }
+}
+
 // The message goes from a thread of its own, so that this one keeps painting its windows
 // and answering what other programs send it while the client takes its time. Input and
 // posted messages wait in the queue until the call is over: nothing the user does can
@@ -66,13 +96,7 @@ Answer Send(HostWindow window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (thread == nullptr) {
         Deliver(&call);
     } else {
-        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_PAINT | QS_SENDMESSAGE) ==
-               WAIT_OBJECT_0 + 1) {
-            MSG pending;
-            while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) {
-                DispatchMessageW(&pending);
-            }
-        }
+        AwaitDelivery(thread);
         CloseHandle(thread);
     }
     if (!call.answered) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "automation/window_operations.h"
 
 namespace quarnel::automation {
@@ -7,6 +9,10 @@ namespace quarnel::automation {
 /// The window operations on the Windows API, driving the real client.
 class Win32WindowOperations final : public WindowOperations {
   public:
+    /// How long a message may wait for the client's answer before the pointer shows the
+    /// wait cursor over this program's windows, until the answer.
+    static constexpr std::chrono::milliseconds kWaitCursorAfter{500};
+
     HostWindow findNextWindow(HostWindow after, WindowName className, WindowName caption) override;
     HostWindow findChild(HostWindow parent, HostWindow after, WindowName className,
                          WindowName caption) override;

@@ -156,9 +156,34 @@ Win32FaderWindow::Win32FaderWindow(const std::shared_ptr<core::FaderForm>& form,
             firstInTab_ = controls_[i];
         }
     }
+    shareRows();
     // Focus rectangles always, not only once the keyboard has been used: the buttons' and
     // the boxes' own, drawn by the native controls.
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void Win32FaderWindow::shareRows() {
+    // The table lays the sliders of a group a pixel or two into each other: the rows two
+    // controls share are painted by whichever paints last.
+    for (const auto& slider : sliders_) {
+        const core::PixelRect mine = core::ControlPixels(*layoutOf(slider->handle()), dpi_);
+        int top = 0;
+        int bottom = mine.height;
+        for (const ControlLayout& other : layout_.controls) {
+            const core::PixelRect r = core::ControlPixels(other, dpi_);
+            const bool across = r.left < mine.left + mine.width && mine.left < r.left + r.width;
+            const bool down = r.top < mine.top + mine.height && mine.top < r.top + r.height;
+            if (&other == layoutOf(slider->handle()) || !across || !down) {
+                continue;
+            }
+            if (r.top <= mine.top) {
+                top = std::max(top, r.top + r.height - mine.top);
+            } else {
+                bottom = std::min(bottom, r.top - mine.top);
+            }
+        }
+        slider->setShownRows(top, bottom);
+    }
 }
 
 std::u16string Win32FaderWindow::tipOf(HWND control) const {
@@ -464,6 +489,8 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
             return;
         case SB_ENDSCROLL:
             tips_.hideDrag();
+            // Each step of a held arrow ends its scroll; the hold ends with the capture.
+            tips_.hold(GetCapture() == bar);
             return;
         default:
             return;
@@ -471,7 +498,9 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
     next = std::clamp(next, 0, 255);
     SetScrollPos(bar, SB_CTL, next, FALSE);
     InvalidateRect(bar, nullptr, FALSE);
+    tips_.hold(GetCapture() == bar);
     if (next != value) {
+        tips_.valueChanged();
         const int group = c->group;
         const int channel = c->channel;
         toForm([=](core::FaderForm& f) { f.setSlider(group, channel, next); });

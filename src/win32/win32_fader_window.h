@@ -70,6 +70,8 @@ class Win32FaderWindow final : public core::FaderView, public Win32Window {
     bool activated(WPARAM wParam);
     HWND build(const core::ControlLayout& c, int id);
     void setUp(HWND control, const core::ControlLayout& c);
+    // Tells each slider which of its rows no other control covers.
+    void shareRows();
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
     void pressed(core::MouseButton button);

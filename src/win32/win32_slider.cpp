@@ -37,6 +37,11 @@ int Win32Slider::thumbLeft() const {
     return dragging_ ? dragLeft_ : geometry().thumbLeft(value());
 }
 
+void Win32Slider::setShownRows(int top, int bottom) {
+    shownTop_ = top;
+    shownBottom_ = bottom;
+}
+
 void Win32Slider::notify(int code, int position) {
     SendMessageW(GetParent(bar_), WM_HSCROLL, MAKEWPARAM(code, position),
                  reinterpret_cast<LPARAM>(bar_));
@@ -110,8 +115,9 @@ void Win32Slider::release() {
     if (dragging_) {
         dragging_ = false;
         notify(SB_THUMBPOSITION, geometry().valueAt(dragLeft_));
-        notify(SB_ENDSCROLL);
     }
+    // The press is over, whichever part was held.
+    notify(SB_ENDSCROLL);
     InvalidateRect(bar_, nullptr, FALSE);
 }
 
@@ -142,7 +148,9 @@ void Win32Slider::paint(HDC dc) const {
         const gdi::OwnedPen dots(CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
         const gdi::Selection pen(dc, dots.get());
         const gdi::Selection brush(dc, GetStockObject(NULL_BRUSH));
-        Rectangle(dc, arrow, 0, inside.right - arrow, inside.bottom);
+        const int bottom = shownBottom_ < 0 ? static_cast<int>(inside.bottom)
+                                            : std::min<int>(shownBottom_, inside.bottom);
+        Rectangle(dc, arrow, shownTop_, inside.right - arrow, bottom);
     }
 }
 

@@ -25,6 +25,9 @@ class Win32Slider {
     HWND handle() const { return bar_; }
     /// The left edge of the thumb as drawn now, in the bar's pixels.
     int thumbLeft() const;
+    /// The rows [top, bottom) of the bar that no neighbour covers: the focus rectangle is
+    /// drawn within them, where it shows whole.
+    void setShownRows(int top, int bottom);
 
   private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -48,6 +51,8 @@ class Win32Slider {
     bool dragging_ = false;
     int grabX_ = 0;
     int dragLeft_ = 0;
+    int shownTop_ = 0;
+    int shownBottom_ = -1;  // < 0: the whole height
 };
 
 }  // namespace quarnel::win32

@@ -42,11 +42,34 @@ void Win32Tips::create(HWND owner, const std::vector<HWND>& controls) {
     SendMessageW(drag_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void Win32Tips::quiet(bool before) {
+    const bool now = dragging_ || held_;
+    if (now == before || hover_ == nullptr) {
+        return;
+    }
+    if (now) {
+        SendMessageW(hover_, TTM_POP, 0, 0);
+    }
+    SendMessageW(hover_, TTM_ACTIVATE, now ? FALSE : TRUE, 0);
+}
+
+void Win32Tips::hold(bool held) {
+    const bool before = dragging_ || held_;
+    held_ = held;
+    quiet(before);
+}
+
+void Win32Tips::valueChanged() {
+    if (hover_ != nullptr) {
+        SendMessageW(hover_, TTM_POP, 0, 0);
+    }
+}
+
 void Win32Tips::showDrag(std::u16string_view text) {
     if (!dragging_) {
+        const bool before = held_;
         dragging_ = true;
-        SendMessageW(hover_, TTM_POP, 0, 0);
-        SendMessageW(hover_, TTM_ACTIVATE, FALSE, 0);
+        quiet(before);
     }
     std::wstring wide(text.begin(), text.end());
     TTTOOLINFOW tool = dragTool();
@@ -63,7 +86,7 @@ void Win32Tips::hideDrag() {
     SendMessageW(drag_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     if (dragging_) {
         dragging_ = false;
-        SendMessageW(hover_, TTM_ACTIVATE, TRUE, 0);
+        quiet(true);
     }
 }
 
@@ -74,7 +97,7 @@ bool Win32Tips::answer(NMHDR* header) {
     }
     // A tip with no text is not shown.
     const std::u16string text =
-        dragging_ ? std::u16string() : textOf_(reinterpret_cast<HWND>(info->hdr.idFrom));
+        dragging_ || held_ ? std::u16string() : textOf_(reinterpret_cast<HWND>(info->hdr.idFrom));
     text_.assign(text.begin(), text.end());
     info->lpszText = text_.data();
     return true;

@@ -89,6 +89,105 @@ TEST(TickCount64, ServesTheSystemsCount) {
               static_cast<DWORD>(second - first));
 }
 
+// A client that answers WM_APP only once the event in its lParam is set.
+LRESULT CALLBACK KeepingClientProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_APP) {
+        WaitForSingleObject(reinterpret_cast<HANDLE>(lParam), 10000);
+        return 7;
+    }
+    return DefWindowProcW(w, msg, wParam, lParam);
+}
+
+struct KeepingClient {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND window = nullptr;
+};
+
+DWORD WINAPI RunKeepingClient(void* parameter) {
+    auto& client = *static_cast<KeepingClient*>(parameter);
+    client.window = CreateWindowW(L"QuarnelKeepingClient", L"", WS_OVERLAPPED, 0, 0, 10, 10,
+                                  nullptr, nullptr, nullptr, nullptr);
+    SetEvent(client.ready);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&m);
+    }
+    DestroyWindow(client.window);
+    return 0;
+}
+
+HCURSOR g_seenCursor = nullptr;
+
+LRESULT CALLBACK CursorProbeProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_APP) {
+        g_seenCursor = GetCursor();
+        return 0;
+    }
+    return DefWindowProcW(w, msg, wParam, lParam);
+}
+
+// Asks the probe what the cursor is until it is the wait cursor, for at most five
+// seconds; then lets the client answer.
+struct Asker {
+    HWND probe;
+    HCURSOR wait;
+    HANDLE release;
+};
+
+DWORD WINAPI Ask(void* parameter) {
+    const auto& a = *static_cast<Asker*>(parameter);
+    for (int i = 0; i < 100 && g_seenCursor != a.wait; ++i) {
+        Sleep(50);
+        SendMessageW(a.probe, WM_APP, 0, 0);
+    }
+    SetEvent(a.release);
+    return 0;
+}
+
+// A client that keeps a message: the pointer shows the wait cursor over this program's
+// windows until it answers, and the cursor before it afterwards.
+TEST(Win32WindowOperations, AMessageTheClientKeepsShowsTheWaitCursorUntilTheAnswer) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = KeepingClientProc;
+    wc.lpszClassName = L"QuarnelKeepingClient";
+    RegisterClassW(&wc);
+    wc.lpfnWndProc = CursorProbeProc;
+    wc.lpszClassName = L"QuarnelCursorProbe";
+    RegisterClassW(&wc);
+    KeepingClient client;
+    HANDLE clientThread = CreateThread(nullptr, 0, RunKeepingClient, &client, 0, nullptr);
+    ASSERT_NE(clientThread, nullptr);
+    WaitForSingleObject(client.ready, 10000);
+    ASSERT_NE(client.window, nullptr);
+    HWND probe = CreateWindowW(L"QuarnelCursorProbe", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(probe, nullptr);
+    HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    Asker asker{probe, LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)),
+                CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    SetCursor(arrow);
+    g_seenCursor = nullptr;
+    HANDLE askerThread = CreateThread(nullptr, 0, Ask, &asker, 0, nullptr);
+    ASSERT_NE(askerThread, nullptr);
+
+    Win32WindowOperations windows;
+    const Answer answer = windows.sendMessage(
+        static_cast<HostWindow>(reinterpret_cast<std::uintptr_t>(client.window)), WM_APP, 0,
+        reinterpret_cast<std::intptr_t>(asker.release));
+    EXPECT_EQ(answer, Answer(7));
+    EXPECT_EQ(g_seenCursor, asker.wait) << "the cursor while the client kept the message";
+    EXPECT_EQ(GetCursor(), arrow) << "the cursor after the answer";
+
+    WaitForSingleObject(askerThread, 10000);
+    PostThreadMessageW(GetThreadId(clientThread), WM_QUIT, 0, 0);
+    WaitForSingleObject(clientThread, 10000);
+    CloseHandle(askerThread);
+    CloseHandle(clientThread);
+    DestroyWindow(probe);
+    CloseHandle(asker.release);
+    CloseHandle(client.ready);
+}
+
 TEST(Win32Automation, AnnouncementArrivesIntact) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());

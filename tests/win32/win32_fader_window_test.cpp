@@ -502,6 +502,29 @@ TEST(Win32FaderWindow, ADraggedThumbsTipNamesTheValueUnderTheThumb) {
     EXPECT_EQ(TipOf(w, w("red1")), L"Start colour, red: 200");
 }
 
+// A held arrow steps the value on a timer: no hover tip shows meanwhile (it would keep the
+// value it showed first), and once it is let go the tip names the value reached.
+TEST(Win32FaderWindow, NoHoverTipShowsWhileAnArrowIsHeld) {
+    Opened w(Form2Layout());
+    HWND red = w("red1");
+    RECT r{};
+    GetClientRect(red, &r);
+    const LPARAM rightArrow = MAKELPARAM(r.right - 2, r.bottom / 2);
+    POINT pointer{r.right - 2, r.bottom / 2};  // a held arrow steps while the pointer is on it
+    ClientToScreen(red, &pointer);
+    SetCursorPos(pointer.x, pointer.y);
+    SendMessageW(red, WM_LBUTTONDOWN, MK_LBUTTON, rightArrow);
+    ASSERT_EQ(GetCapture(), red);
+    EXPECT_EQ(GetScrollPos(red, SB_CTL), 1);
+    EXPECT_EQ(TipOf(w, red), L"") << "held";
+    SendMessageW(red, WM_TIMER, 1, 0);  // the repeat
+    EXPECT_EQ(GetScrollPos(red, SB_CTL), 2);
+    EXPECT_EQ(TipOf(w, red), L"") << "still held";
+    SendMessageW(red, WM_LBUTTONUP, 0, rightArrow);
+    EXPECT_NE(GetCapture(), red);
+    EXPECT_EQ(TipOf(w, red), L"Start colour, red: 2") << "let go";
+}
+
 TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
     for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
         Opened w(*layout);
