@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -98,11 +99,26 @@ class FaderStyle : public QProxyStyle {
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButton && (option->state & State_HasFocus)) {
-            DrawFocus(painter, option->rect.adjusted(3, 3, -4, -4));
+            DrawFocus(painter, ButtonFocus(*option));
         }
     }
 
   private:
+    // Three pixels inside the button, as the window system draws it; on a button too low
+    // for that the top and bottom edges close in on the caption up to a row from its ink
+    // (capitals, and letters that reach below the line), and never cross it.
+    static QRect ButtonFocus(const QStyleOption& option) {
+        const QRect r = option.rect;
+        const QFontMetrics& fm = option.fontMetrics;
+        const int textTop = r.top() + (r.height() - fm.height()) / 2;
+        const int capTop = textTop + fm.ascent() - static_cast<int>(std::ceil(fm.capHeight()));
+        const int inkBottom = textTop + fm.ascent() + fm.descent() - 1;
+        const int top = std::max(r.top() + 2, std::min(r.top() + 3, capTop - 2));
+        const int bottom = std::min(r.bottom() - 2, std::max(r.bottom() - 3, inkBottom + 2));
+        // A stroked rectangle reaches a row and a column past its own.
+        return QRect(QPoint(r.left() + 3, top), QPoint(r.right() - 4, bottom - 1));
+    }
+
     static void DrawFocus(QPainter* painter, const QRect& rect) {
         painter->save();
         painter->setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -21,7 +21,23 @@ PreviewStrip::PreviewStrip(QWidget* parent) : QFrame(parent) {
 
 void PreviewStrip::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    QImage next(contentsRect().size(), QImage::Format_RGB32);
+    fitImage();
+}
+
+void PreviewStrip::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // Moved to a screen of another pixel ratio, the picture is drawn anew at that one.
+    if (!image_.isNull() && image_.devicePixelRatio() != devicePixelRatioF() && !painter_) {
+        fitImage();
+    }
+}
+
+void PreviewStrip::fitImage() {
+    // At the screen's pixel ratio: the walk draws in the window's units, and the painter
+    // lays each character out at the screen's resolution, as crisp as the text beside it.
+    const qreal ratio = devicePixelRatioF();
+    QImage next(contentsRect().size() * ratio, QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
     next.fill(Qt::white);
     if (!image_.isNull()) {
         QPainter p(&next);
@@ -122,7 +138,8 @@ int PreviewStrip::textWidth(std::u16string_view text) {
 }
 
 std::optional<engine::SurfaceSize> PreviewStrip::visibleSize() const {
-    return engine::SurfaceSize{image_.width(), image_.height()};
+    const QSizeF size = image_.deviceIndependentSize();
+    return engine::SurfaceSize{static_cast<int>(size.width()), static_cast<int>(size.height())};
 }
 
 }  // namespace quarnel::qt

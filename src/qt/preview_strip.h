@@ -23,7 +23,7 @@ class PreviewStrip : public QFrame, public engine::DrawingSurface {
 
     /// Ends a walk's drawing and shows what it drew.
     void drawingDone();
-    /// What the strip shows.
+    /// What the strip shows, at the screen's pixel ratio.
     const QImage& image() const { return image_; }
     /// The drawing colour as last set.
     engine::PackedColor drawingColor() const { return color_; }
@@ -42,9 +42,12 @@ class PreviewStrip : public QFrame, public engine::DrawingSurface {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // The picture as large as the strip's inside, its drawing kept.
+    void fitImage();
     void fontChanged();
     const QFontMetrics& metrics();
     QPainter& painter();

@@ -5,7 +5,10 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "automation/window_utilities.h"
+#include "core/form_layouts.h"
 #include "core/lifecycle.h"
+#include "core/twips.h"
 #include "qt/qt_fader_views.h"
 #include "qt/qt_own_window.h"
 
@@ -57,19 +60,33 @@ struct Program::Parts {
 
     void showStandinWindow() {
         standinWindow = std::make_unique<StandinWindow>(host.client());
-        // Within the work area, frame and all (a move places the frame; a size is the
-        // inside's), and no larger than that.
+        // Beside the centred fader, on the side with more room, frame and all (a move places
+        // the frame; a size is the inside's): narrower and lower where the work area is
+        // small, so that the fader never hides the start of the room's lines.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QSize frame(16, 40);  // room for the window manager's title bar and borders
-        standinWindow->resize(std::min(standinWindow->width(), screen.width() - frame.width()),
-                              std::min(standinWindow->height(), screen.height() - frame.height()));
+        constexpr int kGap = 8;
+        // Where the chat fader opens, centred on the screen as the lifecycle places it.
+        const core::FormLayout& form = core::Form2Layout();
+        const core::ScreenTwips whole = qt::PrimaryScreen();
+        const automation::Placement centred =
+            automation::Centre(whole.width, whole.height, form.width, form.height);
+        const QRect fader(core::TwipsToPixels(centred.left), core::TwipsToPixels(centred.top),
+                          core::TwipsToPixels(form.width), core::TwipsToPixels(form.height));
+        const int rightRoom = screen.right() - fader.right() - kGap;
+        const int leftRoom = fader.left() - screen.left() - kGap;
+        const bool right = rightRoom >= leftRoom;
+        const int room = std::max(right ? rightRoom : leftRoom, 0) - frame.width();
+        const QSize least = standinWindow->minimumSizeHint();
+        standinWindow->resize(
+            std::clamp(room, least.width(), std::max(least.width(), standinWindow->width())),
+            std::min(standinWindow->height(), screen.height() - frame.height()));
         const QSize outer = standinWindow->size() + frame;
-        // Right of the centred fader, as far as the screen allows.
-        const int left =
-            std::min(screen.center().x() + 144 + 24, screen.right() + 1 - outer.width());
+        const int left = right ? fader.right() + 1 + kGap : fader.left() - kGap - outer.width();
         const int top = std::min(screen.center().y() - outer.height() / 2,
                                  screen.bottom() + 1 - outer.height());
-        standinWindow->move(std::max(screen.left(), left), std::max(screen.top(), top));
+        standinWindow->move(std::clamp(left, screen.left(), screen.right() + 1 - outer.width()),
+                            std::max(screen.top(), top));
         standinWindow->show();
     }
 };
