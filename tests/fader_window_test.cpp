@@ -324,6 +324,29 @@ TEST(FaderWindow, EveryControlThatTakesFocusShowsIt) {
     }
 }
 
+// Only the button with the keyboard is the default one, drawn with the default frame.
+TEST(FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
+    Opened w(core::Form1Layout());
+    const auto framed = [&] {
+        std::vector<std::string> names;
+        for (const char* name : {"Command1", "Command2", "Command3"}) {
+            if (qobject_cast<QPushButton*>(w->control(name))->isDefault()) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(framed(), std::vector<std::string>{"Command1"}) << "at the start";
+    w->control("Command3")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(framed(), std::vector<std::string>{"Command3"});
+    w->control("Text1")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(framed().empty()) << "the screen name's box has the keyboard";
+    // Enter presses the framed button.
+    w->control("Command3")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->control("Command3"), Qt::Key_Return);
+    EXPECT_EQ(w.actions.ims.size(), 1u) << "Enter on Send 2 IM";
+}
+
 TEST(FaderWindow, CaptionsAndAScreenNameFitTheirBoxes) {
     for (const FormLayout* layout : {&Form2Layout(), &core::Form1Layout()}) {
         Opened w(*layout);

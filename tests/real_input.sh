@@ -113,3 +113,108 @@ check_drag_scroll() {
         fail "a drag resting below the markup box stopped scrolling (thumb at '$now', was '$start')"
     fi
 }
+
+# The rows of the area $1,$2 ($3 x $4 pixels) where a focus rectangle's edge runs: dark
+# dots, each at most two pixels long, spaced along at least a quarter of its width. With
+# $5 = clean, also no ink beside them: a caption's letters, even their grey edges, crossing
+# the edge make runs longer than a dot, and spoil it. One a line, from the top.
+focus_edges() {
+    import -window root -crop "$3x$4+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+        awk -F'[,:]' -v width="$3" -v ink="$([ "${5:-}" = clean ] && echo 9 || echo 3)" 'NR > 1 {
+                hex = substr($0, index($0, "#") + 1, 6)
+                dark[$1 "," $2] = substr(hex, 1, 1) <= ink && substr(hex, 3, 1) <= ink &&
+                                  substr(hex, 5, 1) <= ink
+                if ($2 + 1 > rows) rows = $2 + 1
+            }
+            END { least = int(width / 12); if (least < 3) least = 3
+                for (y = 0; y < rows; y++) { runs = 0; run = 0; long = 0; first = -1; last = -1
+                    for (x = 0; x <= width; x++) {
+                        if (x < width && dark[x "," y]) { run++; if (first < 0) first = x; last = x }
+                        else if (run > 0) { runs++; if (run > 2) long = 1; run = 0 } }
+                    if (runs >= least && !long && (last - first) * 4 >= width) print y } }'
+}
+
+# Waits until the control at $1,$2 ($3 x $4 pixels) shows its focus rectangle whole: a top
+# and a bottom edge at least a third of its height apart (with $5 = clean, neither crossed
+# by the caption); fails when it never does, saying which edges showed.
+await_whole_focus() {
+    local edges="" first last
+    for _ in $(seq 1 60); do
+        edges="$(focus_edges "$1" "$2" "$3" "$4" "${5:-}")"
+        first="$(head -n 1 <<<"$edges")"
+        last="$(tail -n 1 <<<"$edges")"
+        if [ -n "$first" ] && [ $((last - first)) -ge $(($4 / 3)) ]; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "edges at rows: $(xargs <<<"$edges")"
+    return 1
+}
+
+# The area $1,$2 ($3 x $4 pixels) where it shows the selection's colour $5, as a picture
+# written to $6: white there, black elsewhere.
+selection_mask() {
+    import -window root -crop "$3x$4+$1+$2" +repage png:- 2>/dev/null |
+        convert - -fill black +opaque "$5" -fill white -opaque "$5" "$6"
+}
+
+# The bounding box of a mask's white pixels, as "WIDTHxHEIGHT+LEFT+TOP" (0x0 when none).
+mask_box() {
+    local box
+    box="$(convert "$1" -format '%@' info: 2>/dev/null)"
+    if [ "$(convert "$1" -format '%[fx:maxima]' info: 2>/dev/null)" = 0 ]; then
+        echo 0x0+0+0
+    else
+        echo "$box"
+    fi
+}
+
+# Whether two highlights' boxes (as mask_box gives them) cover the same rows and columns;
+# either end of a row may differ by the column or two (at 2x) where the caret stands on it.
+same_span() {
+    local w1 h1 x1 y1 w2 h2 x2 y2
+    IFS='x+' read -r w1 h1 x1 y1 <<<"$1"
+    IFS='x+' read -r w2 h2 x2 y2 <<<"$2"
+    [ "$h1" = "$h2" ] && [ "$y1" = "$y2" ] && [ $((x1 - x2)) -ge -2 ] && [ $((x1 - x2)) -le 2 ] &&
+        [ $((x1 + w1 - x2 - w2)) -ge -2 ] && [ $((x1 + w1 - x2 - w2)) -le 2 ]
+}
+
+# Keys in the markup box (left $1, top $2, width $3, height $4) whose highlight has the
+# colour $5, with its text scrolled to the top: a click in line 1, then End and Shift+Home,
+# select that line; Home then Shift+End select the same; Ctrl+Home then Shift+End the same.
+check_line_selection() {
+    local left=$1 top=$2 width=$3 height=$4 colour=$5 i box reference="" seen
+    click $((left + width / 3)) $((top + height / 5))
+    local -a keys=("End shift+Home" "Home shift+End" "ctrl+Home shift+End")
+    for i in 0 1 2; do
+        # shellcheck disable=SC2086
+        xdotool key ${keys[$i]}
+        seen=""
+        for _ in $(seq 1 40); do
+            selection_mask "$left" "$top" $((width - 20)) "$height" "$colour" "$work/sel$i.png"
+            box="$(mask_box "$work/sel$i.png")"
+            # Repainted when two looks agree on a highlight.
+            [ "$box" != 0x0+0+0 ] && [ "$box" = "$seen" ] && break
+            seen="$box"
+            sleep 0.05
+        done
+        if [ "$box" = 0x0+0+0 ]; then
+            fail "markup box, ${keys[$i]}: nothing selected"
+            return
+        fi
+        [ -z "$reference" ] && reference="$box"
+        if ! same_span "$box" "$reference"; then
+            fail "markup box, ${keys[$i]}: selected $box, where End, Shift+Home selected $reference"
+            return
+        fi
+    done
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$reference"
+    if [ "$x" -le $((width / 20)) ] && [ "$y" -le $((height / 5)) ] &&
+        [ $((y + h)) -le $((height / 2 + 2)) ] && [ "$w" -ge $((width / 3)) ]; then
+        pass "markup box: End, Shift+Home; Home, Shift+End; Ctrl+Home, Shift+End each select line 1 ($reference)"
+    else
+        fail "markup box: the keys select $reference, not line 1 from its start"
+    fi
+}

@@ -20,6 +20,7 @@
 #include "core/tips.h"
 #include "core/twips.h"
 #include "qt/dark_thumb.h"
+#include "qt/focus_dots.h"
 #include "qt/qt_keys.h"
 #include "qt/qt_text.h"
 
@@ -91,7 +92,7 @@ class FaderStyle : public QProxyStyle {
         }
         DrawDarkThumb(painter, subControlRect(control, option, SC_ScrollBarSlider, widget));
         if (option->state & State_HasFocus) {
-            DrawFocus(painter, option->rect.adjusted(0, 0, -1, -1));
+            DrawFocusDots(painter, option->rect.adjusted(0, 0, -1, -1));
         }
     }
 
@@ -99,7 +100,7 @@ class FaderStyle : public QProxyStyle {
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButton && (option->state & State_HasFocus)) {
-            DrawFocus(painter, ButtonFocus(*option));
+            DrawFocusDots(painter, ButtonFocus(*option));
         }
     }
 
@@ -117,14 +118,6 @@ class FaderStyle : public QProxyStyle {
         const int bottom = std::min(r.bottom() - 2, std::max(r.bottom() - 3, inkBottom + 2));
         // A stroked rectangle reaches a row and a column past its own.
         return QRect(QPoint(r.left() + 3, top), QPoint(r.right() - 4, bottom - 1));
-    }
-
-    static void DrawFocus(QPainter* painter, const QRect& rect) {
-        painter->save();
-        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect);
-        painter->restore();
     }
 };
 
@@ -237,6 +230,8 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
             auto* button = new QPushButton(QString::fromUtf16(c.text), this);
             ApplyFont(button, c.look);
             button->setAutoDefault(false);
+            // Only the button with the keyboard wears the default frame, as on Windows.
+            button->installEventFilter(this);
             connect(button, &QPushButton::clicked, this, [this, role = c.role] {
                 toForm([role](core::FaderForm& f) { f.click(role); });
             });
@@ -244,6 +239,15 @@ QWidget* FaderWindow::build(const ControlLayout& c) {
         }
     }
     return nullptr;
+}
+
+bool FaderWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            button->setDefault(event->type() == QEvent::FocusIn);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* FaderWindow::buildLabel(const ControlLayout& c) {

@@ -61,6 +61,7 @@ class FaderWindow : public QWidget, public core::FaderView {
     automation::OwnWindow& ownWindow() override { return own_; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -16,6 +16,7 @@
 #include "core/slider_geometry.h"
 #include "core/text_wrap.h"
 #include "qt/dark_thumb.h"
+#include "qt/focus_dots.h"
 #include "qt/qt_keys.h"
 #include "qt/qt_text.h"
 
@@ -266,9 +267,7 @@ void MarkupBox::paintEvent(QPaintEvent*) {
     paintCaret(p);
     if (hasFocus()) {
         // The classic dotted rectangle: a keyboard user sees where they are.
-        p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+        DrawFocusDots(&p, viewport()->rect().adjusted(0, 0, -1, -1), pal.color(QPalette::Text));
     }
 }
 

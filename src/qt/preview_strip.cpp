@@ -6,6 +6,7 @@
 
 #include "engine/preview.h"
 #include "qt/click_label.h"
+#include "qt/focus_dots.h"
 #include "qt/qt_text.h"
 
 namespace quarnel::qt {
@@ -52,9 +53,7 @@ void PreviewStrip::paintEvent(QPaintEvent* event) {
     p.drawImage(contentsRect().topLeft(), image_);
     if (hasFocus()) {
         // The classic dotted rectangle: a keyboard user sees where they are.
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(contentsRect().adjusted(0, 0, -1, -1));
+        DrawFocusDots(&p, contentsRect().adjusted(0, 0, -1, -1));
     }
 }
 

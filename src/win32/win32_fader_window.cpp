@@ -172,14 +172,16 @@ void Win32FaderWindow::shareRows() {
         for (const ControlLayout& other : layout_.controls) {
             const core::PixelRect r = core::ControlPixels(other, dpi_);
             const bool across = r.left < mine.left + mine.width && mine.left < r.left + r.width;
-            const bool down = r.top < mine.top + mine.height && mine.top < r.top + r.height;
-            if (&other == layoutOf(slider->handle()) || !across || !down) {
+            if (&other == layoutOf(slider->handle()) || !across) {
                 continue;
             }
-            if (r.top <= mine.top) {
-                top = std::max(top, r.top + r.height - mine.top);
-            } else {
-                bottom = std::min(bottom, r.top - mine.top);
+            // A control beside it (a swatch as high as the group) takes no rows.
+            const int otherTop = r.top - mine.top;
+            const int otherBottom = otherTop + r.height;
+            if (otherTop > 0 && otherTop < bottom) {
+                bottom = otherTop;
+            } else if (otherBottom > top && otherBottom < mine.height && otherTop <= 0) {
+                top = otherBottom;
             }
         }
         slider->setShownRows(top, bottom);

@@ -145,12 +145,14 @@ void Win32Slider::paint(HDC dc) const {
     PaintBar(dc, inside, g, look);
 
     if (GetFocus() == bar_) {
-        const gdi::OwnedPen dots(CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
-        const gdi::Selection pen(dc, dots.get());
-        const gdi::Selection brush(dc, GetStockObject(NULL_BRUSH));
+        // The system's dotted focus rectangle, as on the buttons, within the rows it shows
+        // whole in.
         const int bottom = shownBottom_ < 0 ? static_cast<int>(inside.bottom)
                                             : std::min<int>(shownBottom_, inside.bottom);
-        Rectangle(dc, arrow, shownTop_, inside.right - arrow, bottom);
+        const RECT focus{arrow, shownTop_, inside.right - arrow, bottom};
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        DrawFocusRect(dc, &focus);
     }
 }
 

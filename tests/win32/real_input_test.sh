@@ -11,32 +11,7 @@ wine=$1 fader=$2 standin=$3 dpi=$4 screen_text=$5
 
 DPI=$dpi
 source "$(dirname "$0")/../real_input.sh"
-cleanup() { [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null; }
-wineserver="$(dirname "$wine")/wineserver"
-# A Wine prefix of the test's own, copied from the one the other Windows tests use: the DPI
-# set here stays here, whatever becomes of this run.
-shared_prefix="${WINEPREFIX:-$HOME/.wine}"
-export WINEPREFIX="$work/prefix"
-if [ -d "$shared_prefix" ]; then
-    WINEPREFIX="$shared_prefix" "$wineserver" -w 2>/dev/null  # one in use may be half written
-    cp -a "$shared_prefix" "$WINEPREFIX"
-fi
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-    >/dev/null 2>&1
-# Here a window manager runs, as on a person's desktop: Wine's windows are its to manage.
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f >/dev/null 2>&1
-
-# Waits until the pixel at $1,$2 is $3 (the program repaints on its own time); prints the
-# last colour seen.
-await_pixel() {
-    local seen=""
-    for _ in $(seq 1 40); do
-        seen="$(pixel "$1" "$2")"
-        [ "$seen" = "$3" ] && break
-        sleep 0.05
-    done
-    echo "$seen"
-}
+source "$(dirname "$0")/real_input_wine.sh"
 
 # A rectangle of the screen as a picture.
 grab() { import -window root -crop "$3x$4+$1+$2" +repage "$5" 2>/dev/null; }
@@ -122,7 +97,6 @@ seen="$(pixel $swatch2)"
 # While the pointer rests, the drag's tip names the value under the thumb; no hover tip takes
 # its place, with the value before the drag or another slider, however long it rests (the
 # hover tips show after half a second: three times that is watched).
-tips() { "$wine" "$screen_text" tips 2>/dev/null | tr -d '\r'; }
 # Waits for the green slider's tip to show; prints it (nothing if it never does).
 green_tip() {
     local tip=""
@@ -187,6 +161,45 @@ expect_thumb "after End"
 key Home
 expect_color2 000000 "Home"
 expect_thumb "after Home"
+# Its focus rectangle shows whole, between the arrows, though the sliders above and below
+# overlap its edges by a pixel or two, also once the window has drawn all of them again (as
+# after a restore), whichever came last.
+arrow=$(px 255)
+click $(middle 3720 120 255 255)
+await_state "$w" Iconic || fail "the minimise mark did not minimise"
+xdotool windowactivate --sync "$w" 2>/dev/null
+await_active "$w" "restored with the green slider focused"
+if shown="$(await_whole_focus $((s_left + arrow)) $((fy + $(px 720))) $((s_right - s_left - 2 * arrow)) "$arrow")"; then
+    pass "the focused slider's focus rectangle shows whole"
+else
+    fail "the focused slider's focus rectangle does not show whole ($shown)"
+fi
+
+# A held arrow steps the value; meanwhile no hover tip shows (it would name the value it
+# showed first), however the hand holding it trembles, and once it is let go the tip names
+# the value reached.
+xdotool mousemove $((s_right - arrow / 2)) "$s_y" mousedown 1
+stale=""
+watched_until=$((SECONDS + 3))
+tremble=0
+while [ "$SECONDS" -lt "$watched_until" ]; do
+    tremble=$((1 - tremble))
+    xdotool mousemove $((s_right - arrow / 2 + tremble)) "$s_y"
+    shown="$(tips | grep -m 1 '^Middle colour, green: ' || true)"
+    [ -n "$shown" ] && stale="$shown"
+    sleep 0.1
+done
+xdotool mouseup 1
+held="$(cut -c3-4 <<<"$(pixel $swatch2)")"
+held=$((16#${held:-0}))
+[ -z "$stale" ] && [ "$held" -gt 10 ] && pass "an arrow held 3 s (green $held): no tip meanwhile" ||
+    fail "an arrow held 3 s (green $held): the tip '$stale' showed meanwhile"
+xdotool mousemove $((s_right - arrow / 2 - 1)) "$s_y" mousemove $((s_right - arrow / 2)) "$s_y"
+hover="$(green_tip)"
+[ "$hover" = "Middle colour, green: $held" ] && pass "let go, the tip reads '$hover'" ||
+    fail "let go at green $held, the tip reads '$hover'"
+key Home
+expect_color2 000000 "Home after the held arrow"
 key Tab Right
 expect_color2 000001 "Tab to the blue slider, then Right"
 
@@ -288,7 +301,7 @@ im_after_notice() {
     fi
     # The notice comes and goes; the person waits to see the button's focus again.
     for _ in $(seq 1 60); do
-        "$wine" "$screen_text" dialogs 2>/dev/null | grep -q '^America Online' || break
+        dialogs | grep -q '^America Online' || break
         sleep 0.05
     done
     if ! await_focus_rectangle $send_button; then
@@ -415,6 +428,10 @@ if await_highlight some; then
 else
     fail "Shift+End selected nothing"
 fi
+
+# A click in line 1, then the keys a person selects a line with.
+key ctrl+Home
+check_line_selection "$box_left" "$box_top" $((box_right - box_left)) $((box_bottom - box_top)) '#3096FA'
 
 # Alt+F4, the window manager's close: the chat fader's close sequence ends the program.
 await_active "$w" "before Alt+F4"

@@ -1,7 +1,10 @@
 // Prints what a person reads on the screen of the programs running in the same Wine
 // prefix, one a line: "tips", the text of each visible tooltip; "dialogs", the caption of
 // each visible dialog box; "boxes CLASS", where the visible windows of a class are, child
-// windows included, as "ID LEFT TOP WIDTH HEIGHT" in screen pixels.
+// windows included, as "ID LEFT TOP WIDTH HEIGHT" in screen pixels; "count CAPTION", how many
+// visible windows, child windows included, have that caption; "seen CAPTION MS", how many
+// windows with that caption came within the next MS milliseconds, however briefly (also
+// one closed before it was shown).
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -10,13 +13,18 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
 struct Wanted {
     const char* className;
     bool boxes;
+    const char* caption = nullptr;  // counted, not listed
+    int count = 0;
+    std::set<HWND>* seen = nullptr;  // each window counted once, while watching
 };
 
 bool IsOfClass(HWND window, const char* className) {
@@ -44,9 +52,27 @@ BOOL CALLBACK PrintBox(HWND window, LPARAM wanted) {
     return TRUE;
 }
 
+BOOL CALLBACK Count(HWND window, LPARAM wanted) {
+    auto* w = reinterpret_cast<Wanted*>(wanted);
+    // The caption as the window system keeps it: read without a message, so that a window
+    // of a program that hangs is counted too.
+    char text[256] = {};
+    if ((w->seen != nullptr || IsWindowVisible(window)) &&
+        GetWindowTextA(window, text, sizeof text) >= 0 && std::strcmp(text, w->caption) == 0) {
+        ++w->count;
+        if (w->seen != nullptr) {
+            w->seen->insert(window);
+        }
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK PrintTopLevel(HWND window, LPARAM wanted) {
-    const auto* w = reinterpret_cast<const Wanted*>(wanted);
-    if (w->boxes) {
+    auto* w = reinterpret_cast<Wanted*>(wanted);
+    if (w->caption != nullptr) {
+        Count(window, wanted);
+        EnumChildWindows(window, Count, wanted);
+    } else if (w->boxes) {
         PrintBox(window, wanted);
         EnumChildWindows(window, PrintBox, wanted);
     } else if (IsOfClass(window, w->className)) {
@@ -66,10 +92,29 @@ int main(int argc, char** argv) {
         wanted = {"#32770", false};
     } else if (std::strcmp(kind, "boxes") == 0 && argc > 2) {
         wanted = {argv[2], true};
+    } else if (std::strcmp(kind, "count") == 0 && argc > 2) {
+        wanted = {"", false, argv[2]};
+    } else if (std::strcmp(kind, "seen") == 0 && argc > 3) {
+        // Looked for every few milliseconds: a window the program closes as it comes is
+        // on the screen for a few dozen.
+        std::set<HWND> seen;
+        wanted = {"", false, argv[2], 0, &seen};
+        const DWORD start = GetTickCount();
+        const auto duration = static_cast<DWORD>(std::atol(argv[3]));
+        while (GetTickCount() - start < duration) {
+            EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));
+            Sleep(2);
+        }
+        std::printf("%u\n", static_cast<unsigned>(seen.size()));
+        return 0;
     } else {
-        std::fprintf(stderr, "usage: screen_text tips|dialogs|boxes CLASS\n");
+        std::fprintf(stderr,
+                     "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|seen CAPTION MS\n");
         return 2;
     }
     EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));
+    if (wanted.caption != nullptr) {
+        std::printf("%d\n", wanted.count);
+    }
     return 0;
 }

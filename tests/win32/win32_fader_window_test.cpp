@@ -620,6 +620,11 @@ TEST(Win32FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
     EXPECT_TRUE(Framed(w).empty()) << "the screen name's box has the keyboard";
     SetFocus(w("Command3"));
     EXPECT_EQ(Framed(w), std::vector<std::string>{"Command3"});
+    // Enter presses the framed button, as the dialog manager delivers it.
+    MSG enter{w("Command3"), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    IsDialogMessageW(w.window->handle(), &enter);
+    w.pump.processEvents();
+    EXPECT_EQ(w.actions.ims.size(), 1u) << "Enter on Send 2 IM";
 }
 
 TEST(Win32FaderWindow, FocusIsAlwaysShown) {
