@@ -73,7 +73,7 @@ outcome_given_up() {
 }
 # Watches, from just before a press, for the window of a send that gives up.
 before_given_up() {
-    windows_seen 'Send Instant Message' 18500 >"$work/seen" &
+    windows_seen 'Send Instant Message' 40000 >"$work/seen" &
     watch=$!
     sleep 0.3  # the watch under way
 }

@@ -33,5 +33,6 @@ await_pixel() {
 tips() { "$wine" "$screen_text" tips 2>/dev/null | tr -d '\r'; }
 dialogs() { "$wine" "$screen_text" dialogs 2>/dev/null | tr -d '\r'; }
 windows_called() { "$wine" "$screen_text" count "$1" 2>/dev/null | tr -d '\r'; }
-# How many windows with the caption $1 show within the next $2 ms, however briefly.
+# 1 as soon as a window with the caption $1 comes, however briefly; 0 if none comes within
+# the next $2 ms.
 windows_seen() { "$wine" "$screen_text" seen "$1" "$2" 2>/dev/null | tr -d '\r'; }

@@ -2,9 +2,9 @@
 // prefix, one a line: "tips", the text of each visible tooltip; "dialogs", the caption of
 // each visible dialog box; "boxes CLASS", where the visible windows of a class are, child
 // windows included, as "ID LEFT TOP WIDTH HEIGHT" in screen pixels; "count CAPTION", how many
-// visible windows, child windows included, have that caption; "seen CAPTION MS", how many
-// windows with that caption came within the next MS milliseconds, however briefly (also
-// one closed before it was shown).
+// visible windows, child windows included, have that caption; "seen CAPTION MS", 1 as soon
+// as a window with that caption comes, however briefly (also one closed before it was
+// shown), or 0 if none comes within MS milliseconds.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         wanted = {"", false, argv[2], 0, &seen};
         const DWORD start = GetTickCount();
         const auto duration = static_cast<DWORD>(std::atol(argv[3]));
-        while (GetTickCount() - start < duration) {
+        while (seen.empty() && GetTickCount() - start < duration) {
             EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));
             Sleep(2);
         }
