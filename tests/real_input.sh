@@ -31,7 +31,7 @@ fi
 openbox >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
     sleep 0.05
 done
 
@@ -61,6 +61,18 @@ await_active() {
     done
     fail "$2: the window never became active"
     return 1
+}
+
+# Waits until window $1 stands still (a program may move its window once it shows: the
+# fader centres itself), as a person waits before aiming at it; sets X, Y, WIDTH, HEIGHT.
+await_placed() {
+    local before=""
+    for _ in $(seq 1 40); do
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        [ "$before" = "$X $Y $WIDTH $HEIGHT" ] && return 0
+        before="$X $Y $WIDTH $HEIGHT"
+        sleep 0.1
+    done
 }
 
 # The window manager's state of window $1: Normal, Iconic, or nothing while unmapped.

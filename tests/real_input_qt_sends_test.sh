@@ -15,13 +15,15 @@ DPI=$((96 * scale))
 source "$(dirname "$0")/real_input.sh"
 source "$(dirname "$0")/real_input_sends.sh"
 
-# The default frame and the focus frame: the style's highlight along the button's top edge.
+# The default frame and the focus frame: the style's highlight along the button's top edge,
+# looked for in its top rows (the window's background above is a darker blue).
 is_framed() {
-    import -window root -crop "$(($3 / 2))x1+$(($1 + $3 / 4))+$2" -depth 8 txt:- 2>/dev/null |
+    import -window root -crop "$(($3 / 2))x3+$(($1 + $3 / 4))+$2" -depth 8 txt:- 2>/dev/null |
         awk 'function digit(c) { return index("0123456789ABCDEF", c) - 1 }
             function hex(s) { return digit(substr(s, 1, 1)) * 16 + digit(substr(s, 2, 1)) }
             NR > 1 { c = substr($0, index($0, "#") + 1, 6)
-                if (hex(substr(c, 5, 2)) > hex(substr(c, 1, 2)) + 64) found = 1 }
+                if (hex(substr(c, 5, 2)) > hex(substr(c, 1, 2)) + 64 && hex(substr(c, 3, 2)) > 88)
+                    found = 1 }
             END { exit !found }'
 }
 
@@ -59,7 +61,7 @@ pids+=($!)
 w="$(find_window 'Quarnel Fader')" || { echo "FAILED: the chat fader never showed"; exit 1; }
 await_active "$w" "the chat fader at start-up"
 client="$(find_window 'Stand-in chat client')" || fail "the stand-in's window never showed"
-eval "$(xdotool getwindowgeometry --shell "$w")"
+await_placed "$w"
 fx=$X fy=$Y fw=$WIDTH fh=$HEIGHT
 read -r sw sh <<<"$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')"
 

@@ -15,10 +15,12 @@ source "$(dirname "$0")/../real_input.sh"
 source "$(dirname "$0")/real_input_wine.sh"
 source "$(dirname "$0")/../real_input_sends.sh"
 
-# The default frame: the system's highlight colour along the button's top edge.
+# The default frame: the system's highlight colour along the button's top edge (looked for
+# a few rows around it: nothing else there has that colour). Not grep -q: ending the pipe
+# early would fail it, under pipefail.
 is_framed() {
-    import -window root -crop "$(($3 / 2))x2+$(($1 + $3 / 4))+$2" -depth 8 txt:- 2>/dev/null |
-        grep -q '#3096FA'
+    import -window root -crop "$(($3 / 2))x6+$(($1 + $3 / 4))+$(($2 - 2))" -depth 8 txt:- 2>/dev/null |
+        grep '#3096FA' >/dev/null
 }
 
 # The programs, afresh: the stand-in with the settings given as NAME=VALUE, then the fader.
@@ -35,7 +37,7 @@ start_programs() {
     pids+=($!)
     w="$(find_window 'Quarnel Fader')" || { fail "the fader never showed"; return 1; }
     await_active "$w" "the chat fader at start-up" || return 1
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    await_placed "$w"
     fx=$X fy=$Y
 }
 
@@ -56,7 +58,7 @@ outcome_delivered() { await_count im $((base + $1)) 150 && await_count window 0 
 outcome_notice() {
     await_count notice $((base + $1)) 150 || return 1
     for _ in $(seq 1 100); do
-        dialogs | grep -q '^America Online' || break
+        dialogs | grep '^America Online' >/dev/null || break
         sleep 0.1
     done
     await_count window 0 100 exactly

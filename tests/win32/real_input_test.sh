@@ -212,7 +212,7 @@ key Right
 expect_color2 000002 "restored, Right"
 
 # On top: the client activated and spread over the whole screen does not cover the fader.
-if xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+if xprop -id "$w" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null; then
     pass "the chat fader is kept above"
 else
     fail "the chat fader is not kept above"
@@ -301,7 +301,7 @@ im_after_notice() {
     fi
     # The notice comes and goes; the person waits to see the button's focus again.
     for _ in $(seq 1 60); do
-        dialogs | grep -q '^America Online' || break
+        dialogs | grep '^America Online' >/dev/null || break
         sleep 0.05
     done
     if ! await_focus_rectangle $send_button; then
@@ -322,7 +322,7 @@ im_after_notice() {
 # To the IM fader and back: the button that opened it has the focus again.
 click $(middle 3120 1800 975 255)
 if im="$(find_window 'Quarnel IM Fader')" &&
-    xprop -id "$im" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+    xprop -id "$im" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null; then
     pass "the IM fader is kept above"
 else
     fail "the IM fader is not kept above"
