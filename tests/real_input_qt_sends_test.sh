@@ -123,7 +123,7 @@ check_line_selection "$box_left" "$box_top" "$box_width" "$box_height" '#308CC6'
 # The IM fader's send button, to a name on line and to one the client cannot reach.
 click $(middle_of $(rect "$fx" "$fy" 3120 1800 975 255))
 if im="$(find_window 'Quarnel IM Fader')" && await_active "$im" "the IM fader"; then
-    eval "$(xdotool getwindowgeometry --shell "$im")"
+    await_placed "$im"
     ix=$X iy=$Y
     type_into 240 1320 1815 330 "$ix" "$iy" "Pal One"
     click $(middle_of $(rect "$ix" "$iy" 240 1800 1215 255))  # Fade Normal

@@ -113,7 +113,7 @@ open_im_fader() {
     local im
     im="$(find_window 'Quarnel IM Fader')" || { fail "the IM fader never showed"; return 1; }
     await_active "$im" "the IM fader" || return 1
-    eval "$(xdotool getwindowgeometry --shell "$im")"
+    await_placed "$im"
     ix=$X iy=$Y
     type_into 240 1320 1815 330 "$ix" "$iy" "$1"
     # shellcheck disable=SC2046

@@ -32,7 +32,7 @@ client="$(find_window 'America  Online')" || { echo "FAILED: the stand-in never 
 "$wine" "$fader" >/dev/null 2>&1 &
 pids+=($!)
 w="$(find_window 'Quarnel Fader')" || { echo "FAILED: the fader never showed"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$w")"
+await_placed "$w"
 fx=$X fy=$Y fw=$WIDTH
 echo "dpi $dpi: the chat fader at $fx,$fy, $WIDTH x $HEIGHT"
 
@@ -250,7 +250,7 @@ await_active "$w" "activated again"
 close_im() {
     local im
     im="$(find_window 'Quarnel IM Fader')" || return 1
-    eval "$(xdotool getwindowgeometry --shell "$im")"
+    await_placed "$im"
     click $((X + $(px 3960) + $(px 255) / 2)) $((Y + $(px 120) + $(px 255) / 2))
     find_window 'Quarnel Fader' >/dev/null || return 1
     # The closed window goes a moment after the chat fader is back.
@@ -289,7 +289,7 @@ im_after_notice() {
     local im X Y send_button
     im="$(find_window 'Quarnel IM Fader')" || return
     await_active "$im" "the IM fader" || return
-    eval "$(xdotool getwindowgeometry --shell "$im")"
+    await_placed "$im"
     send_button="$((X + $(px 3120))) $((Y + $(px 1800))) $(px 975) $(px 255)"
     click $((X + $(px 240) + $(px 1815) / 2)) $((Y + $(px 1320) + $(px 330) / 2))
     key ctrl+a
