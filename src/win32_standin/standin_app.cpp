@@ -240,6 +240,9 @@ void StandinApp::openRoom() {
 void StandinApp::openIm(const std::string& screenName) {
     HWND im = mdiChild(std::string(kImCaption).c_str());
     screenNames_[im] = screenName;
+    // Counted where another program can read it: a window a fader closes as it comes is
+    // gone before anyone watching the screen sees it.
+    SetPropW(main_, kImsOpenedProperty, reinterpret_cast<HANDLE>(++imsOpened_));
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
         later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
             if (IsWindow(im)) {

@@ -40,6 +40,9 @@ struct Said {
 /// (open a room or an Instant Message window, deliver, show a notice), and the transcript
 /// of it all. Its frame window keeps it in its user data; every other window of the
 /// client finds it from there (`Of`).
+/// The main window's property that counts the Send Instant Message windows opened.
+inline constexpr const wchar_t* kImsOpenedProperty = L"QuarnelImWindowsOpened";
+
 class StandinApp {
   public:
     explicit StandinApp(standin::StandinSettings settings);
@@ -115,6 +118,7 @@ class StandinApp {
     HWND mdi_ = nullptr;
     WNDPROC editProc_ = nullptr;
     std::map<HWND, std::string> screenNames_;
+    std::uintptr_t imsOpened_ = 0;
     std::map<UINT_PTR, std::function<void()>> timers_;
     UINT_PTR nextTimer_ = 1;
     std::map<HWND, bool> pressed_;

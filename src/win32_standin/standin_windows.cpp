@@ -222,6 +222,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
             }
             break;
         case WM_DESTROY:
+            RemovePropW(window, kImsOpenedProperty);
             PostQuitMessage(0);
             return 0;
         default:

@@ -50,6 +50,7 @@ count_of() {
         im) grep -c $'\tim\t' "$transcript" ;;
         notice) grep -c $'\tnotice\t' "$transcript" ;;
         window) windows_called 'Send Instant Message' ;;
+        opened) ims_opened ;;
     esac
 }
 # The k-th send of an outcome is over: what the person sees of it.
@@ -67,18 +68,8 @@ outcome_notice() {
 # waiting (5 s), and its window is closed once the client is free again.
 outcome_hung() { await_count window 1 100 && await_count window 0 250 exactly; }
 # The window comes 16 s after its link, a second after the send gave up on it, and the
-# program closes it as it comes: it shows for a moment, which the watch that started just
-# before the press sees.
-outcome_given_up() {
-    wait "$watch"
-    [ "$(cat "$work/seen")" -ge 1 ]
-}
-# Watches, from just before a press, for the window of a send that gives up.
-before_given_up() {
-    windows_seen 'Send Instant Message' 40000 >"$work/seen" &
-    watch=$!
-    sleep 0.3  # the watch under way
-}
+# program closes it as it comes: the stand-in's count of windows opened shows it came.
+outcome_given_up() { await_count opened $((base + $1)) 400; }
 
 chat_buttons() {
     local c
@@ -148,6 +139,7 @@ fi
 # A client that opens each Send Instant Message window only after the program gave up.
 if start_programs QUARNEL_STANDIN_LATENCY_MS=16000 && open_im_fader "Pal One"; then
     mapfile -t buttons < <(im_buttons)
+    base="$(count_of opened)"
     matrix given_up Command3 "Send 2 IM" "${buttons[@]}"
 fi
 

@@ -33,6 +33,6 @@ await_pixel() {
 tips() { "$wine" "$screen_text" tips 2>/dev/null | tr -d '\r'; }
 dialogs() { "$wine" "$screen_text" dialogs 2>/dev/null | tr -d '\r'; }
 windows_called() { "$wine" "$screen_text" count "$1" 2>/dev/null | tr -d '\r'; }
-# 1 as soon as a window with the caption $1 comes, however briefly; 0 if none comes within
-# the next $2 ms.
-windows_seen() { "$wine" "$screen_text" seen "$1" "$2" 2>/dev/null | tr -d '\r'; }
+# How many Send Instant Message windows the Windows stand-in has opened, also those closed
+# as they came.
+ims_opened() { "$wine" "$screen_text" opened 2>/dev/null | tr -d '\r'; }

@@ -2,9 +2,8 @@
 // prefix, one a line: "tips", the text of each visible tooltip; "dialogs", the caption of
 // each visible dialog box; "boxes CLASS", where the visible windows of a class are, child
 // windows included, as "ID LEFT TOP WIDTH HEIGHT" in screen pixels; "count CAPTION", how many
-// visible windows, child windows included, have that caption; "seen CAPTION MS", 1 as soon
-// as a window with that caption comes, however briefly (also one closed before it was
-// shown), or 0 if none comes within MS milliseconds.
+// visible windows, child windows included, have that caption; "opened", how many Send
+// Instant Message windows the Windows stand-in has opened.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -12,10 +11,9 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -24,7 +22,6 @@ struct Wanted {
     bool boxes;
     const char* caption = nullptr;  // counted, not listed
     int count = 0;
-    std::set<HWND>* seen = nullptr;  // each window counted once, while watching
 };
 
 bool IsOfClass(HWND window, const char* className) {
@@ -57,12 +54,9 @@ BOOL CALLBACK Count(HWND window, LPARAM wanted) {
     // The caption as the window system keeps it: read without a message, so that a window
     // of a program that hangs is counted too.
     char text[256] = {};
-    if ((w->seen != nullptr || IsWindowVisible(window)) &&
-        GetWindowTextA(window, text, sizeof text) >= 0 && std::strcmp(text, w->caption) == 0) {
+    if (IsWindowVisible(window) && GetWindowTextA(window, text, sizeof text) >= 0 &&
+        std::strcmp(text, w->caption) == 0) {
         ++w->count;
-        if (w->seen != nullptr) {
-            w->seen->insert(window);
-        }
     }
     return TRUE;
 }
@@ -94,22 +88,16 @@ int main(int argc, char** argv) {
         wanted = {argv[2], true};
     } else if (std::strcmp(kind, "count") == 0 && argc > 2) {
         wanted = {"", false, argv[2]};
-    } else if (std::strcmp(kind, "seen") == 0 && argc > 3) {
-        // Looked for every few milliseconds: a window the program closes as it comes is
-        // on the screen for a few dozen.
-        std::set<HWND> seen;
-        wanted = {"", false, argv[2], 0, &seen};
-        const DWORD start = GetTickCount();
-        const auto duration = static_cast<DWORD>(std::atol(argv[3]));
-        while (seen.empty() && GetTickCount() - start < duration) {
-            EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));
-            Sleep(2);
-        }
-        std::printf("%u\n", static_cast<unsigned>(seen.size()));
+    } else if (std::strcmp(kind, "opened") == 0) {
+        // What the Windows stand-in counts on its main window.
+        HWND client = FindWindowA(nullptr, "America  Online");
+        std::printf("%lu\n", client == nullptr
+                                 ? 0UL
+                                 : static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(
+                                       GetPropW(client, L"QuarnelImWindowsOpened"))));
         return 0;
     } else {
-        std::fprintf(stderr,
-                     "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|seen CAPTION MS\n");
+        std::fprintf(stderr, "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|opened\n");
         return 2;
     }
     EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));
