@@ -39,22 +39,6 @@ outcome_chat() { await_count chat $((base + $1)) 100; }
 outcome_delivered() { await_count im $((base + $1)) 150; }
 outcome_notice() { await_count notice $((base + $1)) 150; }
 
-rect() { echo "$(($1 + $(px "$3"))) $(($2 + $(px "$4"))) $(px "$5") $(px "$6")"; }
-buttons_of() {
-    local x=$1 y=$2 c
-    shift 2
-    for c in "$@"; do
-        set -- $c
-        echo "$1=$(rect "$x" "$y" "$2" "$3" "$4" "$5" | tr ' ' ,)"
-    done
-}
-type_into() {
-    # shellcheck disable=SC2046
-    click $(middle_of $(rect "$5" "$6" "$1" "$2" "$3" "$4"))
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$7"
-}
-
 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" QUARNEL_STANDIN_OFFLINE="Nobody Home" \
     QUARNEL_STANDIN_TRANSCRIPT="$transcript" "$fader" >/dev/null 2>&1 &
 pids+=($!)
@@ -111,8 +95,7 @@ if [ "$scale" = 2 ]; then
         fail "the preview is doubled from 1x: $split pixel pairs split by ink"
 fi
 
-mapfile -t buttons < <(buttons_of "$fx" "$fy" "Command1 240 1800 735 255" \
-    "Command2 960 1800 1095 255" "Command3 2040 1800 1095 255" "Command4 3120 1800 975 255")
+mapfile -t buttons < <(buttons_of "$fx" "$fy" "${chat_fader_buttons[@]}")
 base="$(count_of chat)"
 matrix chat Command3 "Send 2 Chat" "${buttons[@]}"
 
@@ -127,8 +110,7 @@ if im="$(find_window 'Quarnel IM Fader')" && await_active "$im" "the IM fader"; 
     ix=$X iy=$Y
     type_into 240 1320 1815 330 "$ix" "$iy" "Pal One"
     click $(middle_of $(rect "$ix" "$iy" 240 1800 1215 255))  # Fade Normal
-    mapfile -t buttons < <(buttons_of "$ix" "$iy" "Command1 240 1800 1215 255" \
-        "Command2 1680 1800 1215 255" "Command3 3120 1800 975 255")
+    mapfile -t buttons < <(buttons_of "$ix" "$iy" "${im_fader_buttons[@]}")
     base="$(count_of im)"
     matrix delivered Command3 "Send 2 IM" "${buttons[@]}"
     type_into 240 1320 1815 330 "$ix" "$iy" "Nobody Home"

@@ -19,13 +19,44 @@ await_count() {
 
 middle_of() { echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))"; }
 
+# A control's rectangle on the screen, from its place in twips in the window at $1,$2.
+rect() { echo "$(($1 + $(px "$3"))) $(($2 + $(px "$4"))) $(px "$5") $(px "$6")"; }
+
+# The buttons of the window at $1,$2, given as "NAME LEFT TOP WIDTH HEIGHT" in twips, as
+# NAME=X,Y,W,H on the screen, one a line.
+buttons_of() {
+    local x=$1 y=$2 c
+    shift 2
+    for c in "$@"; do
+        # shellcheck disable=SC2086
+        set -- $c
+        echo "$1=$(rect "$x" "$y" "$2" "$3" "$4" "$5" | tr ' ' ,)"
+    done
+}
+# The two windows' buttons, as buttons_of takes them.
+chat_fader_buttons=("Command1 240 1800 735 255" "Command2 960 1800 1095 255"
+    "Command3 2040 1800 1095 255" "Command4 3120 1800 975 255")
+im_fader_buttons=("Command1 240 1800 1215 255" "Command2 1680 1800 1215 255"
+    "Command3 3120 1800 975 255")
+
+# Types $7 over the text of the box at twips $1..$4 of the window at $5,$6.
+type_into() {
+    # shellcheck disable=SC2046
+    click $(middle_of $(rect "$5" "$6" "$1" "$2" "$3" "$4"))
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$7"
+}
+
+# What runs just before each press of an outcome's matrix, if its script has any.
+before() { declare -F "before_$1" >/dev/null && "before_$1"; }
+
 # Which of the buttons given as NAME=X,Y,W,H wear the default frame, as the program's
 # is_framed X Y W H tells.
 framed() {
-    local spec name x y bw bh
-    for spec in "$@"; do
-        name="${spec%%=*}"
-        IFS=, read -r x y bw bh <<<"${spec#*=}"
+    local button name x y bw bh
+    for button in "$@"; do
+        name="${button%%=*}"
+        IFS=, read -r x y bw bh <<<"${button#*=}"
         is_framed "$x" "$y" "$bw" "$bh" && echo "$name"
     done | xargs
 }
@@ -35,10 +66,10 @@ framed() {
 check_keyboard() {
     local name=$1 what=$2 shown
     shift 2
-    local spec="" s
-    for s in "$@"; do [ "${s%%=*}" = "$name" ] && spec="${s#*=}"; done
+    local place="" s
+    for s in "$@"; do [ "${s%%=*}" = "$name" ] && place="${s#*=}"; done
     # shellcheck disable=SC2046
-    if ! shown="$(await_whole_focus $(tr , ' ' <<<"$spec") clean)"; then
+    if ! shown="$(await_whole_focus $(tr , ' ' <<<"$place") clean)"; then
         fail "$what: no focus shows on $name ($shown)"
         return
     fi
@@ -60,25 +91,24 @@ check_keyboard() {
 matrix() {
     local outcome=$1 name=$2 what=$3
     shift 3
-    local spec="" s
-    for s in "$@"; do [ "${s%%=*}" = "$name" ] && spec="${s#*=}"; done
-    before() { declare -F "before_$outcome" >/dev/null && "before_$outcome"; }
-    before
+    local place="" s
+    for s in "$@"; do [ "${s%%=*}" = "$name" ] && place="${s#*=}"; done
+    before "$outcome"
     # shellcheck disable=SC2046
-    click $(middle_of $(tr , ' ' <<<"$spec"))
+    click $(middle_of $(tr , ' ' <<<"$place"))
     if ! "outcome_$outcome" 1; then
         fail "$what, pressed by the mouse: the send never ended ($outcome)"
         return
     fi
     check_keyboard "$name" "$what ($outcome), pressed by the mouse" "$@"
-    before
+    before "$outcome"
     xdotool key space
     if ! "outcome_$outcome" 2; then
         fail "$what ($outcome): Space after the mouse sent nothing, or never ended"
         return
     fi
     check_keyboard "$name" "$what ($outcome), pressed by Space" "$@"
-    before
+    before "$outcome"
     xdotool key space
     if "outcome_$outcome" 3; then
         pass "$what ($outcome): Space sends again after Space"

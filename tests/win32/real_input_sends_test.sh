@@ -41,8 +41,6 @@ start_programs() {
     fx=$X fy=$Y
 }
 
-# A control's rectangle on the screen, from its place in twips in the window at $1,$2.
-rect() { echo "$(($1 + $(px "$3"))) $(($2 + $(px "$4"))) $(px "$5") $(px "$6")"; }
 
 count_of() {
     case "$1" in
@@ -71,31 +69,6 @@ outcome_hung() { await_count window 1 100 && await_count window 0 250 exactly; }
 # program closes it as it comes: the stand-in's count of windows opened shows it came.
 outcome_given_up() { await_count opened $((base + $1)) 400; }
 
-chat_buttons() {
-    local c
-    for c in "Command1 240 1800 735 255" "Command2 960 1800 1095 255" \
-        "Command3 2040 1800 1095 255" "Command4 3120 1800 975 255"; do
-        set -- $c
-        echo "$1=$(rect "$fx" "$fy" "$2" "$3" "$4" "$5" | tr ' ' ,)"
-    done
-}
-im_buttons() {
-    local c
-    for c in "Command1 240 1800 1215 255" "Command2 1680 1800 1215 255" \
-        "Command3 3120 1800 975 255"; do
-        set -- $c
-        echo "$1=$(rect "$ix" "$iy" "$2" "$3" "$4" "$5" | tr ' ' ,)"
-    done
-}
-
-# Types into the box at twips $1..$4 of the window at $5,$6.
-type_into() {
-    # shellcheck disable=SC2046
-    click $(middle_of $(rect "$5" "$6" "$1" "$2" "$3" "$4"))
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$7"
-}
-
 # The IM fader opened from the chat fader, the screen name $1 typed and the message faded;
 # sets ix, iy.
 open_im_fader() {
@@ -117,10 +90,10 @@ if start_programs; then
     # shellcheck disable=SC2046
     click $(middle_of $(rect "$fx" "$fy" 240 1800 735 255))  # Fade It
     base="$(count_of chat)"
-    mapfile -t buttons < <(chat_buttons)
+    mapfile -t buttons < <(buttons_of "$fx" "$fy" "${chat_fader_buttons[@]}")
     matrix chat Command3 "Send 2 Chat" "${buttons[@]}"
     if open_im_fader "Pal One"; then
-        mapfile -t buttons < <(im_buttons)
+        mapfile -t buttons < <(buttons_of "$ix" "$iy" "${im_fader_buttons[@]}")
         base="$(count_of im)"
         matrix delivered Command3 "Send 2 IM" "${buttons[@]}"
         type_into 240 1320 1815 330 "$ix" "$iy" "Nobody Home"
@@ -131,14 +104,14 @@ fi
 
 # A client that hangs on every send icon's click.
 if start_programs QUARNEL_STANDIN_HANG_MS=7000 && open_im_fader "Pal One"; then
-    mapfile -t buttons < <(im_buttons)
+    mapfile -t buttons < <(buttons_of "$ix" "$iy" "${im_fader_buttons[@]}")
     base="$(count_of im)"
     matrix hung Command3 "Send 2 IM" "${buttons[@]}"
 fi
 
 # A client that opens each Send Instant Message window only after the program gave up.
 if start_programs QUARNEL_STANDIN_LATENCY_MS=16000 && open_im_fader "Pal One"; then
-    mapfile -t buttons < <(im_buttons)
+    mapfile -t buttons < <(buttons_of "$ix" "$iy" "${im_fader_buttons[@]}")
     base="$(count_of opened)"
     matrix given_up Command3 "Send 2 IM" "${buttons[@]}"
 fi
