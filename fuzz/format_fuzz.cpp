@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/format_writer.h"
-#include "cli/output_format.h"
 #include "engine/byte_sink.h"
+#include "engine/format_writer.h"
+#include "engine/output_format.h"
 #include "engine/utf8.h"
-#include "engine/utf8_markup.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -34,8 +33,10 @@ struct Fade {
 std::string Write(std::string_view format, const Fade& fade, std::string_view message,
                   std::size_t characters, bool wavy) {
     StringSink sink;
-    quarnel::cli::WriteFormatted(*quarnel::cli::FindFormat(format), fade.colors, message,
-                                 characters, wavy, fade.perLine, sink);
+    quarnel::engine::WriteFormatted(*quarnel::engine::FindFormat(format), fade.colors, message,
+                                    characters, wavy, fade.perLine, sink);
+    // The line break the command ends with.
+    sink.write("\n");
     return sink.text;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/byte_sink.h"
+#include "engine/format_writer.h"
 #include "engine/gradient.h"
 #include "engine/text.h"
 #include "engine/utf8.h"
-#include "engine/utf8_markup.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class StringSink : public quarnel::engine::ByteSink {
   public:
     void write(std::string_view bytes) override {
-        FUZZ_CHECK(!bytes.empty() && bytes.size() <= quarnel::engine::kUtf8MarkupPiece);
+        FUZZ_CHECK(!bytes.empty() && bytes.size() <= quarnel::engine::kOutputPiece);
         text += bytes;
     }
     std::string text;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     StringSink streamed;
     quarnel::engine::FadeUtf8(colors[0], colors[1], colors[0] ^ colors[1], bytes, check.characters,
-                            wavy, streamed);
+                              wavy, streamed);
     const std::u16string markup = quarnel::engine::FadeThreeColors(
         colors[0], colors[1], colors[0] ^ colors[1], decoded.text, wavy);
     FUZZ_CHECK(streamed.text == quarnel::engine::EncodeUtf8(markup));

@@ -14,10 +14,10 @@
 #include "cli/color_names.h"
 #include "cli/io_error.h"
 #include "cli/option_table.h"
-#include "cli/output_format.h"
 #include "cli/presets.h"
 #include "cli/terminal_surface.h"
 #include "engine/gradient.h"
+#include "engine/output_format.h"
 #include "engine/preview.h"
 #include "engine/utf8.h"
 
@@ -434,7 +434,7 @@ TEST(RunCommand, FadesEachLineOnItsOwn) {
 TEST(RunCommand, EveryNewOptionWorksWithEveryFormat) {
     for (const std::string format :
          {"markup", "html", "html-page", "bbcode", "minecraft", "ansi"}) {
-        const bool waves = FindFormat(format)->wave;
+        const bool waves = engine::FindFormat(format)->wave;
         for (const bool wavy : {false, true}) {
             std::vector<std::string> shared = {"--format", format};
             if (wavy) {
@@ -461,7 +461,7 @@ TEST(RunCommand, EveryNewOptionWorksWithEveryFormat) {
             ASSERT_EQ(twice.code, 0) << twice.err;
             // Each line as the whole message alone, the break between them as the format writes
             // a line break.
-            const OutputFormat& f = *FindFormat(format);
+            const engine::OutputFormat& f = *engine::FindFormat(format);
             const std::string once = run({"--preset", "rainbow"}, "a<b>c\n").out;
             const std::string body =
                 once.substr(f.begin.size(), once.size() - f.begin.size() - f.end.size() - 1);

@@ -1,4 +1,4 @@
-#include "cli/format_writer.h"
+#include "engine/format_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_format.h"
+#include "engine/format_writer.h"
+#include "engine/output_format.h"
 #include "engine/utf8.h"
-#include "engine/utf8_markup.h"
 
-namespace quarnel::cli {
+namespace quarnel::engine {
 namespace {
 
-class PieceSink : public engine::ByteSink {
+class PieceSink : public ByteSink {
   public:
     void write(std::string_view bytes) override {
         text += bytes;
@@ -27,12 +27,14 @@ class PieceSink : public engine::ByteSink {
 };
 
 std::string Write(std::string_view format, std::string_view message, bool wavy,
-                  std::vector<engine::PackedColor> colors = {0x0000FF, 0x00FF00, 0xFF0000},
+                  std::vector<PackedColor> colors = {0x0000FF, 0x00FF00, 0xFF0000},
                   bool perLine = false) {
     const OutputFormat* f = FindFormat(format);
     EXPECT_NE(f, nullptr) << format;
     PieceSink sink;
-    WriteFormatted(*f, colors, message, engine::CheckUtf8(message).characters, wavy, perLine, sink);
+    WriteFormatted(*f, colors, message, CheckUtf8(message).characters, wavy, perLine, sink);
+    // The line break the command ends with.
+    sink.write("\n");
     return sink.text;
 }
 
@@ -245,8 +247,7 @@ std::string TerminalText(std::string_view message) {
     for (std::size_t i = 0; i < message.size();) {
         const auto c = static_cast<unsigned char>(message[i]);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
-            shown +=
-                engine::EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
+            shown += EncodeUtf8(std::u16string(1, c == 0x7F ? u'\u2421' : char16_t(0x2400 + c)));
             ++i;
         } else if (c == 0xC2 && static_cast<unsigned char>(message[i + 1]) < 0xA0) {
             shown += "\xEF\xBF\xBD";
@@ -298,13 +299,13 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                     message += any ? kCharacters[random() % std::size(kCharacters)]
                                    : kCharacters[kPlain[random() % std::size(kPlain)]];
                 }
-                const auto start = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
-                const auto middle = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
-                const auto end = static_cast<engine::PackedColor>(random() & 0xFFFFFF);
-                const std::size_t characters = engine::CheckUtf8(message).characters;
+                const auto start = static_cast<PackedColor>(random() & 0xFFFFFF);
+                const auto middle = static_cast<PackedColor>(random() & 0xFFFFFF);
+                const auto end = static_cast<PackedColor>(random() & 0xFFFFFF);
+                const std::size_t characters = CheckUtf8(message).characters;
                 PieceSink markup;
-                const engine::PackedColor colors[] = {start, middle, end};
-                engine::FadeUtf8(colors, message, characters, wavy, markup);
+                const PackedColor colors[] = {start, middle, end};
+                FadeUtf8(colors, message, characters, wavy, markup);
                 markup.write("\n");
                 const auto reference = Read(kShapes[0], markup.text, wavy);
                 ASSERT_TRUE(reference.has_value());
@@ -314,6 +315,7 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                     const bool waves = wavy && format.wave;
                     PieceSink sink;
                     WriteFormatted(format, colors, message, characters, waves, false, sink);
+                    sink.write("\n");
                     EXPECT_LE(sink.largest, 256u * 1024u);
                     const auto back = Read(shape, sink.text, waves);
                     ASSERT_TRUE(back.has_value()) << shape.name << ", " << length << " characters";
@@ -323,7 +325,13 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                                 (shape.name == "ansi" ? TerminalText(message) : message))
                         << shape.name << ": text differs, " << length << " characters";
                     if (shape.name == "markup") {
-                        EXPECT_TRUE(sink.text == markup.text) << "the markup, written twice";
+                        // A copy of the markup's row is not the chat markup itself, so it is
+                        // written the general way rather than by the tag writer.
+                        const OutputFormat copy = format;
+                        PieceSink general;
+                        WriteFormatted(copy, colors, message, characters, waves, false, general);
+                        general.write("\n");
+                        EXPECT_TRUE(general.text == markup.text) << "the markup, written twice";
                     }
                 }
             }
@@ -335,7 +343,7 @@ TEST(WriteFormatted, FadesEachLineOnItsOwn) {
     // Red to blue: a line of two gets #800080, #0000FF; of three #AA0055, #5500AA, #0000FF.
     // Each break stands between the lines as the format writes that character, with no
     // colour of its own; an empty line writes nothing but its break.
-    const std::vector<engine::PackedColor> redBlue = {0x0000FF, 0xFF0000};
+    const std::vector<PackedColor> redBlue = {0x0000FF, 0xFF0000};
     const struct {
         std::string_view format;
         std::string_view message;
@@ -379,7 +387,7 @@ TEST(WriteFormatted, FadesThroughAnyNumberOfColours) {
     // Every format takes the engine's colours for any number of them: "abcd" through red,
     // green, blue and white is cut at 4 / 3 and 8 / 3 rounded, 1 and 3, into "a", "bc" and
     // "d": #00FF00, #008080, #0000FF, #FFFFFF.
-    const std::vector<engine::PackedColor> four = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
+    const std::vector<PackedColor> four = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
     EXPECT_EQ(Write("markup", "abcd", false, four),
               "<Font Color=#00FF00>a<Font Color=#008080>b<Font Color=#0000FF>c"
               "<Font Color=#FFFFFF>d\n");
@@ -387,6 +395,36 @@ TEST(WriteFormatted, FadesThroughAnyNumberOfColours) {
               "[sup][color=#00FF00]a[/color][/sup][color=#008080]b[/color]"
               "[sub][color=#0000FF]c[/color][/sub][color=#FFFFFF]d[/color]\n");
     EXPECT_EQ(Write("minecraft", "abcd", false, four), "&#00FF00a&#008080b&#0000FFc&#FFFFFFd\n");
+}
+
+TEST(WriteFormatted, WritesAFormatOfAnyShape) {
+    // Formats shaped unlike any in the table: a tail on decimal colours, an escape where the
+    // head and the colour share a word, a head longer than any.
+    OutputFormat tailed = *FindFormat("ansi");
+    tailed.characterClose = "|";
+    OutputFormat escaped = *FindFormat("minecraft");
+    escaped.escapes['&'] = "&&";
+    OutputFormat longHead = *FindFormat("bbcode");
+    longHead.colorOpen = "[color colour couleur farbe=#";
+    const std::vector<PackedColor> redBlue = {0x0000FF, 0xFF0000};
+    const struct {
+        const OutputFormat& format;
+        std::string_view message;
+        bool wavy;
+        std::string_view expected;
+    } cases[] = {
+        {tailed, "ab", false, "\x1b[38;2;128;0;128ma|\x1b[38;2;0;0;255mb|\x1b[0m"},
+        {escaped, "a&", false, "&#800080a&#0000FF&&"},
+        {longHead, "ab", true,
+         "[sup][color colour couleur farbe=#800080]a[/color][/sup]"
+         "[color colour couleur farbe=#0000FF]b[/color]"},
+    };
+    for (const auto& c : cases) {
+        PieceSink sink;
+        WriteFormatted(c.format, redBlue, c.message, CheckUtf8(c.message).characters, c.wavy, false,
+                       sink);
+        EXPECT_EQ(sink.text, c.expected) << c.message;
+    }
 }
 
 TEST(FindFormat, KnowsEachFormatByName) {
@@ -399,4 +437,4 @@ TEST(FindFormat, KnowsEachFormatByName) {
 }
 
 }  // namespace
-}  // namespace quarnel::cli
+}  // namespace quarnel::engine

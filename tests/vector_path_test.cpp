@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/byte_sink.h"
+#include "engine/format_writer.h"
 #include "engine/gradient.h"
 #include "engine/text.h"
 #include "engine/utf8.h"
-#include "engine/utf8_markup.h"
 
 namespace quarnel::engine {
 namespace {

@@ -10,21 +10,20 @@
 #include <string_view>
 
 #include "cli/color_argument.h"
-#include "cli/format_writer.h"
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
 #include "cli/nearest_names.h"
 #include "cli/option_table.h"
-#include "cli/output_format.h"
 #include "cli/presets.h"
 #include "cli/stdio_source.h"
 #include "cli/terminal_surface.h"
+#include "engine/format_writer.h"
 #include "engine/gradient.h"
 #include "engine/lines.h"
+#include "engine/output_format.h"
 #include "engine/preview.h"
 #include "engine/shown_text.h"
 #include "engine/utf8.h"
-#include "engine/utf8_markup.h"
 
 namespace quarnel::cli {
 
@@ -51,8 +50,8 @@ struct Options {
     bool listPresets = false;
     bool help = false;
     bool version = false;
-    const OutputFormat* format = nullptr;  // null: the chat markup
-    std::optional<std::string> input;      // --input: a file's name, or - for standard input
+    const engine::OutputFormat* format = nullptr;  // null: the chat markup
+    std::optional<std::string> input;  // --input: a file's name, or - for standard input
     std::optional<std::string> message;
 };
 
@@ -121,7 +120,7 @@ std::string MissingValue(OptionValue value) {
         case OptionValue::Preset:
             return "a preset's name";
         case OptionValue::Format:
-            return "a format (" + FormatNames() + ")";
+            return "a format (" + engine::FormatNames() + ")";
         case OptionValue::File:
             return "a file's name (- for standard input)";
         case OptionValue::None:
@@ -145,10 +144,10 @@ std::optional<UsageError> Apply(const OptionSpec& option, std::optional<std::str
         case OptionValue::Preset:
             return ParsePreset(*value, options);
         case OptionValue::Format:
-            options.format = FindFormat(*value);
+            options.format = engine::FindFormat(*value);
             if (options.format == nullptr) {
                 return UsageError{"unknown format '" + engine::ShownText(std::string(*value)) +
-                                  "' (" + FormatNames() + ")"};
+                                  "' (" + engine::FormatNames() + ")"};
             }
             return std::nullopt;
         case OptionValue::File:
@@ -361,15 +360,11 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
         TerminalSurface terminal;
         engine::DrawMarkupPreview(terminal, PreviewMarkup(options, colors, bytes));
         out.write(terminal.finish());
-    } else if (options.format != nullptr && options.format->name != "markup") {
-        WriteFormatted(*options.format, colors, bytes, check.characters, options.wavy,
-                       options.perLine, out);
     } else {
-        if (options.perLine) {
-            engine::FadeUtf8Lines(colors, bytes, options.wavy, out);
-        } else {
-            engine::FadeUtf8(colors, bytes, check.characters, options.wavy, out);
-        }
+        const engine::OutputFormat& format =
+            options.format != nullptr ? *options.format : engine::ChatMarkup();
+        engine::WriteFormatted(format, colors, bytes, check.characters, options.wavy,
+                               options.perLine, out);
         out.write("\n");
     }
     out.flush();
@@ -394,9 +389,8 @@ void ListPresets(engine::ByteSink& out, bool terminal) {
         listing.append(width + 2 - preset.name.size(), ' ');
         if (terminal) {
             StringSink drawn;
-            WriteFormatted(*FindFormat("ansi"), PresetColors(preset), strip, kStrip, false, false,
-                           drawn);
-            drawn.text.pop_back();  // its line break
+            engine::WriteFormatted(*engine::FindFormat("ansi"), PresetColors(preset), strip, kStrip,
+                                   false, false, drawn);
             listing += drawn.text + "  ";
         }
         for (std::size_t i = 0; i < preset.colors.size(); ++i) {

@@ -4,8 +4,8 @@
 
 #include "cli/color_names.h"
 #include "cli/option_table.h"
-#include "cli/output_format.h"
 #include "cli/presets.h"
+#include "engine/output_format.h"
 
 namespace quarnel::cli {
 
@@ -31,7 +31,7 @@ std::string ValueWords(OptionValue value) {
             }
             break;
         case OptionValue::Format:
-            for (const char c : FormatNames()) {
+            for (const char c : engine::FormatNames()) {
                 if (c != ',') {
                     words += c;
                 }

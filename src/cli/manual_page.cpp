@@ -1,7 +1,7 @@
 #include "cli/manual_page.h"
 
 #include "cli/option_table.h"
-#include "cli/output_format.h"
+#include "engine/output_format.h"
 #include "cli/presets.h"
 
 namespace quarnel::cli {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarnel::cli {
+namespace quarnel::engine {
 
 /// How a format writes a colour between its `colorOpen` and `colorClose`.
 enum class ColorNotation {
@@ -36,10 +36,14 @@ struct OutputFormat {
     bool replaceC1 = false;
 };
 
+/// The chat client's markup: "<Font Color=#RRGGBB>" before each character, the wave's tags
+/// between the colour and the character.
+const OutputFormat& ChatMarkup();
+
 /// The format of that name, or null.
 const OutputFormat* FindFormat(std::string_view name);
 
 /// The formats' names, in the order of the help: "markup, html, ...".
 std::string FormatNames();
 
-}  // namespace quarnel::cli
+}  // namespace quarnel::engine

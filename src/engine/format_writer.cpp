@@ -1,4 +1,4 @@
-#include "cli/format_writer.h"
+#include "engine/format_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -16,18 +16,12 @@
 #include "engine/vector_path.h"
 #include "engine/wide_block_writer.h"
 
-namespace quarnel::cli {
+namespace quarnel::engine {
 
 namespace {
 
-constexpr std::size_t kPiece = 256 * 1024;
-
 // Room for `begin` and `end`, and for what a character's stores write past its own bytes.
 constexpr std::size_t kRoom = 1024;
-
-// The most one character's stores reach: its head, its colour (a word of digits, or three
-// decimals and a middle), four bytes or an escape, its tail.
-constexpr std::size_t kMostPerCharacter = 48 + 32 + 16 + 16;
 
 constexpr std::string_view kReplacement = "\uFFFD";
 
@@ -81,16 +75,16 @@ char* PutDecimals(char* w, std::int32_t red, std::int32_t green, std::int32_t bl
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     std::array<std::array<char, 2>, 256> pairs{};
     for (std::size_t v = 0; v < 256; ++v) {
-        pairs[v] = {engine::kHexDigits[v >> 4], engine::kHexDigits[v & 0xF]};
+        pairs[v] = {kHexDigits[v >> 4], kHexDigits[v & 0xF]};
     }
     return pairs;
 }();
 
 #if defined(__SSE2__)
 // The hex words of four characters, each shifted up `shift` and with `bits` put in.
-void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors, __m128i shift,
+void StoreHexWords(std::uint64_t* words, const ColorBlocks::Four& colors, __m128i shift,
                    __m128i bits) {
-    const auto [high, low] = engine::detail::HexDigits(colors);
+    const auto [high, low] = detail::HexDigits(colors);
     // As the markup writer lays them out: each component's two digits, reds and greens paired,
     // then the blues with zeros.
     const __m128i redGreen = _mm_unpacklo_epi8(high, low);
@@ -105,23 +99,19 @@ void StoreHexWords(std::uint64_t* words, const engine::ColorBlocks::Four& colors
 }
 #endif
 
-// The digits "RRGGBB" of each of the current block (just advanced to) of `n` characters, in
-// six bytes of a word (the rest zero) shifted up `shift` bits, with `bits` put in; room for n
-// rounded up to eight. Four or eight at a time straight from the ramp where the processor can
-// (past the block's end, words nobody reads).
 #if QUARNEL_AVX2_PATH
-// The same eight at a time.
-QUARNEL_AVX2 void HexWordsAvx2(const engine::ColorBlocks& colors, std::size_t n,
-                               std::uint64_t* words, unsigned shift, std::uint64_t bits) {
+// HexWords eight at a time.
+QUARNEL_AVX2 void HexWordsAvx2(const ColorBlocks& colors, std::size_t n, std::uint64_t* words,
+                               unsigned shift, std::uint64_t bits) {
     const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
     const __m256i put = _mm256_set1_epi64x(static_cast<long long>(bits));
-    const engine::detail::Ramp8 ramp = engine::detail::WidenRamp(colors.ramp());
+    const detail::Ramp8 ramp = detail::WidenRamp(colors.ramp());
     const __m128i first = colors.positions(0);
     __m256i positions = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first);
     for (std::size_t j = 0; j < n; j += 8) {
         // Each half as StoreHexWords lays out four: words j, j+1 | j+4, j+5 in one register,
         // j+2, j+3 | j+6, j+7 in the other.
-        const auto [high, low] = engine::detail::HexDigits8(ramp, positions);
+        const auto [high, low] = detail::HexDigits8(ramp, positions);
         const __m256i redGreen = _mm256_unpacklo_epi8(high, low);
         const __m256i blueDigits = _mm256_unpackhi_epi8(high, low);
         const __m256i redGreenPairs =
@@ -140,22 +130,26 @@ QUARNEL_AVX2 void HexWordsAvx2(const engine::ColorBlocks& colors, std::size_t n,
 }
 #endif
 
-void HexWords(engine::ColorBlocks& colors, std::size_t n, std::uint64_t* words, unsigned shift,
+// The digits "RRGGBB" of each of the current block (just advanced to) of `n` characters, in
+// six bytes of a word (the rest zero) shifted up `shift` bits, with `bits` put in; room for n
+// rounded up to eight. Four or eight at a time straight from the ramp where the processor can
+// (past the block's end, words nobody reads).
+void HexWords(ColorBlocks& colors, std::size_t n, std::uint64_t* words, unsigned shift,
               std::uint64_t bits) {
 #if QUARNEL_AVX2_PATH
-    if (colors.fourAtATime() && engine::CurrentVectorPath() == engine::VectorPath::Avx2) {
+    if (colors.fourAtATime() && CurrentVectorPath() == VectorPath::Avx2) {
         HexWordsAvx2(colors, n, words, shift, bits);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    if (colors.fourAtATime() && engine::CurrentVectorPath() != engine::VectorPath::Portable) {
-        const engine::ColorBlocks::Ramp ramp = colors.ramp();
+    if (colors.fourAtATime() && CurrentVectorPath() != VectorPath::Portable) {
+        const ColorBlocks::Ramp ramp = colors.ramp();
         __m128i positions = colors.positions(0);
         const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
         const __m128i put = _mm_set1_epi64x(static_cast<long long>(bits));
         for (std::size_t j = 0; j < n; j += 4) {
-            StoreHexWords(words + j, engine::ColorBlocks::FourColors(ramp, positions), count, put);
+            StoreHexWords(words + j, ColorBlocks::FourColors(ramp, positions), count, put);
             positions = _mm_add_epi32(positions, _mm_set1_epi32(4));
         }
         return;
@@ -230,8 +224,18 @@ struct Plan {
     bool turnsDiffer = false;  // on the wave, each of the four turns has its texts
     bool longAfter = false;
     bool replaceC1 = false;
+    ColorNotation notation = ColorNotation::Hex;
+    bool chatMarkup = false;  // the chat markup (WriteCharacters' `Tags`)
+    // The most one character takes: its head, its colour (six digits, or three decimals and
+    // two ';'), its closing and inner wave, four bytes or an escape, its tail. A piece is
+    // filled as far as that allows.
+    std::size_t mostPerCharacter = 0;
 
-    Plan(const OutputFormat& format, bool waves) : turnsDiffer(waves), replaceC1(format.replaceC1) {
+    Plan(const OutputFormat& format, bool waves)
+        : turnsDiffer(waves),
+          replaceC1(format.replaceC1),
+          notation(format.notation),
+          chatMarkup(&format == &ChatMarkup()) {
         for (std::size_t turn = 0; turn < 4; ++turn) {
             const auto wave = [&](const std::array<std::string_view, 4>& tags) {
                 return waves ? tags[turn] : std::string_view();
@@ -263,9 +267,18 @@ struct Plan {
             std::memcpy(&wordBits, bytes, 8);
             wordBits |= afterDigits[0] << wordShift;
         }
+        // A character of four bytes at the most, or U+FFFD's three.
+        std::size_t longestCharacter = 4;
         for (std::size_t c = 0; c < 128; ++c) {
             escapes[c].append(format.escapes[c].empty() ? std::string_view(&kAscii[c], 1)
                                                         : format.escapes[c]);
+            longestCharacter = std::max(longestCharacter, escapes[c].length);
+        }
+        const std::size_t colorLength = format.notation == ColorNotation::Hex ? 6 : 11;
+        for (std::size_t turn = 0; turn < 4; ++turn) {
+            mostPerCharacter =
+                std::max(mostPerCharacter, head[turn].length + colorLength + middle[turn].length +
+                                               longestCharacter + tail[turn].length);
         }
         std::array<bool, 256> care{};
         for (std::size_t c = 0; c < 128; ++c) {
@@ -329,7 +342,7 @@ QUARNEL_AVX2 bool HoldsNoEscapesAvx2(const Plan& plan, const char* bytes, std::s
 // cannot be told quickly.
 bool HoldsNoEscapes(const Plan& plan, const char* bytes, std::size_t size) {
 #if QUARNEL_AVX2_PATH
-    if (plan.careTables && engine::CurrentVectorPath() == engine::VectorPath::Avx2) {
+    if (plan.careTables && CurrentVectorPath() == VectorPath::Avx2) {
         return HoldsNoEscapesAvx2(plan, bytes, size);
     }
 #endif
@@ -389,9 +402,9 @@ char* PutCharacter(char* w, const Plan& plan, const char* at, std::size_t sequen
 class PieceWriter {
   public:
     // `most`: how many bytes the whole output may take; a short output needs no more room.
-    PieceWriter(engine::ByteSink& sink, std::size_t most)
+    PieceWriter(ByteSink& sink, std::size_t most)
         : sink_(sink),
-          size_(std::min(kPiece, most + kRoom)),
+          size_(std::min(kOutputPiece, most + kRoom)),
           buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
 
     // Where the next bytes go: at least `need` and kRoom more fit (`need` at most what the
@@ -413,13 +426,12 @@ class PieceWriter {
     }
 
   private:
-    engine::ByteSink& sink_;
+    ByteSink& sink_;
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
 
-// The characters of the current block, `n` of them from text[position].
 // One turn's texts, copied where no store into the output can reach them, so that the loop
 // reads them once rather than after every store (without the wave, they stay in registers).
 struct TurnTexts {
@@ -430,10 +442,11 @@ struct TurnTexts {
     std::size_t afterLength;
 };
 
+// The characters of the current block, `n` of them from text[position].
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
           Reading How>
-char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, std::size_t n,
-                 const std::uint64_t* words, std::string_view text, std::size_t& position) {
+char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std::size_t n,
+                       const std::uint64_t* words, std::string_view text, std::size_t& position) {
     constexpr std::size_t kTurns = Waves ? 4 : 1;
     TurnTexts turns[kTurns];
     for (std::size_t t = 0; t < kTurns; ++t) {
@@ -443,7 +456,7 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     const bool longAfter = plan.longAfter;
     const std::size_t first = colors.first();
     const char* const bytes = text.data() + position;
-    engine::CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
+    CharacterStarts starts(How == Reading::Starts ? bytes : nullptr);
     std::size_t offset = 0;
     // Reading::Starts: where the next character begins, which also gives this one's length.
     std::size_t next = How == Reading::Starts ? starts.next() : 0;
@@ -474,10 +487,9 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
             next = starts.next();
         }
         const std::size_t sequence =
-            How == Reading::Ascii ? 1
-            : How == Reading::Starts
-                ? next - at
-                : engine::Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
+            How == Reading::Ascii    ? 1
+            : How == Reading::Starts ? next - at
+                                     : Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
         w = PutCharacter<How, Escapes>(w, plan, bytes + at, sequence);
         offset = at + sequence;
         if constexpr (Tail) {
@@ -488,41 +500,81 @@ char* WriteBlock(char* w, const Plan& plan, const engine::ColorBlocks& colors, s
     return w;
 }
 
-template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
-void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
+// The chat markup's block of `n` characters, not all of them ASCII, from text[position]:
+// each character's tags by the writer the 16-bit markup shares, the character copied as four
+// bytes, the next write covering what is not its. 64 bytes must be readable at each.
+template <bool Waves>
+char* WriteTagBlock(char* w, const ColorBlocks& colors, std::size_t n, std::string_view text,
+                    std::size_t& position) {
+    const char* const bytes = text.data() + position;
+    // Each character's length from where the next begins: no look at its first byte stands
+    // between one character and the next.
+    CharacterStarts starts(bytes);
+    std::size_t at = starts.next();
+    w = WriteBlock<Waves>(w, colors, n, [&](char* out) {
+        const std::size_t next = starts.next();
+        std::memcpy(out, bytes + at, 4);
+        const std::size_t length = next - at;
+        at = next;
+        return out + length;
+    });
+    position += at;
+    return w;
+}
+
+// `Tags`: the format is the chat markup, whose ASCII blocks (and on the wave its others) go
+// through the tag writer the 16-bit markup shares, faster there than the format's words.
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
+          bool Tags = false>
+void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view text,
                      std::size_t readable, PieceWriter& out) {
     std::size_t position = 0;
-    std::array<std::uint64_t, engine::ColorBlocks::kSize> words;
+    std::array<std::uint64_t, ColorBlocks::kSize> words;
     while (const std::size_t n = colors.advance()) {
+        char* w = out.room(n * plan.mostPerCharacter);
+        // Every character is at most four bytes, so 64 can be read at each of the block's
+        // characters and at the one after them while 4n + 64 more bytes may be read (and then
+        // there is one after them). `readable`: the bytes from the text's start that may be
+        // read, its own and, for a line, those of the lines after it.
+        const bool careful = readable - position < 4 * n + 64;
+        const bool ascii = !careful && AsciiPrefix(text.substr(position, n)) == n;
+        if constexpr (Tags) {
+            if (ascii) {
+                w = WriteWideBlock<Waves>(w, colors, n, text.data() + position);
+                position += n;
+                out.wrote(w);
+                continue;
+            }
+            if (Waves && !careful) {
+                colors.compute();
+                out.wrote(WriteTagBlock<Waves>(w, colors, n, text, position));
+                continue;
+            }
+        }
         if constexpr (Notation == ColorNotation::Hex) {
             HexWords(colors, n, words.data(), plan.wordShift, plan.wordBits);
         } else {
             colors.compute();
         }
-        char* w = out.room(n * kMostPerCharacter);
-        // Every character is at most four bytes, so 64 can be read at each of the block's
-        // characters and at the one after them while 4n + 64 more bytes may be read (and then
-        // there is one after them). `readable`: the bytes from the text's start that may be
-        // read, its own and, for a line, those of the lines after it.
-        if (readable - position < 4 * n + 64) {
-            w = WriteBlock<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
+        if (careful) {
+            w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
-        } else if (engine::AsciiPrefix(text.substr(position, n)) == n) {
+        } else if (ascii) {
             // A block with no byte to escape is written as if the format had no escapes.
             if (!Escapes || HoldsNoEscapes(plan, text.data() + position, n)) {
-                w = WriteBlock<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
+                w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             } else {
-                w = WriteBlock<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
+                w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             }
         } else {
             // The block's bytes end within 4n bytes; looking at all of them is on the safe side.
             if (!Escapes || HoldsNoEscapes(plan, text.data() + position, 4 * n)) {
-                w = WriteBlock<Notation, Waves, HeadStore, Tail, false, Reading::Starts>(
+                w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, false, Reading::Starts>(
                     w, plan, colors, n, words.data(), text, position);
             } else {
-                w = WriteBlock<Notation, Waves, HeadStore, Tail, true, Reading::Starts>(
+                w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, true, Reading::Starts>(
                     w, plan, colors, n, words.data(), text, position);
             }
         }
@@ -530,80 +582,68 @@ void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_
     }
 }
 
-template <ColorNotation Notation, std::size_t HeadStore, bool Tail>
-void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
+// The loop made for each shape of format in the table; any other shape takes a general one
+// (the longest head, a tail, escapes), slower but writing the same bytes.
+template <bool Waves>
+void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view text,
                      std::size_t readable, PieceWriter& out) {
-    if (plan.turnsDiffer) {
-        if (plan.anyEscape) {
-            WriteCharacters<Notation, true, HeadStore, Tail, true>(plan, colors, text, readable,
-                                                                   out);
+    using enum ColorNotation;
+    const auto shape = [&](ColorNotation notation, std::size_t headStore, bool tail, bool escapes) {
+        return plan.notation == notation && plan.headStore == headStore && plan.hasTail == tail &&
+               plan.anyEscape == escapes;
+    };
+    if (plan.chatMarkup) {
+        WriteCharacters<Hex, Waves, 16, false, false, true>(plan, colors, text, readable, out);
+    } else if (shape(Hex, 16, true, false)) {  // bbcode
+        WriteCharacters<Hex, Waves, 16, true, false>(plan, colors, text, readable, out);
+    } else if (shape(Hex, 32, true, true)) {  // html, html-page
+        WriteCharacters<Hex, Waves, 32, true, true>(plan, colors, text, readable, out);
+    } else if (plan.headStore != 0) {
+        if (shape(Decimal, 16, false, true)) {  // ansi
+            WriteCharacters<Decimal, Waves, 16, false, true>(plan, colors, text, readable, out);
+        } else if (plan.notation == Hex) {
+            WriteCharacters<Hex, Waves, 48, true, true>(plan, colors, text, readable, out);
         } else {
-            WriteCharacters<Notation, true, HeadStore, Tail, false>(plan, colors, text, readable,
-                                                                    out);
+            WriteCharacters<Decimal, Waves, 48, true, true>(plan, colors, text, readable, out);
         }
-    } else if (plan.anyEscape) {
-        WriteCharacters<Notation, false, HeadStore, Tail, true>(plan, colors, text, readable, out);
-    } else {
-        WriteCharacters<Notation, false, HeadStore, Tail, false>(plan, colors, text, readable, out);
-    }
-}
-
-template <ColorNotation Notation>
-void WriteCharacters(const Plan& plan, engine::ColorBlocks& colors, std::string_view text,
-                     std::size_t readable, PieceWriter& out) {
-    switch (plan.headStore + (plan.hasTail ? 1 : 0)) {
-        case 0:
-            if constexpr (Notation == ColorNotation::Hex) {
-                return WriteCharacters<Notation, 0, false>(plan, colors, text, readable, out);
-            }
-            [[fallthrough]];
-        case 1:
-            if constexpr (Notation == ColorNotation::Hex) {
-                return WriteCharacters<Notation, 0, true>(plan, colors, text, readable, out);
-            }
-            [[fallthrough]];
-        case 16:
-            return WriteCharacters<Notation, 16, false>(plan, colors, text, readable, out);
-        case 17:
-            return WriteCharacters<Notation, 16, true>(plan, colors, text, readable, out);
-        case 32:
-            return WriteCharacters<Notation, 32, false>(plan, colors, text, readable, out);
-        case 33:
-            return WriteCharacters<Notation, 32, true>(plan, colors, text, readable, out);
-        case 48:
-            return WriteCharacters<Notation, 48, false>(plan, colors, text, readable, out);
-        default:
-            return WriteCharacters<Notation, 48, true>(plan, colors, text, readable, out);
+    } else if constexpr (!Waves) {
+        // The head and the colour in one word: hex without the wave.
+        if (shape(Hex, 0, false, false)) {  // minecraft
+            WriteCharacters<Hex, false, 0, false, false>(plan, colors, text, readable, out);
+        } else {
+            WriteCharacters<Hex, false, 0, true, true>(plan, colors, text, readable, out);
+        }
     }
 }
 
 }  // namespace
 
-void WriteFormatted(const OutputFormat& format, std::span<const engine::PackedColor> colors,
+void WriteFormatted(const OutputFormat& format, std::span<const PackedColor> colors,
                     std::string_view text, std::size_t characters, bool wavy, bool perLine,
-                    engine::ByteSink& sink) {
+                    ByteSink& sink) {
     const Plan plan(format, wavy && format.wave);
-    const std::vector<engine::Components> split = engine::SplitColors(colors);
-    engine::ColorBlocks blocks(split, characters);
+    const std::vector<Components> split = SplitColors(colors);
+    ColorBlocks blocks(split, characters);
     // Per line, the breaks are characters of the whole that are written without their
     // colour: the whole's bound holds.
-    PieceWriter out(sink, format.begin.size() + characters * kMostPerCharacter + format.end.size());
+    PieceWriter out(sink,
+                    format.begin.size() + characters * plan.mostPerCharacter + format.end.size());
     out.wrote(Put(out.room(), format.begin));
     // A line's characters are read in the text's bytes: those past its end may be read too.
     const auto fade = [&](std::string_view part) {
         const std::size_t readable =
             text.size() - static_cast<std::size_t>(part.data() - text.data());
-        if (format.notation == ColorNotation::Hex) {
-            WriteCharacters<ColorNotation::Hex>(plan, blocks, part, readable, out);
+        if (plan.turnsDiffer) {
+            WriteCharacters<true>(plan, blocks, part, readable, out);
         } else {
-            WriteCharacters<ColorNotation::Decimal>(plan, blocks, part, readable, out);
+            WriteCharacters<false>(plan, blocks, part, readable, out);
         }
     };
     if (!perLine) {
         fade(text);
     } else {
-        engine::ForEachLine(text, [&](std::string_view line, std::string_view lineBreak) {
-            blocks.restart(engine::CountCharacters(line));
+        ForEachLine(text, [&](std::string_view line, std::string_view lineBreak) {
+            blocks.restart(CountCharacters(line));
             fade(line);
             char* w = out.room();
             for (const char c : lineBreak) {
@@ -613,10 +653,25 @@ void WriteFormatted(const OutputFormat& format, std::span<const engine::PackedCo
             out.wrote(w);
         });
     }
-    char* w = Put(out.room(), format.end);
-    *w++ = '\n';
-    out.wrote(w);
+    out.wrote(Put(out.room(), format.end));
     out.flush();
 }
 
-}  // namespace quarnel::cli
+void FadeUtf8(PackedColor start, PackedColor middle, PackedColor end, std::string_view text,
+              std::size_t characters, bool wavy, ByteSink& sink) {
+    const PackedColor colors[] = {start, middle, end};
+    WriteFormatted(ChatMarkup(), colors, text, characters, wavy, false, sink);
+}
+
+void FadeUtf8(std::span<const PackedColor> colors, std::string_view text, std::size_t characters,
+              bool wavy, ByteSink& sink) {
+    WriteFormatted(ChatMarkup(), colors, text, characters, wavy, false, sink);
+}
+
+void FadeUtf8Lines(std::span<const PackedColor> colors, std::string_view text, bool wavy,
+                   ByteSink& sink) {
+    // Each line's characters are counted as it comes; the bytes bound the whole's.
+    WriteFormatted(ChatMarkup(), colors, text, text.size(), wavy, true, sink);
+}
+
+}  // namespace quarnel::engine

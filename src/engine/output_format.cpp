@@ -1,6 +1,6 @@
-#include "cli/output_format.h"
+#include "engine/output_format.h"
 
-namespace quarnel::cli {
+namespace quarnel::engine {
 
 namespace {
 
@@ -88,6 +88,10 @@ constexpr std::array<OutputFormat, 6> kFormats = {{
 
 }  // namespace
 
+const OutputFormat& ChatMarkup() {
+    return kFormats[0];
+}
+
 const OutputFormat* FindFormat(std::string_view name) {
     for (const OutputFormat& format : kFormats) {
         if (format.name == name) {
@@ -108,4 +112,4 @@ std::string FormatNames() {
     return names;
 }
 
-}  // namespace quarnel::cli
+}  // namespace quarnel::engine
