@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "automation/win32_tick_count.h"
@@ -153,21 +154,62 @@ std::vector<std::string> Lines(const core::Announcement& a) {
     return lines;
 }
 
-TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
-    StandinProcess standin(Environment{{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}});
-    ASSERT_TRUE(standin.running());
-    FaderProcess program;
-    ASSERT_TRUE(program.started());
+// The stand-in and the program started, the chat fader on the screen; each test drives
+// them from there.
+class Win32Program : public ::testing::Test {
+  protected:
+    // Starts both, the stand-in with `environment`, and waits for the chat fader.
+    void start(const Environment& environment) {
+        standin_.emplace(environment);
+        ASSERT_TRUE(standin_->running());
+        program_.emplace();
+        ASSERT_TRUE(program_->started());
+        ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
+        form2_.emplace(Remote{Shown(L"Quarnel Fader"), core::Form2Layout()});
+    }
+
+    // The IM fader, opened from the chat fader.
+    Remote openImFader() const {
+        chatFader().click("Command4");
+        EXPECT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }))
+            << "the IM fader never showed";
+        return Remote{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
+    }
+
+    // Closes an IM fader by its "×"; the chat fader comes back.
+    void closeImFader(const Remote& form1) const {
+        form1.click("Label2", STN_CLICKED);
+        ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }))
+            << "the chat fader never came back";
+    }
+
+    // Closes the chat fader by its "×": the program ends with 0.
+    void closeProgram() const {
+        chatFader().click("Label6", STN_CLICKED);
+        EXPECT_EQ(program_->exitCode(20000), 0);
+    }
+
+    StandinProcess& standinProcess() { return *standin_; }
+    const Remote& chatFader() const { return *form2_; }
+
+  private:
+    std::optional<StandinProcess> standin_;
+    std::optional<FaderProcess> program_;
+    std::optional<Remote> form2_;
+};
+
+TEST_F(Win32Program, TheWholeRoadAgainstTheStandin) {
+    ASSERT_NO_FATAL_FAILURE(start({{"QUARNEL_STANDIN_OFFLINE", "Away Buddy"}}));
+    StandinProcess& standin = standinProcess();
     std::vector<std::string> expected = Lines(core::kChatFaderOpening);
     const auto arrived = [&] { return standin.events().size() >= expected.size(); };
 
     // Start-up: three lines 0.6 s apart, then the chat fader.
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
     const auto opening = standin.timedEvents();
     ASSERT_GE(opening.size(), 3u);
     EXPECT_GE(opening[1].first - opening[0].first, 600);
     EXPECT_GE(opening[2].first - opening[1].first, 600);
-    const Remote form2{Shown(L"Quarnel Fader"), core::Form2Layout()};
+    const Remote& form2 = chatFader();
 
     // Colours, a message, Fade It and Send 2 Chat.
     form2.slide("red1", 255);
@@ -182,13 +224,11 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     Shoot("chat-fader");
 
     // The IM fader.
-    form2.click("Command4");
     for (auto& line : Lines(core::kImFaderOpening)) {
         expected.push_back(line);
     }
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
+    const Remote form1 = openImFader();
     EXPECT_EQ(Shown(L"Quarnel Fader"), nullptr) << "the chat fader is hidden";
-    const Remote form1{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
     form1.type("Text1", L"Buddy");
     form1.type("Text2", L"hi there");
     form1.click("Command1");
@@ -210,11 +250,10 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
     ASSERT_TRUE(WaitFor([&] { return arrived() && Shown(L"Quarnel Fader") != nullptr; }))
         << Dump(standin.events()) << "the chat fader is "
         << (Shown(L"Quarnel Fader") != nullptr ? "shown" : "not shown");
-    form2.click("Label6", STN_CLICKED);
     for (auto& line : Lines(core::kChatFaderClosing)) {
         expected.push_back(line);
     }
-    EXPECT_EQ(program.exitCode(20000), 0);
+    closeProgram();
     EXPECT_EQ(standin.events(), expected);
 }
 
@@ -222,16 +261,9 @@ TEST(Win32Program, TheWholeRoadAgainstTheStandin) {
 // answer and paint; the send ends within its bound, so that the program takes the user's
 // clicks again while the client still hangs; and the window of that send is closed, not
 // delivered, once the client is back.
-TEST(Win32Program, AHungClientLeavesTheFaderAnsweringAndTheSendEndsWithinItsBound) {
-    StandinProcess standin(Environment{{"QUARNEL_STANDIN_HANG_MS", "9000"}});
-    ASSERT_TRUE(standin.running());
-    FaderProcess program;
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
-    const Remote form2{Shown(L"Quarnel Fader"), core::Form2Layout()};
-    form2.click("Command4");
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
-    const Remote form1{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
+TEST_F(Win32Program, AHungClientLeavesTheFaderAnsweringAndTheSendEndsWithinItsBound) {
+    ASSERT_NO_FATAL_FAILURE(start({{"QUARNEL_STANDIN_HANG_MS", "9000"}}));
+    const Remote form1 = openImFader();
     form1.type("Text1", L"Buddy");
     form1.type("Text2", L"into the void");
     form1.click("Command1");
@@ -278,42 +310,31 @@ TEST(Win32Program, AHungClientLeavesTheFaderAnsweringAndTheSendEndsWithinItsBoun
     EXPECT_EQ(FindWindowExA(FindWindowExA(client, nullptr, "MDIClient", nullptr), nullptr,
                             "AOL Child", "Send Instant Message"),
               nullptr);
-    for (const std::string& e : standin.events()) {
+    for (const std::string& e : standinProcess().events()) {
         EXPECT_EQ(e.rfind("im\t", 0), std::string::npos) << e;
     }
-    form1.click("Label2", STN_CLICKED);
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }));
-    Remote{Shown(L"Quarnel Fader"), core::Form2Layout()}.click("Label6", STN_CLICKED);
-    EXPECT_EQ(program.exitCode(20000), 0);
+    ASSERT_NO_FATAL_FAILURE(closeImFader(form1));
+    closeProgram();
 }
 
 // "×" on the IM fader while its send waits for a slow client: the program stays live, its
 // late window is closed as it comes, and the next send, from a fresh IM fader, reaches its
 // own name only, after that window.
-TEST(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
-    StandinProcess standin(Environment{{"QUARNEL_STANDIN_LATENCY_MS", "3000"}});
-    ASSERT_TRUE(standin.running());
-    FaderProcess program;
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }, 40000));
-    const Remote form2{Shown(L"Quarnel Fader"), core::Form2Layout()};
+TEST_F(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
+    ASSERT_NO_FATAL_FAILURE(start({{"QUARNEL_STANDIN_LATENCY_MS", "3000"}}));
+    StandinProcess& standin = standinProcess();
 
-    form2.click("Command4");
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
-    const Remote first{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
+    const Remote first = openImFader();
     first.type("Text1", L"Pal One");
     first.type("Text2", L"never sent");
     first.click("Command1");
     first.click("Command3");
-    first.click("Label2", STN_CLICKED);
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }))
-        << "the chat fader comes back while the abandoned send waits";
+    // The chat fader comes back while the abandoned send waits.
+    ASSERT_NO_FATAL_FAILURE(closeImFader(first));
     // The closed window goes a moment after the chat fader is back.
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.window); }));
 
-    form2.click("Command4");
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel IM Fader") != nullptr; }));
-    const Remote second{Shown(L"Quarnel IM Fader"), core::Form1Layout()};
+    const Remote second = openImFader();
     second.type("Text1", L"Pal Two");
     second.type("Text2", L"for two");
     second.click("Command1");
@@ -339,10 +360,8 @@ TEST(Win32Program, AnAbandonedSendsLateWindowIsNeverTakenForTheNext) {
         return FindWindowExA(mdi, nullptr, "AOL Child", "Send Instant Message") == nullptr;
     })) << "no Instant Message window is left";
 
-    second.click("Label2", STN_CLICKED);
-    ASSERT_TRUE(WaitFor([] { return Shown(L"Quarnel Fader") != nullptr; }));
-    form2.click("Label6", STN_CLICKED);
-    EXPECT_EQ(program.exitCode(20000), 0);
+    ASSERT_NO_FATAL_FAILURE(closeImFader(second));
+    closeProgram();
 }
 
 }  // namespace
