@@ -7,23 +7,28 @@
 namespace quarnel::core {
 namespace {
 
-TEST(SliderKeyStep, TheScrollBarKeysWithOrWithoutModifiers) {
+TEST(SliderKeyStep, TheScrollBarKeysMoveTheValueWithOrWithoutModifiers) {
+    // The value a key gives from 100 and at each end; other keys give no step.
     const struct {
         Key key;
-        std::optional<SliderStep> step;
+        std::optional<int> from100, from0, from255;
     } cases[] = {
-        {Key::Left, SliderStep::Down},       {Key::Up, SliderStep::Down},
-        {Key::Right, SliderStep::Up},        {Key::Down, SliderStep::Up},
-        {Key::PageUp, SliderStep::PageDown}, {Key::PageDown, SliderStep::PageUp},
-        {Key::Home, SliderStep::ToMinimum},  {Key::End, SliderStep::ToMaximum},
-        {Key::Insert, std::nullopt},         {Key::A, std::nullopt},
-        {Key::Other, std::nullopt},
+        {Key::Left, 99, 0, 254},  {Key::Up, 99, 0, 254},     {Key::Right, 101, 1, 255},
+        {Key::Down, 101, 1, 255}, {Key::PageUp, 99, 0, 254}, {Key::PageDown, 101, 1, 255},
+        {Key::Home, 0, 0, 0},     {Key::End, 255, 255, 255}, {Key::Insert, {}, {}, {}},
+        {Key::A, {}, {}, {}},     {Key::Other, {}, {}, {}},
     };
     for (const auto& c : cases) {
         for (const bool shift : {false, true}) {
             for (const bool control : {false, true}) {
-                EXPECT_EQ(SliderKeyStep({c.key, shift, control}), c.step)
+                const std::optional<SliderStep> step = SliderKeyStep({c.key, shift, control});
+                const auto after = [&](int from) -> std::optional<int> {
+                    return step ? std::optional(SliderValueAfter(*step, from)) : std::nullopt;
+                };
+                EXPECT_EQ(after(100), c.from100)
                     << static_cast<int>(c.key) << " shift " << shift << " control " << control;
+                EXPECT_EQ(after(0), c.from0) << static_cast<int>(c.key);
+                EXPECT_EQ(after(255), c.from255) << static_cast<int>(c.key);
             }
         }
     }

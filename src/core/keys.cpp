@@ -26,6 +26,37 @@ std::optional<SliderStep> SliderKeyStep(KeyPress press) {
     }
 }
 
+std::optional<SliderStep> SliderPressStep(SliderPart part) {
+    switch (part) {
+        case SliderPart::LeftArrow:
+            return SliderStep::Down;
+        case SliderPart::RightArrow:
+            return SliderStep::Up;
+        case SliderPart::TrackLeft:
+            return SliderStep::PageDown;
+        case SliderPart::TrackRight:
+            return SliderStep::PageUp;
+        default:
+            return std::nullopt;
+    }
+}
+
+int SliderValueAfter(SliderStep step, int value, int maximum) {
+    switch (step) {
+        case SliderStep::Down:
+        case SliderStep::PageDown:
+            return std::clamp(value - 1, 0, maximum);
+        case SliderStep::Up:
+        case SliderStep::PageUp:
+            return std::clamp(value + 1, 0, maximum);
+        case SliderStep::ToMinimum:
+            return 0;
+        case SliderStep::ToMaximum:
+            return maximum;
+    }
+    return value;
+}
+
 std::vector<std::size_t> TabOrder(const FormLayout& layout) {
     std::vector<std::size_t> order(layout.controls.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

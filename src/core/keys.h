@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/control_layout.h"
+#include "core/slider_geometry.h"
 
 namespace quarnel::core {
 
@@ -25,6 +26,15 @@ enum class SliderStep { Down, Up, PageDown, PageUp, ToMinimum, ToMaximum };
 /// and Page Down raise it, Home and End go to the ends; any modifier is ignored. Nothing for
 /// another key.
 std::optional<SliderStep> SliderKeyStep(KeyPress press);
+
+/// What a press on a part of a slider does: an arrow steps a line, the track a page, towards
+/// the press; nothing on the thumb or outside.
+std::optional<SliderStep> SliderPressStep(SliderPart part);
+
+/// The value a step from `value` gives, within 0..`maximum`: a line or a page moves it by
+/// one (the faders' sliders move a unit at a time either way), the ends go to 0 and
+/// `maximum`. What every front end sets after a key, a press or a scroll bar's message.
+int SliderValueAfter(SliderStep step, int value, int maximum = 255);
 
 /// Whether a control of this kind takes the keyboard (and so has a place in the tab order).
 constexpr bool TakesFocus(ControlKind kind) {

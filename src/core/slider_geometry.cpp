@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/keys.h"
+
 namespace quarnel::core {
 
 SliderGeometry::SliderGeometry(int width, int height, int maximum, double thumbShare)
@@ -43,16 +45,8 @@ SliderPart SliderGeometry::partAt(int x, int y, int value) const {
 }
 
 int SliderGeometry::stepFrom(SliderPart part, int value) const {
-    switch (part) {
-        case SliderPart::LeftArrow:
-        case SliderPart::TrackLeft:
-            return std::max(value - 1, 0);
-        case SliderPart::RightArrow:
-        case SliderPart::TrackRight:
-            return std::min(value + 1, maximum_);
-        default:
-            return value;
-    }
+    const std::optional<SliderStep> step = SliderPressStep(part);
+    return step ? SliderValueAfter(*step, value, maximum_) : value;
 }
 
 int SliderGeometry::draggedThumbLeft(int value, int grabX, int x) const {

@@ -149,11 +149,7 @@ class Slider : public QScrollBar {
             QScrollBar::keyPressEvent(event);
             return;
         }
-        // In SliderStep's order.
-        static constexpr SliderAction kActions[] = {SliderSingleStepSub, SliderSingleStepAdd,
-                                                    SliderPageStepSub,   SliderPageStepAdd,
-                                                    SliderToMinimum,     SliderToMaximum};
-        triggerAction(kActions[static_cast<int>(*step)]);
+        setValue(core::SliderValueAfter(*step, value(), maximum()));
         event->accept();
     }
 };

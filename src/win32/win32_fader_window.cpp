@@ -10,6 +10,7 @@
 #include "core/twips.h"
 #include "gdi/wide_text.h"
 #include "win32/resources/resource_ids.h"
+#include "win32/win32_keys.h"
 
 namespace quarnel::win32 {
 
@@ -466,23 +467,10 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
     const int value = GetScrollPos(bar, SB_CTL);
     int next = value;
     switch (code) {
-        case SB_LINELEFT:
-        case SB_PAGELEFT:
-            next = value - 1;
-            break;
-        case SB_LINERIGHT:
-        case SB_PAGERIGHT:
-            next = value + 1;
-            break;
-        case SB_LEFT:
-            next = 0;
-            break;
-        case SB_RIGHT:
-            next = 255;
-            break;
         case SB_THUMBPOSITION:
             tips_.hideDrag();
-            next = thumb;
+            // Whatever position a message carries, the value stays a colour component.
+            next = std::clamp(thumb, 0, 255);
             break;
         case SB_THUMBTRACK:
             // While the thumb is dragged the value stays (it changes once, on release);
@@ -494,10 +482,16 @@ void Win32FaderWindow::scrolled(HWND bar, int code, int thumb) {
             // Each step of a held arrow ends its scroll; the hold ends with the capture.
             tips_.hold(GetCapture() == bar);
             return;
-        default:
-            return;
+        default: {
+            // An arrow, the track, a key: a step.
+            const std::optional<core::SliderStep> step = ScrollStep(code);
+            if (!step) {
+                return;
+            }
+            next = core::SliderValueAfter(*step, value);
+            break;
+        }
     }
-    next = std::clamp(next, 0, 255);
     SetScrollPos(bar, SB_CTL, next, FALSE);
     InvalidateRect(bar, nullptr, FALSE);
     tips_.hold(GetCapture() == bar);

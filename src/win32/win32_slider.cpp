@@ -79,22 +79,11 @@ void Win32Slider::repeat() {
 }
 
 void Win32Slider::step() {
-    switch (held_) {
-        case SliderPart::LeftArrow:
-            notify(SB_LINELEFT);
-            break;
-        case SliderPart::RightArrow:
-            notify(SB_LINERIGHT);
-            break;
-        case SliderPart::TrackLeft:
-            notify(SB_PAGELEFT);
-            break;
-        case SliderPart::TrackRight:
-            notify(SB_PAGERIGHT);
-            break;
-        default:
-            return;
+    const std::optional<core::SliderStep> step = core::SliderPressStep(held_);
+    if (!step) {
+        return;
     }
+    notify(ScrollCode(*step));
     notify(SB_ENDSCROLL);
 }
 
@@ -126,10 +115,7 @@ void Win32Slider::key(WPARAM key) {
     if (!step) {
         return;
     }
-    // In SliderStep's order.
-    static constexpr int kCodes[] = {SB_LINELEFT,  SB_LINERIGHT, SB_PAGELEFT,
-                                     SB_PAGERIGHT, SB_LEFT,      SB_RIGHT};
-    notify(kCodes[static_cast<int>(*step)]);
+    notify(ScrollCode(*step));
     notify(SB_ENDSCROLL);
 }
 
