@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "qt/qt_event_pump.h"
 #include "bench_app.h"
 #include "core/form_layouts.h"
+#include "qt/event_pump.h"
 #include "qt/fader_window.h"
 
 namespace {
@@ -29,7 +29,7 @@ long MinorFaults() {
 void BM_FadeItClick(benchmark::State& state) {
     quarnel::bench::BenchApp();
     NoActions actions;
-    quarnel::qt::QtEventPump pump;
+    quarnel::qt::EventPump pump;
     auto form =
         std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(), actions, pump);
     quarnel::qt::FaderWindow window(form);

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <ctime>
 
-#include "qt/qt_event_pump.h"
 #include "automation/client_automation.h"
 #include "automation/window_utilities.h"
 #include "bench_app.h"
+#include "qt/event_pump.h"
 #include "standin/standin_client.h"
 
 namespace {
@@ -30,14 +30,14 @@ void MeasureWait(benchmark::State& state, Wait wait) {
 }
 
 void BM_Pause(benchmark::State& state) {
-    quarnel::qt::QtEventPump pump;
+    quarnel::qt::EventPump pump;
     quarnel::automation::SteadyClock clock;
     MeasureWait(state, [&] { quarnel::automation::Pause(0.6, pump, clock); });
 }
 BENCHMARK(BM_Pause)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_InstantMessageWaitGivingUp(benchmark::State& state) {
-    quarnel::qt::QtEventPump pump;
+    quarnel::qt::EventPump pump;
     quarnel::automation::SteadyClock clock;
     quarnel::standin::StandinSettings settings;
     settings.chatRooms = 0;

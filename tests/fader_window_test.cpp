@@ -427,7 +427,7 @@ TEST(FaderWindow, TypedTextReachesTheForm) {
     EXPECT_EQ(w.form->message(), u"hello");
 }
 
-TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
+TEST(OwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
     Opened w(Form1Layout());
     const WId id = w->winId();
     const QPoint place = w->pos();
@@ -441,7 +441,7 @@ TEST(QtOwnWindow, KeepOnTopTwiceIsOnceAndKeepsTheWindow) {
     EXPECT_EQ(w->pos(), place) << "not moved";
 }
 
-TEST(QtOwnWindow, KeepsAHalfTwipBetweenMoves) {
+TEST(OwnWindow, KeepsAHalfTwipBetweenMoves) {
     Opened w(Form2Layout());
     automation::OwnWindow& own = w->ownWindow();
     own.move(5520, 4147.5);

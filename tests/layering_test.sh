@@ -28,9 +28,9 @@ core|engine automation core|none
 standin|engine automation standin|none
 cli|engine cli|none
 qt|engine automation core standin qt|qt
-gdi|engine gdi|windows
-win32|engine automation core gdi win32|windows
-win32_standin|engine automation standin gdi win32_standin|windows
+winapi|engine winapi|windows
+win32|engine automation core winapi win32|windows
+win32_standin|engine automation standin winapi win32_standin|windows
 walkthrough|engine automation core standin qt walkthrough|qt
 "
 folders=$(cut -d'|' -f1 <<<"$rules" | xargs)

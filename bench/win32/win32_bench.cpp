@@ -20,10 +20,10 @@
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
-#include "gdi/gdi_surface.h"
 #include "recording_actions.h"
 #include "standin_process.h"
-#include "win32/win32_fader_window.h"
+#include "win32/fader_window.h"
+#include "winapi/gdi_surface.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ Clicks FadeItClicks(int runs, bool fresh) {
     quarnel::automation::Win32EventPump pump;
     // Every window stays until the end, as the program's own windows do.
     std::vector<std::shared_ptr<quarnel::core::FaderForm>> forms;
-    std::vector<std::unique_ptr<quarnel::win32::Win32FaderWindow>> windows;
+    std::vector<std::unique_ptr<quarnel::win32::FaderWindow>> windows;
     quarnel::core::FaderForm* form = nullptr;
-    quarnel::win32::Win32FaderWindow* window = nullptr;
+    quarnel::win32::FaderWindow* window = nullptr;
     auto open = [&] {
         if (window != nullptr) {
             window->hideWindow();
@@ -58,7 +58,7 @@ Clicks FadeItClicks(int runs, bool fresh) {
         forms.push_back(std::make_shared<quarnel::core::FaderForm>(quarnel::core::Form2Layout(),
                                                                    actions, pump));
         form = forms.back().get();
-        windows.push_back(std::make_unique<quarnel::win32::Win32FaderWindow>(forms.back(), 96));
+        windows.push_back(std::make_unique<quarnel::win32::FaderWindow>(forms.back(), 96));
         window = windows.back().get();
         form->attach(window);
         window->showWindow();
@@ -79,7 +79,7 @@ Clicks FadeItClicks(int runs, bool fresh) {
         // Typed in and drawn before the click, as a person's typing is.
         SetWindowTextW(window->control("Text1"), message.c_str());
         pump.processEvents();
-        const int fadeIt = quarnel::win32::Win32FaderWindow::ControlId(form->layout(), "Command1");
+        const int fadeIt = quarnel::win32::FaderWindow::ControlId(form->layout(), "Command1");
         const auto start = Clock::now();
         SendMessageW(window->handle(), WM_COMMAND, MAKEWPARAM(fadeIt, BN_CLICKED),
                      reinterpret_cast<LPARAM>(window->control("Command1")));
@@ -112,7 +112,7 @@ void Parts(int runs) {
         const std::u16string markup =
             quarnel::engine::FadeThreeColors(0x0000FF, 0x00FF00, 0xFF0000, message, false);
         fade.push_back(Milliseconds(Clock::now() - t).count());
-        quarnel::gdi::GdiSurface strip(257, 25, 96);
+        quarnel::winapi::GdiSurface strip(257, 25, 96);
         t = Clock::now();
         quarnel::engine::DrawMarkupPreview(strip, markup);
         GdiFlush();
@@ -139,7 +139,7 @@ std::vector<double> StartUps(int runs) {
         }
         HWND shown = nullptr;
         while (quarnel::automation::TickCount64() < launched + 40000) {
-            shown = FindWindowW(quarnel::win32::Win32FaderWindow::kClassName, L"Quarnel Fader");
+            shown = FindWindowW(quarnel::win32::FaderWindow::kClassName, L"Quarnel Fader");
             if (shown != nullptr && IsWindowVisible(shown)) {
                 break;
             }

@@ -5,7 +5,7 @@
 
 #include "engine/preview.h"
 #include "qt/painter_surface.h"
-#include "qt/qt_text.h"
+#include "qt/text.h"
 
 namespace quarnel::qt {
 

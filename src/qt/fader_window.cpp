@@ -21,8 +21,8 @@
 #include "core/twips.h"
 #include "qt/dark_thumb.h"
 #include "qt/focus_dots.h"
-#include "qt/qt_keys.h"
-#include "qt/qt_text.h"
+#include "qt/keys.h"
+#include "qt/text.h"
 
 // The pictures live in this static library; their registration must be named
 // outside any namespace.
@@ -74,7 +74,7 @@ void ApplyFont(QWidget* widget, const Look& look) {
 // it on such small scroll bars, so that the track beside it stays clickable; and the
 // classic dotted focus rectangle on the sliders and buttons, which the platform's style
 // leaves out or draws faintly.
-class FaderStyle : public QProxyStyle {
+class FaderLook : public QProxyStyle {
   public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
@@ -125,8 +125,8 @@ QString SliderTip(int group, int channel, int value) {
     return ToQString(core::SliderTip(group, channel, value));
 }
 
-FaderStyle* Style() {
-    static FaderStyle* style = new FaderStyle;
+FaderLook* Style() {
+    static FaderLook* style = new FaderLook;
     return style;
 }
 

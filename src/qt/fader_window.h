@@ -12,8 +12,8 @@
 #include "core/fader_view.h"
 #include "qt/click_label.h"
 #include "qt/markup_box.h"
+#include "qt/own_window.h"
 #include "qt/preview_strip.h"
-#include "qt/qt_own_window.h"
 
 namespace quarnel::qt {
 
@@ -77,7 +77,7 @@ class FaderWindow : public QWidget, public core::FaderView {
     void toForm(Action action) const;
 
     std::weak_ptr<core::FaderForm> form_;
-    QtOwnWindow own_;
+    OwnWindow own_;
     QPixmap background_;
     std::array<std::array<QScrollBar*, 3>, 3> sliders_{};
     std::array<ClickLabel*, 3> swatches_{};

@@ -17,8 +17,8 @@
 #include "core/text_wrap.h"
 #include "qt/dark_thumb.h"
 #include "qt/focus_dots.h"
-#include "qt/qt_keys.h"
-#include "qt/qt_text.h"
+#include "qt/keys.h"
+#include "qt/text.h"
 
 namespace quarnel::qt {
 

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 
 #include "qt/click_label.h"
-#include "qt/qt_text.h"
+#include "qt/text.h"
 
 namespace quarnel::qt {
 

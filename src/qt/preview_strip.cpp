@@ -7,7 +7,7 @@
 #include "engine/preview.h"
 #include "qt/click_label.h"
 #include "qt/focus_dots.h"
-#include "qt/qt_text.h"
+#include "qt/text.h"
 
 namespace quarnel::qt {
 

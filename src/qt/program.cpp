@@ -9,12 +9,12 @@
 #include "core/form_layouts.h"
 #include "core/lifecycle.h"
 #include "core/twips.h"
-#include "qt/qt_fader_views.h"
-#include "qt/qt_own_window.h"
+#include "qt/fader_views.h"
+#include "qt/own_window.h"
 
 #ifdef Q_OS_WIN
 #include "automation/win32_window_operations.h"
-#include "qt/qt_event_pump.h"
+#include "qt/event_pump.h"
 #else
 #include "qt/standin_host.h"
 #include "qt/standin_window.h"
@@ -28,9 +28,9 @@ namespace quarnel::qt {
 struct Program::Parts {
     explicit Parts(standin::StandinSettings) {}
 
-    qt::QtFaderViews views;
+    qt::FaderViews views;
     automation::SteadyClock clock;
-    QtEventPump pump;
+    EventPump pump;
     automation::Win32WindowOperations windows;
     automation::ClientAutomation automation{windows, pump, clock};
     core::Lifecycle lifecycle{automation, pump, clock, views.factory(), qt::PrimaryScreen};
@@ -45,7 +45,7 @@ struct Program::Parts {
 struct Program::Parts {
     explicit Parts(standin::StandinSettings settings) : host(std::move(settings)) {}
 
-    qt::QtFaderViews views;
+    qt::FaderViews views;
     StandinHost host;
     std::unique_ptr<StandinWindow> standinWindow;
     core::Lifecycle lifecycle{host.automation(), host.pump(), host.clock(), views.factory(),

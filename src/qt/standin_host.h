@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "automation/client_automation.h"
-#include "qt/qt_event_pump.h"
+#include "qt/event_pump.h"
 #include "standin/standin_client.h"
 
 namespace quarnel::qt {
@@ -25,7 +25,7 @@ class StandinHost {
     void schedule();
 
     automation::SteadyClock clock_;
-    QtEventPump pump_;
+    EventPump pump_;
     standin::StandinClient client_;
     QTimer wake_;
     automation::ClientAutomation automation_;

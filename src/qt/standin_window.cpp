@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "automation/window_operations.h"
-#include "qt/qt_text.h"
+#include "qt/text.h"
 #include "standin/client_rules.h"
 #include "standin/windows1252.h"
 

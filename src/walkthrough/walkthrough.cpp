@@ -10,11 +10,11 @@
 #include "core/lifecycle.h"
 #include "engine/gradient.h"
 #include "engine/utf8.h"
-#include "qt/qt_fader_views.h"
-#include "qt/qt_own_window.h"
-#include "qt/qt_text.h"
+#include "qt/fader_views.h"
+#include "qt/own_window.h"
 #include "qt/standin_host.h"
 #include "qt/standin_window.h"
+#include "qt/text.h"
 
 namespace quarnel::walkthrough {
 
@@ -52,7 +52,7 @@ class Script {
         client_ = &host.client();
         StandinWindow standinWindow(host.client());
         standinWindow.show();
-        qt::QtFaderViews views;
+        qt::FaderViews views;
         core::Lifecycle lifecycle(host.automation(), host.pump(), host.clock(), views.factory(),
                                   qt::PrimaryScreen);
         int exitCode = -1;

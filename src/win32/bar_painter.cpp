@@ -1,11 +1,11 @@
 #include "win32/bar_painter.h"
 
-#include "gdi/gdi_objects.h"
+#include "winapi/gdi_objects.h"
 
 namespace quarnel::win32 {
 
 void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const BarLook& look) {
-    const gdi::OwnedBrush track(CreateSolidBrush(RGB(224, 224, 224)));
+    const winapi::OwnedBrush track(CreateSolidBrush(RGB(224, 224, 224)));
     FillRect(dc, &place, track.get());
 
     const int arrow = geometry.arrowWidth();
@@ -36,11 +36,11 @@ void PaintBar(HDC dc, RECT place, const core::SliderGeometry& geometry, const Ba
         thumb = {place.left + look.thumbStart, place.top + 1,
                  place.left + look.thumbStart + geometry.thumbWidth(), place.bottom - 1};
     }
-    const gdi::OwnedBrush fill(
+    const winapi::OwnedBrush fill(
         CreateSolidBrush(look.enabled ? RGB(88, 88, 88) : RGB(160, 160, 160)));
-    const gdi::OwnedPen edge(CreatePen(PS_SOLID, 1, RGB(32, 32, 32)));
-    const gdi::Selection brush(dc, fill.get());
-    const gdi::Selection pen(dc, edge.get());
+    const winapi::OwnedPen edge(CreatePen(PS_SOLID, 1, RGB(32, 32, 32)));
+    const winapi::Selection brush(dc, fill.get());
+    const winapi::Selection pen(dc, edge.get());
     Rectangle(dc, thumb.left, thumb.top, thumb.right, thumb.bottom);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/slider_geometry.h"
-#include "win32/win32_headers.h"
+#include "win32/headers.h"
 
 namespace quarnel::win32 {
 

@@ -7,10 +7,10 @@
 #include "automation/win32_window_operations.h"
 #include "core/lifecycle.h"
 #include "core/twips.h"
-#include "win32/win32_fader_views.h"
-#include "win32/win32_headers.h"
-#include "win32/win32_own_window.h"
-#include "win32/win32_window.h"
+#include "win32/fader_views.h"
+#include "win32/headers.h"
+#include "win32/own_window.h"
+#include "winapi/window.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int Run() {
     quarnel::automation::Win32EventPump pump;
     quarnel::automation::Win32WindowOperations windows;
     quarnel::automation::ClientAutomation automation(windows, pump, clock);
-    quarnel::win32::Win32FaderViews views(dpi);
+    quarnel::win32::FaderViews views(dpi);
     pump.setMessageFilter(
         [&views](void* message) { return views.dialogMessage(*static_cast<MSG*>(message)); });
     const auto screen = [dpi] {
@@ -52,6 +52,6 @@ int main() {
     try {
         return Run();
     } catch (const std::exception& e) {
-        quarnel::win32::ReportFatal(e.what());
+        quarnel::winapi::ReportFatal(e.what());
     }
 }

@@ -1,7 +1,7 @@
 #include "win32_standin/chat_painter.h"
 
 #include "engine/preview.h"
-#include "gdi/gdi_surface.h"
+#include "winapi/gdi_surface.h"
 
 namespace quarnel::win32_standin {
 
@@ -25,7 +25,7 @@ void PaintChatLines(HWND window, HDC dc, const std::vector<standin::ChatLine>& l
         return;
     }
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    gdi::GdiSurface picture(r.right, r.bottom, dpi);
+    winapi::GdiSurface picture(r.right, r.bottom, dpi);
     standin::ChatLayout layout;
     layout.size = {r.right, r.bottom};
     layout.rowHeight = MulDiv(engine::kPreviewLineHeight, dpi, 96);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "gdi/gdi_objects.h"
 #include "win32_standin/chat_painter.h"
 #include "win32_standin/standin_app.h"
+#include "winapi/gdi_objects.h"
 
 namespace quarnel::win32_standin {
 
@@ -14,7 +14,7 @@ namespace {
 // Draws `text` in the client's label font, over what is there.
 void DrawLabelText(const StandinApp& app, HDC dc, const std::string& text, RECT* place,
                    UINT format) {
-    const gdi::Selection font(dc, app.font());
+    const winapi::Selection font(dc, app.font());
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), place, format);
 }
@@ -78,7 +78,7 @@ LRESULT RichText(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM l
         case WM_ERASEBKGND:
             return 1;  // painted whole
         case WM_PAINT: {
-            const gdi::PaintDc painting(window);
+            const winapi::PaintDc painting(window);
             HDC dc = painting.get();
             PaintText(app, window, dc);
             return 0;
@@ -92,7 +92,7 @@ LRESULT RichText(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM l
 LRESULT Icon(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT: {
-            const gdi::PaintDc painting(window);
+            const winapi::PaintDc painting(window);
             HDC dc = painting.get();
             RECT r{};
             GetClientRect(window, &r);
@@ -132,11 +132,11 @@ LRESULT Child(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lPar
             app.layOut(window);
             break;
         case WM_PAINT: {
-            const gdi::PaintDc painting(window);
+            const winapi::PaintDc painting(window);
             HDC dc = painting.get();
             if (const std::string* name = app.screenName(window)) {
                 const std::string to = "To: " + *name;
-                const gdi::Selection font(dc, app.font());
+                const winapi::Selection font(dc, app.font());
                 SetBkMode(dc, TRANSPARENT);
                 TextOutA(dc, 6, 4, to.c_str(), static_cast<int>(to.size()));
             }
@@ -151,7 +151,7 @@ LRESULT Child(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lPar
 // The Instant Messages delivered, the newest at the bottom.
 LRESULT SentIms(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_PAINT) {
-        const gdi::PaintDc painting(window);
+        const winapi::PaintDc painting(window);
         HDC dc = painting.get();
         if (app.sentIms().empty()) {
             PaintChatLines(window, dc,
@@ -183,7 +183,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 // A label, or the room's list of people: its text, framed for the list.
 LRESULT Label(StandinApp& app, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_PAINT) {
-        const gdi::PaintDc painting(window);
+        const winapi::PaintDc painting(window);
         HDC dc = painting.get();
         RECT r{};
         GetClientRect(window, &r);

@@ -1,7 +1,5 @@
 // The native fader windows, in-process under Wine: built from the tables, driven
 // through their own messages.
-#include "win32/win32_fader_window.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,11 +11,12 @@
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "resource_ids.h"
+#include "win32/fader_window.h"
 
 namespace quarnel::win32 {
 namespace {
 
-using gdi::GdiSurface;
+using winapi::GdiSurface;
 
 using core::ControlKind;
 using core::Form1Layout;
@@ -38,12 +37,12 @@ struct Pump : automation::EventPump {
 struct Opened {
     testing::RecordingActions actions;
     Pump pump;
-    std::unique_ptr<Win32FaderWindow> window;
+    std::unique_ptr<FaderWindow> window;
     std::shared_ptr<core::FaderForm> form;
 
     explicit Opened(const core::FormLayout& layout, int dpi = 96)
         : form(std::make_shared<core::FaderForm>(layout, actions, pump)) {
-        window = std::make_unique<Win32FaderWindow>(form, dpi);
+        window = std::make_unique<FaderWindow>(form, dpi);
         form->attach(window.get());
         window->showWindow();
         window->focusFirstControl();
@@ -52,7 +51,7 @@ struct Opened {
     ~Opened() { form.reset(); }
     HWND operator()(const char* name) const { return window->control(name); }
     void click(const char* name) {
-        const int id = Win32FaderWindow::ControlId(form->layout(), name);
+        const int id = FaderWindow::ControlId(form->layout(), name);
         SendMessageW(window->handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                      reinterpret_cast<LPARAM>((*this)(name)));
     }
@@ -90,7 +89,7 @@ std::vector<std::string> TabChain(const Opened& w) {
     return names;
 }
 
-TEST(Win32FaderWindow, BothWindowsAreBuiltAsTabled) {
+TEST(FaderWindow, BothWindowsAreBuiltAsTabled) {
     const struct {
         const core::FormLayout& layout;
         const wchar_t* title;
@@ -133,7 +132,7 @@ TEST(Win32FaderWindow, BothWindowsAreBuiltAsTabled) {
                     EXPECT_EQ(_wcsicmp(cls.c_str(), L"Edit"), 0);
                     break;
                 case ControlKind::MultiLineEdit:
-                    EXPECT_EQ(cls, Win32MarkupBox::kClassName);
+                    EXPECT_EQ(cls, MarkupBox::kClassName);
                     break;
                 case ControlKind::PushButton:
                     EXPECT_EQ(_wcsicmp(cls.c_str(), L"Button"), 0);
@@ -158,7 +157,7 @@ TEST(Win32FaderWindow, BothWindowsAreBuiltAsTabled) {
     }
 }
 
-TEST(Win32FaderWindow, TheScreenNameTakesSixteenCharactersAndTheMessageAnyNumber) {
+TEST(FaderWindow, TheScreenNameTakesSixteenCharactersAndTheMessageAnyNumber) {
     Opened w(Form1Layout());
     EXPECT_EQ(SendMessageW(w("Text1"), EM_GETLIMITTEXT, 0, 0), 16);
     EXPECT_GT(SendMessageW(w("Text2"), EM_GETLIMITTEXT, 0, 0), 1000000);
@@ -182,7 +181,7 @@ TEST(Win32FaderWindow, TheScreenNameTakesSixteenCharactersAndTheMessageAnyNumber
     EXPECT_EQ(to, 5u);
 }
 
-TEST(Win32FaderWindow, ASliderChangesItsSwatchOnceTheThumbIsLetGo) {
+TEST(FaderWindow, ASliderChangesItsSwatchOnceTheThumbIsLetGo) {
     Opened w(Form2Layout());
     w.slide("red1", SB_THUMBTRACK, 120);
     EXPECT_EQ(w.form->swatch(0), 0) << "a dragged thumb changes nothing yet";
@@ -239,7 +238,7 @@ TEST(GdiSurface, ACharacterBeyondSixteenBitsIsOneBoxWide) {
     EXPECT_TRUE(Ink(s, box, 200).empty()) << "one box, not two";
 }
 
-TEST(Win32FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
+TEST(FaderWindow, FadeItFillsTheMarkupBoxWholeAndDrawsThePreview) {
     Opened w(Form2Layout());
     w.slide("red1", SB_THUMBPOSITION, 255);
     w.slide("blue3", SB_THUMBPOSITION, 255);
@@ -284,17 +283,17 @@ std::vector<COLORREF> WindowInk(HWND window, RECT r) {
 }
 
 // Fades a message into many lines of markup in the chat fader's markup box.
-const Win32MarkupBox& FadeALongMessage(Opened& w) {
+const MarkupBox& FadeALongMessage(Opened& w) {
     SetWindowTextW(w("Text1"), L"A message long enough to wrap into many lines of markup");
     w.click("Command1");
     return w.window->markupBox();
 }
 
-TEST(Win32FaderWindow, TheMarkupBoxShowsWholeLinesAndAScrollBarWithAThumb) {
+TEST(FaderWindow, TheMarkupBoxShowsWholeLinesAndAScrollBarWithAThumb) {
     for (const int dpi : {96, 120, 144, 192}) {
         SCOPED_TRACE(::testing::Message() << dpi << " dpi");
         Opened w(Form2Layout(), dpi);
-        const Win32MarkupBox& box = FadeALongMessage(w);
+        const MarkupBox& box = FadeALongMessage(w);
         HWND window = box.handle();
         EXPECT_EQ(box.visibleLines(), 2) << "as high as the table makes it";
         ASSERT_GT(static_cast<int>(box.lineCount()), box.visibleLines() + 2);
@@ -369,11 +368,11 @@ void HoldShift(bool held) {
     SetKeyboardState(keys);
 }
 
-TEST(Win32FaderWindow, ADragAcrossTheMarkupBoxsLinesCopiesExactlyThatPart) {
+TEST(FaderWindow, ADragAcrossTheMarkupBoxsLinesCopiesExactlyThatPart) {
     for (const int dpi : {96, 144}) {
         SCOPED_TRACE(::testing::Message() << dpi << " dpi");
         Opened w(Form2Layout(), dpi);
-        const Win32MarkupBox& box = FadeALongMessage(w);
+        const MarkupBox& box = FadeALongMessage(w);
         HWND window = box.handle();
         const std::u16string& markup = box.text();
         const std::u16string_view first = box.model().lineText(0);
@@ -381,10 +380,10 @@ TEST(Win32FaderWindow, ADragAcrossTheMarkupBoxsLinesCopiesExactlyThatPart) {
         // From after the third character of the first line to after the fourth of the
         // second, each point on the boundary between two characters.
         const int row = box.lineHeight();
-        const int fromX = Win32MarkupBox::kMargin + TextWidth(window, first.substr(0, 3));
-        const int toX = Win32MarkupBox::kMargin + TextWidth(window, second.substr(0, 4));
-        const int fromY = Win32MarkupBox::kTopMargin + row / 2;
-        const int toY = Win32MarkupBox::kTopMargin + row + row / 2;
+        const int fromX = MarkupBox::kMargin + TextWidth(window, first.substr(0, 3));
+        const int toX = MarkupBox::kMargin + TextWidth(window, second.substr(0, 4));
+        const int fromY = MarkupBox::kTopMargin + row / 2;
+        const int toY = MarkupBox::kTopMargin + row + row / 2;
         SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, fromY));
         SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY));
         SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(toX, toY));
@@ -420,7 +419,7 @@ std::vector<std::uint32_t> PixelsOf(HDC dc, HBITMAP bitmap, int width, int heigh
     return pixels;
 }
 
-TEST(Win32FaderWindow, TheBackgroundPictureIsDrawnUnscaledAndCutByTheWindow) {
+TEST(FaderWindow, TheBackgroundPictureIsDrawnUnscaledAndCutByTheWindow) {
     for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
         SCOPED_TRACE(layout->name);
         Opened w(*layout);
@@ -469,7 +468,7 @@ std::wstring TipOf(const Opened& w, HWND control) {
     return text;
 }
 
-TEST(Win32FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
+TEST(FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
     Opened w(Form2Layout());
     w.slide("blue3", SB_THUMBPOSITION, 128);
     EXPECT_EQ(TipOf(w, w("blue3")), L"End colour, blue: 128");
@@ -480,7 +479,7 @@ TEST(Win32FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
 // A dragged thumb's tip is a tooltip window of its own, and no hover tip shows meanwhile: it
 // names the value under the thumb while the slider keeps its value until the release, and
 // then the slider's tip names the new one.
-TEST(Win32FaderWindow, ADraggedThumbsTipNamesTheValueUnderTheThumb) {
+TEST(FaderWindow, ADraggedThumbsTipNamesTheValueUnderTheThumb) {
     Opened w(Form2Layout());
     w.slide("red1", SB_THUMBPOSITION, 10);
     w.slide("red1", SB_THUMBTRACK, 200);
@@ -504,7 +503,7 @@ TEST(Win32FaderWindow, ADraggedThumbsTipNamesTheValueUnderTheThumb) {
 
 // A held arrow steps the value on a timer: no hover tip shows meanwhile (it would keep the
 // value it showed first), and once it is let go the tip names the value reached.
-TEST(Win32FaderWindow, NoHoverTipShowsWhileAnArrowIsHeld) {
+TEST(FaderWindow, NoHoverTipShowsWhileAnArrowIsHeld) {
     Opened w(Form2Layout());
     HWND red = w("red1");
     RECT r{};
@@ -525,7 +524,7 @@ TEST(Win32FaderWindow, NoHoverTipShowsWhileAnArrowIsHeld) {
     EXPECT_EQ(TipOf(w, red), L"Start colour, red: 2") << "let go";
 }
 
-TEST(Win32FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
+TEST(FaderWindow, EnterInTheMessageBoxFadesAndNeverSends) {
     for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
         Opened w(*layout);
         HWND message = w(layout == &Form2Layout() ? "Text1" : "Text2");
@@ -554,7 +553,7 @@ std::vector<std::string> Framed(const Opened& w) {
     return names;
 }
 
-TEST(Win32FaderWindow, AfterAClickTheKeyboardIsOnTheButtonUsedAndOnlyItIsFramed) {
+TEST(FaderWindow, AfterAClickTheKeyboardIsOnTheButtonUsedAndOnlyItIsFramed) {
     // Another program's window: the client's, made active while the send drives it.
     HWND client = CreateWindowExW(0, L"STATIC", L"client", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
                                   nullptr, nullptr, nullptr, nullptr);
@@ -602,7 +601,7 @@ TEST(Win32FaderWindow, AfterAClickTheKeyboardIsOnTheButtonUsedAndOnlyItIsFramed)
     DestroyWindow(client);
 }
 
-TEST(Win32FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
+TEST(FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
     Opened w(Form1Layout());
     EXPECT_EQ(Framed(w), std::vector<std::string>{"Command1"}) << "at the start";
     // Tab from button to button as the dialog manager moves it.
@@ -627,7 +626,7 @@ TEST(Win32FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
     EXPECT_EQ(w.actions.ims.size(), 1u) << "Enter on Send 2 IM";
 }
 
-TEST(Win32FaderWindow, FocusIsAlwaysShown) {
+TEST(FaderWindow, FocusIsAlwaysShown) {
     Opened w(Form1Layout());
     for (const auto& c : w.form->layout().controls) {
         const auto state = SendMessageW(w(c.name), WM_QUERYUISTATE, 0, 0);
@@ -635,7 +634,7 @@ TEST(Win32FaderWindow, FocusIsAlwaysShown) {
     }
 }
 
-TEST(Win32FaderWindow, CaptionsAndAScreenNameFitTheirBoxesAt96And192Dpi) {
+TEST(FaderWindow, CaptionsAndAScreenNameFitTheirBoxesAt96And192Dpi) {
     for (const int dpi : {96, 192}) {
         for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
             Opened w(*layout, dpi);
@@ -672,10 +671,10 @@ TEST(Win32FaderWindow, CaptionsAndAScreenNameFitTheirBoxesAt96And192Dpi) {
     }
 }
 
-TEST(Win32FaderWindow, TheWindowSystemsCloseGoesTheCloseMarksWay) {
+TEST(FaderWindow, TheWindowSystemsCloseGoesTheCloseMarksWay) {
     Opened w(Form1Layout());
     SendMessageW(w.window->handle(), WM_CLOSE, 0, 0);
-    const int label = Win32FaderWindow::ControlId(Form1Layout(), "Label2");
+    const int label = FaderWindow::ControlId(Form1Layout(), "Label2");
     SendMessageW(w.window->handle(), WM_COMMAND, MAKEWPARAM(label, STN_CLICKED),
                  reinterpret_cast<LPARAM>(w("Label2")));
     EXPECT_EQ(w.actions.closes, 2);

@@ -14,7 +14,7 @@
 #include "engine/gradient.h"
 #include "engine/utf8.h"
 #include "standin_process.h"
-#include "win32/win32_fader_window.h"
+#include "win32/fader_window.h"
 
 namespace quarnel::win32 {
 namespace {
@@ -111,7 +111,7 @@ void Shoot(const char* name) {
 }
 
 HWND Shown(const wchar_t* title) {
-    HWND window = FindWindowW(Win32FaderWindow::kClassName, title);
+    HWND window = FindWindowW(FaderWindow::kClassName, title);
     return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 
@@ -121,11 +121,10 @@ struct Remote {
     const core::FormLayout& layout;
 
     HWND operator()(const char* name) const {
-        return GetDlgItem(window, Win32FaderWindow::ControlId(layout, name));
+        return GetDlgItem(window, FaderWindow::ControlId(layout, name));
     }
     void click(const char* name, WORD code = BN_CLICKED) const {
-        PostMessageW(window, WM_COMMAND,
-                     MAKEWPARAM(Win32FaderWindow::ControlId(layout, name), code),
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(FaderWindow::ControlId(layout, name), code),
                      reinterpret_cast<LPARAM>((*this)(name)));
     }
     void slide(const char* name, int value) const {

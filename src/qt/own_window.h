@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <climits>
+#include <functional>
+
+#include "automation/own_window.h"
+#include "core/lifecycle.h"
+
+namespace quarnel::qt {
+
+/// A Qt top-level widget as one of the program's own windows, in twips.
+class OwnWindow final : public automation::OwnWindow {
+  public:
+    /// `followMouse` moves the window where the window system has no move loop.
+    OwnWindow(QWidget* window, std::function<void()> followMouse)
+        : window_(window), followMouse_(std::move(followMouse)) {}
+
+    double left() const override;
+    double top() const override;
+    double width() const override;
+    double height() const override;
+    void move(double left, double top) override;
+    void makeTopmost() override;
+    void startSystemMove() override;
+
+  private:
+    bool movedByUs() const;
+
+    QPointer<QWidget> window_;
+    std::function<void()> followMouse_;
+    // Where the window was last put, in twips: a half twip survives between moves.
+    double left_ = 0;
+    double top_ = 0;
+    QPoint placed_{INT_MIN, INT_MIN};
+};
+
+/// The primary screen's width and height in twips.
+core::ScreenTwips PrimaryScreen();
+
+}  // namespace quarnel::qt

@@ -1,0 +1,53 @@
+#include "win32/subclass.h"
+
+#include <exception>
+#include <utility>
+
+#include "winapi/window.h"
+
+namespace quarnel::win32 {
+
+namespace {
+
+const wchar_t* const kProperty = L"QuarnelSubclass";
+
+}  // namespace
+
+Subclass::Subclass(HWND control, Handler handler)
+    : control_(control),
+      original_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC))),
+      handler_(std::move(handler)) {
+    SetPropW(control_, kProperty, this);
+    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+}
+
+Subclass::~Subclass() {
+    if (attached_ && IsWindow(control_) && GetPropW(control_, kProperty) == this) {
+        detach();
+    }
+}
+
+void Subclass::detach() {
+    attached_ = false;
+    RemovePropW(control_, kProperty);
+    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+}
+
+LRESULT CALLBACK Subclass::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<Subclass*>(GetPropW(window, kProperty));
+    if (self == nullptr) {
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    if (msg == WM_NCDESTROY) {
+        self->detach();
+        return self->original(msg, wParam, lParam);
+    }
+    // As in winapi::Window::Proc: an exception must not unwind through the system's frames.
+    try {
+        return self->handler_(*self, msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        winapi::ReportFatal(e.what());
+    }
+}
+
+}  // namespace quarnel::win32

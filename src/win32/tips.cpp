@@ -1,0 +1,106 @@
+#include "win32/tips.h"
+
+namespace quarnel::win32 {
+
+namespace {
+
+// The drag tip's one tool.
+constexpr UINT_PTR kDragTool = 1;
+
+HWND Tooltip(HWND owner) {
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+
+TTTOOLINFOW Tips::dragTool() const {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = owner_;
+    tool.uId = kDragTool;
+    return tool;
+}
+
+void Tips::create(HWND owner, const std::vector<HWND>& controls) {
+    owner_ = owner;
+    hover_ = Tooltip(owner);
+    for (const HWND control : controls) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = owner;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(hover_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    drag_ = Tooltip(owner);
+    TTTOOLINFOW tool = dragTool();
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(drag_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Tips::quiet(bool before) {
+    const bool now = dragging_ || held_;
+    if (now == before || hover_ == nullptr) {
+        return;
+    }
+    if (now) {
+        SendMessageW(hover_, TTM_POP, 0, 0);
+    }
+    SendMessageW(hover_, TTM_ACTIVATE, now ? FALSE : TRUE, 0);
+}
+
+void Tips::hold(bool held) {
+    const bool before = dragging_ || held_;
+    held_ = held;
+    quiet(before);
+}
+
+void Tips::valueChanged() {
+    if (hover_ != nullptr) {
+        SendMessageW(hover_, TTM_POP, 0, 0);
+    }
+}
+
+void Tips::showDrag(std::u16string_view text) {
+    if (!dragging_) {
+        const bool before = held_;
+        dragging_ = true;
+        quiet(before);
+    }
+    std::wstring wide(text.begin(), text.end());
+    TTTOOLINFOW tool = dragTool();
+    tool.lpszText = wide.data();
+    SendMessageW(drag_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    POINT at{};
+    GetCursorPos(&at);
+    SendMessageW(drag_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + 12, at.y + 20));
+    SendMessageW(drag_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Tips::hideDrag() {
+    TTTOOLINFOW tool = dragTool();
+    SendMessageW(drag_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    if (dragging_) {
+        dragging_ = false;
+        quiet(true);
+    }
+}
+
+bool Tips::answer(NMHDR* header) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    if (info->hdr.code != TTN_GETDISPINFOW || !(info->uFlags & TTF_IDISHWND)) {
+        return false;
+    }
+    // A tip with no text is not shown.
+    const std::u16string text =
+        dragging_ || held_ ? std::u16string() : textOf_(reinterpret_cast<HWND>(info->hdr.idFrom));
+    text_.assign(text.begin(), text.end());
+    info->lpszText = text_.data();
+    return true;
+}
+
+}  // namespace quarnel::win32
