@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "automation/event_pump.h"
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 #include "standin/standin_client.h"
 
 namespace quarnel::explore {

@@ -10,7 +10,7 @@
 #include "automation/client_automation.h"
 #include "core/fader_form.h"
 #include "explore/plan.h"
-#include "fake_view.h"
+#include "support/fake_view.h"
 
 // What the parts of the explorer share: its bounds, its failure and how it writes things.
 namespace quarnel::explore {

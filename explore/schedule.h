@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "automation/client_automation.h"
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 #include "core/lifecycle.h"
 #include "explore/checked_operations.h"
 #include "explore/explorer_pump.h"
 #include "explore/explorer_support.h"
 #include "explore/send_explorer.h"
-#include "fake_view.h"
+#include "support/fake_view.h"
 #include "standin/standin_client.h"
 
 namespace quarnel::explore {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/color.h"
-#include "recording_surface.h"
+#include "support/recording_surface.h"
 
 namespace quarnel::standin {
 namespace {

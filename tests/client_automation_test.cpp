@@ -8,7 +8,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 #include "engine/utf8.h"
 
 namespace quarnel::automation {

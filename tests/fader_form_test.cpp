@@ -4,8 +4,8 @@
 
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
-#include "fake_view.h"
-#include "recording_actions.h"
+#include "support/fake_view.h"
+#include "support/recording_actions.h"
 
 namespace quarnel::core {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "automation/window_utilities.h"
 #include "core/form_layouts.h"
-#include "recording_actions.h"
+#include "support/recording_actions.h"
 
 namespace quarnel::qt {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 #include "core/announcements.h"
 #include "engine/utf8.h"
-#include "fake_view.h"
+#include "support/fake_view.h"
 
 namespace quarnel::core {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gradient.h"
-#include "recording_surface.h"
+#include "support/recording_surface.h"
 
 namespace quarnel::engine {
 namespace {

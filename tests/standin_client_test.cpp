@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 #include "standin/transcript.h"
 #include "standin/windows1252.h"
 

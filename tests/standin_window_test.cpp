@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 
 namespace quarnel::qt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "automation_fixture.h"
+#include "support/automation_fixture.h"
 
 namespace quarnel::automation {
 namespace {

@@ -37,5 +37,11 @@ for d in src/* explore bench tests fuzz; do
 done
 
 echo
-echo "## Includes of tests/ from outside tests/"
-grep -rnE '^#include "(tests/|fake_|recording_)' src explore bench fuzz --include='*.cpp' --include='*.h' || echo "(none)"
+echo "## Include paths into tests/ from outside it"
+grep -rn -A2 'target_include_directories' src explore bench fuzz --include=CMakeLists.txt |
+    grep 'PROJECT_SOURCE_DIR}/tests' || echo "(none)"
+
+echo
+echo "## Outside tests/, the tests' files included (through quarnel::test_support: support/...)"
+grep -rnE '^#include "(support/|fake_|recording_|automation_fixture|standin_process)' src explore \
+    bench fuzz --include='*.cpp' --include='*.h' || echo "(none)"

@@ -20,8 +20,8 @@
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
-#include "recording_actions.h"
-#include "standin_process.h"
+#include "support/recording_actions.h"
+#include "support/standin_process.h"
 #include "win32/fader_window.h"
 #include "winapi/gdi_surface.h"
 

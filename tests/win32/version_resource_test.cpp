@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "standin_process.h"
+#include "support/standin_process.h"
 
 namespace quarnel::win32 {
 namespace {

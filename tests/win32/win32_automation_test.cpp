@@ -19,7 +19,7 @@
 #include "automation/win32_window_operations.h"
 #include "engine/utf8.h"
 #include "standin/client_rules.h"
-#include "standin_process.h"
+#include "support/standin_process.h"
 
 namespace quarnel::automation {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "../recording_actions.h"
+#include "support/recording_actions.h"
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "resource_ids.h"

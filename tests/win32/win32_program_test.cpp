@@ -13,7 +13,7 @@
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "engine/utf8.h"
-#include "standin_process.h"
+#include "support/standin_process.h"
 #include "win32/fader_window.h"
 
 namespace quarnel::win32 {

@@ -7,7 +7,7 @@
 
 #include "core/fader_form.h"
 #include "core/fader_view.h"
-#include "recording_surface.h"
+#include "support/recording_surface.h"
 
 namespace quarnel::testing {
 
