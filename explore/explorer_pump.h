@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "automation/event_pump.h"
-#include "support/automation_fixture.h"
 #include "standin/standin_client.h"
+#include "support/automation_fixture.h"
 
 namespace quarnel::explore {
 

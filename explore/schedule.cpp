@@ -10,109 +10,17 @@ namespace quarnel::explore {
 namespace msg = automation::message;
 using core::ControlRole;
 
-Clock Schedule::drawDelay(StandinClient::Delay d) {
-    // Mostly quick, often slow, sometimes slower than the program waits.
-    const auto draw = [this](std::chrono::milliseconds low, std::chrono::milliseconds high) {
-        return Clock(std::chrono::milliseconds(
-            std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
-    };
-    const int band = std::uniform_int_distribution<int>(0, 99)(random_);
-    if (d == StandinClient::Delay::OpeningWindow) {
-        // A client that held the link's keys is slow to open its window too: often about as
-        // late as the program waits for it.
-        const bool slowed = typerHung_;
-        const Clock delay =
-            slowed      ? draw(ClientAutomation::kLinkTimeout - 15s, ClientAutomation::kLinkTimeout)
-            : band < 25 ? draw(0ms, 100ms)
-            : band < 60 ? draw(100ms, 3s)
-            : band < 80 ? draw(3s, ClientAutomation::kWindowTimeout)
-            : band < 90 ? draw(ClientAutomation::kWindowTimeout, ClientAutomation::kLinkTimeout)
-                        : draw(ClientAutomation::kLinkTimeout, kLatestWindow);
-        windowsDue_.insert(clock_.now() + delay);
-        // Drawn as the client takes the link: it has its number already.
-        windowDelayOfLink_[client_.linksOpened()] = delay;
-        linkTakenAt_[client_.linksOpened()] = clock_.now();
-        return delay;
-    }
-    lastDeliveryDelay_ = band < 30   ? draw(0ms, 100ms)
-                         : band < 70 ? draw(100ms, 5s)
-                         : band < 90 ? draw(5s, ClientAutomation::kDeliveryTimeout)
-                                     : draw(ClientAutomation::kDeliveryTimeout, 45s);
-    return lastDeliveryDelay_;
-}
-
-Clock Schedule::drawHang(HostWindow w, std::uint32_t m) {
-    // Now and then the client hangs on a message: mostly for less than the program waits,
-    // often for longer; more often as a link is typed or a window's text read.
-    const bool keyword =
-        client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword;
-    const int chance = keyword ? 3 : m == msg::kGetText ? 5 : 30;
-    const bool busy = m == msg::kGetText && busyAfterEdit_.erase(imWindowOf(w)) != 0;
-    if (!busy && (!hangs_ || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
-        return Clock(0);
-    }
-    const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
-    const auto low = longer ? automation::kAnswerBound : 200ms;
-    const auto high = longer ? 12s : automation::kAnswerBound - 1ms;
-    const Clock hang(std::chrono::milliseconds(
-        std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
-    markInFlight(&SendRecord::clientSlowed);
-    note("the client hangs for " + Seconds(hang));
-    return hang;
-}
-
-void Schedule::markInFlight(bool SendRecord::*flag) {
-    for (SendRecord& s : sends_) {
-        if (!s.ended || s.linkOpen) {
-            s.*flag = true;
-        }
-    }
-}
-
-void Schedule::userOpened() {
-    userOpenedAtWalk_ = walks_;
-    for (const auto& [w, walk] : bornAtWalk_) {
-        if (walk == walks_) {
-            if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
-                sends_[owner->second].ambiguous = true;
-            }
-        }
-    }
-}
-
 void Schedule::clientInFront() {
     clientDown_ = client_.keywordBox() == 0 || client_.mdiArea() == 0;
     if (clientDown_) {
-        markInFlight(&SendRecord::clientTrouble);
+        ledger_.markInFlight(&SendRecord::clientTrouble);
     }
 }
 
 void Schedule::forget() {
     // Handles of windows that are gone may be given out again: whatever was known of them
     // is forgotten.
-    const auto gone = [this](HostWindow w) { return !client_.exists(w); };
-    std::erase_if(knownWindows_, gone);
-    std::erase_if(userWindows_, gone);
-    std::erase_if(typedWindows_, gone);
-    std::erase_if(typedOnce_, gone);
-    std::erase_if(untold_, gone);
-    std::erase_if(endedWindows_, gone);
-    std::erase_if(answeredNotices_, gone);
-    std::erase_if(sendOfWindow_, [&gone](const auto& entry) { return gone(entry.first); });
-    std::erase_if(bornAt_, [&gone](const auto& entry) { return gone(entry.first); });
-    std::erase_if(bornAtWalk_, [&gone](const auto& entry) { return gone(entry.first); });
-    std::erase_if(noticeShownAt_, [&gone](const auto& entry) { return gone(entry.first); });
-}
-
-void Schedule::syncLinks() {
-    // The links the client has taken since are the last typer's: links go one at a time.
-    while (linksAssigned_ < client_.linksOpened()) {
-        const std::uint64_t link = ++linksAssigned_;
-        linkOwner_[link] = lastTyper_;
-        if (const auto delay = windowDelayOfLink_.find(link); delay != windowDelayOfLink_.end()) {
-            sends_[lastTyper_].windowDelay = delay->second;
-        }
-    }
+    ledger_.forget([this](HostWindow w) { return !client_.exists(w); });
 }
 
 void Schedule::clientChanged() {
@@ -120,11 +28,11 @@ void Schedule::clientChanged() {
         return;
     }
     forget();
-    if (typerHung_) {
-        syncLinks();
+    if (ledger_.typerHung) {
+        ledger_.syncLinks(client_.linksOpened());
     }
     for (const HostWindow notice : client_.notices()) {
-        if (noticeShownAt_.emplace(notice, clock_.now()).second) {
+        if (ledger_.noticeShownAt.emplace(notice, clock_.now()).second) {
             note("notice " + Hex(notice) + " shown" +
                  (client_.window(notice).answers != 0
                       ? " for window " + Hex(client_.window(notice).answers)
@@ -132,17 +40,18 @@ void Schedule::clientChanged() {
         }
     }
     for (const HostWindow w : client_.imWindows()) {
-        if (!knownWindows_.insert(w).second) {
+        if (!ledger_.knownWindows.insert(w).second) {
             continue;
         }
-        bornAt_[w] = clock_.now();
-        bornAtWalk_[w] = walks_;
+        ledger_.bornAt[w] = clock_.now();
+        ledger_.bornAtWalk[w] = ledger_.walks;
         const std::uint64_t link = client_.window(w).link;
-        if (const auto owner = linkOwner_.find(link); link != 0 && owner != linkOwner_.end()) {
-            sendOfWindow_[w] = owner->second;
-            sendOfClosedWindow_[w] = owner->second;
-            if (userOpenedAtWalk_ == walks_) {
-                sends_[owner->second].ambiguous = true;
+        if (const auto owner = ledger_.linkOwner.find(link);
+            link != 0 && owner != ledger_.linkOwner.end()) {
+            ledger_.sendOfWindow[w] = owner->second;
+            ledger_.sendOfClosedWindow[w] = owner->second;
+            if (ledger_.userOpenedAtWalk == ledger_.walks) {
+                ledger_.sends[owner->second].ambiguous = true;
             }
             if (emptyArmed_) {
                 // The user's empty window comes with it: no one can tell which is which.
@@ -160,11 +69,11 @@ void Schedule::clientChanged() {
                 const HostWindow own = client_.openImWindow(client_.window(w).screenName);
                 client_.bringToFront(front);
                 userOpening_ = false;
-                userWindows_.insert(own);
-                knownWindows_.insert(own);
-                bornAt_[own] = clock_.now();
-                bornAtWalk_[own] = walks_;
-                sends_[owner->second].ambiguous = true;
+                ledger_.userWindows.insert(own);
+                ledger_.knownWindows.insert(own);
+                ledger_.bornAt[own] = clock_.now();
+                ledger_.bornAtWalk[own] = ledger_.walks;
+                ledger_.sends[owner->second].ambiguous = true;
                 note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
             }
         }
@@ -174,7 +83,7 @@ void Schedule::clientChanged() {
 void Schedule::observe(const automation::SendReport& r) {
     // The sends are numbered in the order they are called, as they were clicked.
     const auto index = static_cast<std::size_t>(r.send - 1);
-    SendRecord& s = sends_.at(index);
+    SendRecord& s = ledger_.sends.at(index);
     if (r.state == SendState::Queued || s.state != r.state || s.window != r.window ||
         s.linkOpen != r.linkOpen || s.notice != r.notice) {
         note("send " + std::to_string(r.send) + " " + std::string(SendStateName(r.state)) +
@@ -187,9 +96,9 @@ void Schedule::observe(const automation::SendReport& r) {
     if (typing) {
         s.linkTypedAt = clock_.now();
         s.client = client_.mainWindow();
-        lastTyper_ = index;
-        typerHung_ = r.state == SendState::Hung;
-        syncLinks();
+        ledger_.lastTyper = index;
+        ledger_.typerHung = r.state == SendState::Hung;
+        ledger_.syncLinks(client_.linksOpened());
     }
     if (r.state == SendState::Claimed) {
         s.ownWindow = r.window;
@@ -204,13 +113,14 @@ void Schedule::observe(const automation::SendReport& r) {
     if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
         s.clicked = true;
         s.clickedAt = clock_.now();
-        s.deliveryDelay = lastDeliveryDelay_;
+        s.deliveryDelay = ledger_.lastDeliveryDelay;
         // Another send in flight in another client.
-        const auto other = std::find_if(sends_.begin(), sends_.end(), [&](const SendRecord& o) {
-            return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
-                   client_.exists(o.client);
-        });
-        if (other != sends_.end()) {
+        const auto other =
+            std::find_if(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
+                return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
+                       client_.exists(o.client);
+            });
+        if (other != ledger_.sends.end()) {
             // The user drags the fader as the click waits, then opens an IM of their own in
             // the other client.
             react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
@@ -233,14 +143,15 @@ void Schedule::observe(const automation::SendReport& r) {
     const bool noticed = r.notice != 0 && r.notice != s.notice;
     s.notice = r.notice;
     if (r.state == SendState::Held && s.state != SendState::Held) {
-        s.lateLinkAhead = lateLinkAhead(index);
+        s.lateLinkAhead = ledger_.lateLinkAhead(index, clock_.now());
     }
     if (r.state == SendState::GaveUp && s.state != SendState::GaveUp) {
         // Another click's window, typed into by the user after that click, is still open:
         // its answer may still come, so no other send clicks.
-        s.turnHeld = s.turnHeld || std::any_of(sends_.begin(), sends_.end(), [&](const auto& o) {
+        s.turnHeld = s.turnHeld ||
+                     std::any_of(ledger_.sends.begin(), ledger_.sends.end(), [&](const auto& o) {
                          return &o != &s && o.clicked && o.ownWindow != 0 &&
-                                client_.exists(o.ownWindow) && typedOnce_.count(o.ownWindow);
+                                client_.exists(o.ownWindow) && ledger_.typedOnce.count(o.ownWindow);
                      });
     }
     s.state = r.state;
@@ -251,94 +162,24 @@ void Schedule::observe(const automation::SendReport& r) {
         s.endedAt = clock_.now();
     }
     if (noticed) {
-        checkNotice(index, r.notice);
+        checker_.checkNotice(index, r.notice);
     }
     if (automation::Ended(r.state) && r.window != 0 && client_.exists(r.window)) {
         // A window that has gone already may give its handle to a later one.
-        endedWindows_.insert(r.window);
+        ledger_.endedWindows.insert(r.window);
     }
-}
-
-bool Schedule::lateLinkAhead(std::size_t send) const {
-    // Any other send: a send clicked later may have typed its link first, nested in this one.
-    for (std::size_t i = 0; i < sends_.size(); ++i) {
-        const SendRecord& r = sends_[i];
-        if (i == send || !r.linkOpen) {
-            continue;
-        }
-        // Its window is still due, or it came and went, or the user typed into it, before
-        // the program could tell whose it was.
-        const bool due = std::any_of(linkOwner_.begin(), linkOwner_.end(), [&](const auto& link) {
-            const auto taken = linkTakenAt_.find(link.first);
-            const auto delay = windowDelayOfLink_.find(link.first);
-            return link.second == i && taken != linkTakenAt_.end() &&
-                   delay != windowDelayOfLink_.end() &&
-                   taken->second + delay->second + kMargin >= clock_.now();
-        });
-        if (due || r.userClosedBeforeClick || r.typedBefore || r.ambiguous || r.clientTrouble) {
-            return true;
-        }
-    }
-    return false;
-}
-
-HostWindow Schedule::imWindowOf(HostWindow w) const {
-    while (w != 0 && client_.exists(w)) {
-        const auto& window = client_.window(w);
-        if (window.role == StandinClient::Role::ImWindow) {
-            return w;
-        }
-        w = window.parent;
-    }
-    return 0;
 }
 
 void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) {
     if (client_.exists(w) && client_.window(w).role == StandinClient::Role::NoticeButton) {
-        pressedNotices_.insert(client_.window(w).parent);
+        ledger_.pressedNotices.insert(client_.window(w).parent);
     }
     if (client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword) {
         // A new link: the last one's keys, if the client held them, were taken long ago (a
         // link waits its minute), so the links the client takes from now on are the new one's.
-        typerHung_ = false;
+        ledger_.typerHung = false;
     }
-    const HostWindow im = imWindowOf(w);
-    if (im == 0) {
-        return;
-    }
-    if (typedWindows_.count(im) != 0 && m != msg::kGetTextLength && m != msg::kGetText) {
-        fail("the program acted on a window the user had typed into (window " + Hex(im) +
-             ", message " + Hex(m) + ")");
-    }
-    if (userWindows_.count(im) != 0) {
-        fail("the program touched an Instant Message window of the user's own (window " + Hex(im) +
-             ", message " + Hex(m) + ")");
-    }
-    const bool closing = posted && m == msg::kClose && w == im;
-    if (endedWindows_.count(im) != 0 && !closing) {
-        fail("a send that has ended still acted on its window (window " + Hex(im) + ", message " +
-             Hex(m) + ")");
-    }
-    if (m == msg::kSetText && text != nullptr) {
-        const auto expected = nameOfText_.find(*text);
-        const std::string& addressee = client_.window(im).screenName;
-        if (expected == nameOfText_.end() || expected->second != addressee) {
-            fail("a text went into a window that a link to someone else opened (meant for " +
-                 (expected == nameOfText_.end() ? std::string("nobody") : expected->second) +
-                 ", the window's link was to " + addressee + ")");
-        }
-        if (stoppedTexts_.count(*text) != 0) {
-            fail("a text went into a window after its send was cancelled");
-        }
-    }
-    if (m == msg::kLButtonDown || m == msg::kLButtonUp) {
-        for (const HostWindow child : client_.window(im).children) {
-            const auto& c = client_.window(child);
-            if (c.role == StandinClient::Role::ImText && stoppedTexts_.count(c.text) != 0) {
-                fail("a cancelled send clicked its window's send icon");
-            }
-        }
-    }
+    checker_.checkTouch(ImWindowOf(client_, w), w, m, text, posted);
 }
 
 void Schedule::onEvents() {
@@ -362,7 +203,7 @@ void Schedule::onEvents() {
 }
 
 void Schedule::perform(const Action& a) {
-    if (ended_) {
+    if (ledger_.ended) {
         return;
     }
     note(What(a));
@@ -400,12 +241,12 @@ void Schedule::timed(const std::string& what, Clock bound, const std::function<v
 Result Schedule::run() {
     try {
         lifecycle_.start();
-        if (twoClients_) {
+        if (simulated_.twoClients) {
             const HostWindow first = client_.mainWindow();
             client_.openClient();
             client_.bringToFront(first);
         }
-        while (next_ < actions_.size() && !ended_) {
+        while (next_ < actions_.size() && !ledger_.ended) {
             Clock target = start_ + actions_[next_].at;
             if (const auto due = client_.nextDue()) {
                 target = std::min(target, *due);
@@ -422,7 +263,7 @@ Result Schedule::run() {
             }
             pump_.processEvents();
         }
-        checkEnd();
+        checker_.checkEnd(result_.outcomes);
     } catch (const Broken& broken) {
         note("BROKEN: " + broken.what);
         result_.violation = broken.what;

@@ -10,18 +10,18 @@ namespace msg = automation::message;
 using core::ControlRole;
 
 void Schedule::clickSend(core::FaderForm& form, const std::string& name, const std::string& text) {
-    nameOfText_[text] = name;
+    ledger_.nameOfText[text] = name;
     SendRecord record;
     record.name = name;
     record.text = text;
     record.form = formCount_;
     // A click on a window that has begun to close.
-    record.stopped = closedForm_ == formCount_ || ended_;
+    record.stopped = closedForm_ == formCount_ || ledger_.ended;
     record.clientTrouble = clientDown_ || client_.keywordBox() == 0 || client_.mdiArea() == 0 ||
                            client_.closingClient();
     record.clientSlowed = client_.hanging();
-    sends_.push_back(std::move(record));
-    note("send " + std::to_string(sends_.size()) + " to " + name + " is clicked");
+    ledger_.sends.push_back(std::move(record));
+    note("send " + std::to_string(ledger_.sends.size()) + " to " + name + " is clicked");
     form.click(ControlRole::SendIm);
 }
 
@@ -97,7 +97,7 @@ void Schedule::openImFader() {
 void Schedule::holdUp(const Action& a) {
     // The program handles none of its events meanwhile; the client goes on with its own.
     const Clock until = clock_.now() + std::chrono::seconds(HoldUpSeconds(a));
-    for (SendRecord& s : sends_) {
+    for (SendRecord& s : ledger_.sends) {
         if (!s.ended || s.linkOpen) {
             s.heldFrom = clock_.now();
             s.heldUntil = until;
@@ -125,18 +125,18 @@ void Schedule::holdUp(const Action& a) {
 void Schedule::sendIm(const Action& a) {
     // Numbered before anything nests: each send's text is its own.
     const int number = ++messages_;
-    if (twoClients_ && a.arg % 2 == 1) {
+    if (simulated_.twoClients && a.arg % 2 == 1) {
         secondClient();  // the other client to the front
     }
     if (!lifecycle_.imFader()) {
         openImFader();
     }
     core::FaderForm* form = lifecycle_.imFader();
-    if (!Shown(form) || ended_) {
+    if (!Shown(form) || ledger_.ended) {
         return;
     }
     const std::string name =
-        awayOften_ && a.arg % 3 == 0
+        simulated_.awayOften && a.arg % 3 == 0
             ? kScreenNames.back()
             : kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
     form->setScreenName(Wide(name));
@@ -155,9 +155,9 @@ void Schedule::sendIm(const Action& a) {
 void Schedule::closeImFader() {
     if (core::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
         closedForm_ = formCount_;
-        for (SendRecord& s : sends_) {
+        for (SendRecord& s : ledger_.sends) {
             if (s.form == formCount_) {
-                stoppedTexts_.insert(s.text);
+                ledger_.stoppedTexts.insert(s.text);
                 s.stopped = s.stopped || !automation::Ended(s.state);
             }
         }
@@ -176,9 +176,9 @@ void Schedule::userOpensIm(const Action& a) {
     const std::string name = kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
     // An empty window looks like the one a link opens: the user opens one only
     // while no link of the program's waits for its window.
-    const bool linkWaits =
-        std::any_of(sends_.begin(), sends_.end(), [](const SendRecord& r) { return r.linkOpen; }) ||
-        windowsDue_.lower_bound(clock_.now()) != windowsDue_.end();
+    const bool linkWaits = std::any_of(ledger_.sends.begin(), ledger_.sends.end(),
+                                       [](const SendRecord& r) { return r.linkOpen; }) ||
+                           ledger_.windowsDue.lower_bound(clock_.now()) != ledger_.windowsDue.end();
     const bool draft = a.arg % 2 == 1 || linkWaits;
     userOpening_ = true;
     const HostWindow im = client_.openImWindow(name);
@@ -186,12 +186,12 @@ void Schedule::userOpensIm(const Action& a) {
     if (im == 0) {
         return;  // no client to open it in
     }
-    userWindows_.insert(im);
-    knownWindows_.insert(im);
-    bornAtWalk_[im] = walks_;
-    userOpened();
+    ledger_.userWindows.insert(im);
+    ledger_.knownWindows.insert(im);
+    ledger_.bornAtWalk[im] = ledger_.walks;
+    ledger_.userOpened();
     if (!draft) {
-        for (SendRecord& s : sends_) {
+        for (SendRecord& s : ledger_.sends) {
             s.ambiguous = s.ambiguous || s.linkOpen;
         }
     }
@@ -244,26 +244,26 @@ void Schedule::userEdits(HostWindow w, int kind) {
     }
     note("the user types into " + Hex(w) + " (" + std::to_string(before.size()) + " to " +
          std::to_string(after.size()) + " characters)");
-    if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
-        SendRecord& s = sends_[owner->second];
+    if (const auto owner = ledger_.sendOfWindow.find(w); owner != ledger_.sendOfWindow.end()) {
+        SendRecord& s = ledger_.sends[owner->second];
         s.typedBefore = s.typedBefore || !s.clicked;
         if (s.clicked) {
             // Its answer may still come while the window is open: no other send clicks.
-            markInFlight(&SendRecord::turnHeld);
+            ledger_.markInFlight(&SendRecord::turnHeld);
             if (typist_ && kind % 2 == 0) {
                 // The client is busy with the typing when the program next reads the window.
-                busyAfterEdit_.insert(w);
+                ledger_.busyAfterEdit.insert(w);
             }
         }
-        typedOnce_.insert(w);
+        ledger_.typedOnce.insert(w);
         if (after == (s.clicked ? s.text : std::string())) {
             // A key typed and taken back: the window is as the program left it, and no one
             // can tell it was touched.
-            typedWindows_.erase(w);
+            ledger_.typedWindows.erase(w);
             return;
         }
     }
-    typedWindows_.insert(w);
+    ledger_.typedWindows.insert(w);
 }
 
 void Schedule::userClosesIm(const Action& a) {
@@ -271,23 +271,25 @@ void Schedule::userClosesIm(const Action& a) {
     if (!open.empty()) {
         const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
         note("the user closes " + Hex(w));
-        if (const auto walk = bornAtWalk_.find(w);
-            walk != bornAtWalk_.end() && walk->second == walks_ && sendOfWindow_.count(w) != 0) {
+        if (const auto walk = ledger_.bornAtWalk.find(w); walk != ledger_.bornAtWalk.end() &&
+                                                          walk->second == ledger_.walks &&
+                                                          ledger_.sendOfWindow.count(w) != 0) {
             // A link's window the program has not seen yet: an empty one of the user's
             // that came with it looks to the program like the link's, as it is.
-            for (auto it = userWindows_.begin(); it != userWindows_.end();) {
-                const auto born = bornAtWalk_.find(*it);
-                const bool alike = born != bornAtWalk_.end() && born->second == walks_ &&
+            for (auto it = ledger_.userWindows.begin(); it != ledger_.userWindows.end();) {
+                const auto born = ledger_.bornAtWalk.find(*it);
+                const bool alike = born != ledger_.bornAtWalk.end() &&
+                                   born->second == ledger_.walks &&
                                    client_.window(client_.window(*it).children.at(0)).text.empty();
                 if (alike) {
-                    sendOfWindow_[*it] = sendOfWindow_.at(w);
-                    sendOfClosedWindow_[*it] = sendOfWindow_.at(w);
+                    ledger_.sendOfWindow[*it] = ledger_.sendOfWindow.at(w);
+                    ledger_.sendOfClosedWindow[*it] = ledger_.sendOfWindow.at(w);
                 }
-                it = alike ? userWindows_.erase(it) : std::next(it);
+                it = alike ? ledger_.userWindows.erase(it) : std::next(it);
             }
         }
-        if (const auto owner = sendOfWindow_.find(w); owner != sendOfWindow_.end()) {
-            SendRecord& s = sends_[owner->second];
+        if (const auto owner = ledger_.sendOfWindow.find(w); owner != ledger_.sendOfWindow.end()) {
+            SendRecord& s = ledger_.sends[owner->second];
             (s.clicked ? s.userClosedAfterClick : s.userClosedBeforeClick) = true;
         }
         client_.closeWindow(w);
@@ -297,9 +299,9 @@ void Schedule::userClosesIm(const Action& a) {
 void Schedule::dismissNotice() {
     if (const HostWindow notice = client_.notice(); notice != 0) {
         // Its send never sees its answer.
-        const auto owner = sendOfClosedWindow_.find(client_.window(notice).answers);
-        if (client_.window(notice).answers != 0 && owner != sendOfClosedWindow_.end()) {
-            sends_[owner->second].answerDismissed = true;
+        const auto owner = ledger_.sendOfClosedWindow.find(client_.window(notice).answers);
+        if (client_.window(notice).answers != 0 && owner != ledger_.sendOfClosedWindow.end()) {
+            ledger_.sends[owner->second].answerDismissed = true;
         }
     }
     client_.dismissNotice();
@@ -325,7 +327,7 @@ void Schedule::clientCloses(const Action& a) {
                          : a.arg % 3 == 1 ? client_.mdiArea()
                                           : client_.keywordBox();
     if (w != 0) {
-        markInFlight(&SendRecord::clientTrouble);
+        ledger_.markInFlight(&SendRecord::clientTrouble);
         // A main window goes as the window system destroys it: its children first.
         if (a.arg % 3 == 0 && a.arg % 2 == 0) {
             client_.closeClientInSteps(w);
@@ -340,7 +342,7 @@ void Schedule::clientReopens() {
     if (client_.mainWindow() == 0) {
         client_.openClient();
     } else if (client_.mdiArea() == 0) {
-        markInFlight(&SendRecord::clientTrouble);
+        ledger_.markInFlight(&SendRecord::clientTrouble);
         client_.closeWindow(client_.mainWindow());
         client_.openClient();
     } else {
@@ -353,13 +355,13 @@ void Schedule::endProgram() {
     // Closing the whole program: the IM fader first, if it is open.
     closeImFader();
     if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
-        for (SendRecord& s : sends_) {
-            stoppedTexts_.insert(s.text);
+        for (SendRecord& s : ledger_.sends) {
+            ledger_.stoppedTexts.insert(s.text);
             s.stopped = s.stopped || !automation::Ended(s.state);
         }
-        endedAt_ = clock_.now();
+        ledger_.endedAt = clock_.now();
         chat->click(ControlRole::Close);
-        ended_ = true;
+        ledger_.ended = true;
     }
 }
 

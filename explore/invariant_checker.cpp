@@ -1,47 +1,91 @@
+#include "explore/invariant_checker.h"
+
 #include <algorithm>
 #include <utility>
+#include <vector>
 
-#include "explore/schedule.h"
+#include "automation/window_operations.h"
 #include "standin/client_rules.h"
 
 namespace quarnel::explore {
 
 namespace msg = automation::message;
-using core::ControlRole;
 
-void Schedule::checkNotice(std::size_t send, HostWindow notice) {
-    SendRecord& s = sends_[send];
+void InvariantChecker::checkTouch(HostWindow im, HostWindow w, std::uint32_t m,
+                                  const std::string* text, bool posted) const {
+    if (im == 0) {
+        return;
+    }
+    if (ledger_.typedWindows.count(im) != 0 && m != msg::kGetTextLength && m != msg::kGetText) {
+        Fail("the program acted on a window the user had typed into (window " + Hex(im) +
+             ", message " + Hex(m) + ")");
+    }
+    if (ledger_.userWindows.count(im) != 0) {
+        Fail("the program touched an Instant Message window of the user's own (window " + Hex(im) +
+             ", message " + Hex(m) + ")");
+    }
+    const bool closing = posted && m == msg::kClose && w == im;
+    if (ledger_.endedWindows.count(im) != 0 && !closing) {
+        Fail("a send that has ended still acted on its window (window " + Hex(im) + ", message " +
+             Hex(m) + ")");
+    }
+    if (m == msg::kSetText && text != nullptr) {
+        const auto expected = ledger_.nameOfText.find(*text);
+        const std::string& addressee = client_.window(im).screenName;
+        if (expected == ledger_.nameOfText.end() || expected->second != addressee) {
+            Fail("a text went into a window that a link to someone else opened (meant for " +
+                 (expected == ledger_.nameOfText.end() ? std::string("nobody") : expected->second) +
+                 ", the window's link was to " + addressee + ")");
+        }
+        if (ledger_.stoppedTexts.count(*text) != 0) {
+            Fail("a text went into a window after its send was cancelled");
+        }
+    }
+    if (m == msg::kLButtonDown || m == msg::kLButtonUp) {
+        for (const HostWindow child : client_.window(im).children) {
+            const auto& c = client_.window(child);
+            if (c.role == standin::StandinClient::Role::ImText &&
+                ledger_.stoppedTexts.count(c.text) != 0) {
+                Fail("a cancelled send clicked its window's send icon");
+            }
+        }
+    }
+}
+
+void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
+    SendRecord& s = ledger_.sends[send];
     if (notice == 0 || !client_.exists(notice)) {
-        fail("send " + std::to_string(send + 1) +
+        Fail("send " + std::to_string(send + 1) +
              " reported the client's notice, with no notice on the screen");
     }
-    pressedNotices_.erase(notice);
-    if (!answeredNotices_.insert(notice).second) {
-        fail("two sends took one notice for their answer (window " + Hex(notice) + ")");
+    ledger_.pressedNotices.erase(notice);
+    if (!ledger_.answeredNotices.insert(notice).second) {
+        Fail("two sends took one notice for their answer (window " + Hex(notice) + ")");
     }
-    const Clock shown = noticeShownAt_.at(notice);
+    const Clock shown = ledger_.noticeShownAt.at(notice);
     const HostWindow answers = client_.window(notice).answers;
     if (answers == 0) {
         // The user's own, shown after the click while the send awaited its answer: it cannot
         // be told from the answer. One that was on the screen at the click is never pressed.
         if (shown <= s.clickedAt) {
-            fail("a notice of the user's, on the screen at the click, was pressed (window " +
+            Fail("a notice of the user's, on the screen at the click, was pressed (window " +
                  Hex(notice) + ")");
         }
         s.noticeTrouble = true;
         return;
     }
-    const auto owner = sendOfClosedWindow_.find(answers);
-    if (owner != sendOfClosedWindow_.end() && owner->second == send) {
+    const auto owner = ledger_.sendOfClosedWindow.find(answers);
+    if (owner != ledger_.sendOfClosedWindow.end() && owner->second == send) {
         return;
     }
-    fail("send " + std::to_string(send + 1) + " took the notice that answers " +
-         (owner == sendOfClosedWindow_.end() ? "no send's click"
-                                             : "send " + std::to_string(owner->second + 1) + "'s") +
+    Fail("send " + std::to_string(send + 1) + " took the notice that answers " +
+         (owner == ledger_.sendOfClosedWindow.end()
+              ? "no send's click"
+              : "send " + std::to_string(owner->second + 1) + "'s") +
          " (window " + Hex(notice) + ", for window " + Hex(answers) + ")");
 }
 
-std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
+std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) const {
     // The client was slower than the program waits: its window, whole with its send icon,
     // or its answer came within two polls of the limit or after it.
     const Clock built = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
@@ -86,23 +130,24 @@ std::optional<std::string> Schedule::unexplained(const SendRecord& s) const {
             return unless(s.clientTrouble,
                           "reported the client gone, though it was there all along");
         default:
-            return unless(ended_, "never ended (" + std::string(SendStateName(s.state)) + ")");
+            return unless(ledger_.ended,
+                          "never ended (" + std::string(SendStateName(s.state)) + ")");
     }
 }
 
-void Schedule::checkEnd() {
+void InvariantChecker::checkEnd(Outcomes& outcomes) const {
     std::map<std::string, int> arrivals = checkArrivals();
-    countOutcomes(arrivals);
+    countOutcomes(arrivals, outcomes);
     for (const auto& [text, extra] : arrivals) {
         if (extra > 0) {
-            fail("a text was delivered more often than it was sent");
+            Fail("a text was delivered more often than it was sent");
         }
     }
     checkNotices();
     checkWindowsLeft();
 }
 
-std::map<std::string, int> Schedule::checkArrivals() {
+std::map<std::string, int> InvariantChecker::checkArrivals() const {
     // Every text reached the screen name it was meant for.
     std::map<std::string, int> arrivals;
     for (const auto& e : client_.transcript().entries()) {
@@ -110,9 +155,9 @@ std::map<std::string, int> Schedule::checkArrivals() {
             continue;
         }
         const std::string text = client_.toAnsi(Wide(e.fields.at(1)));
-        const auto expected = nameOfText_.find(text);
-        if (expected == nameOfText_.end() || expected->second != e.fields.at(0)) {
-            fail("the client delivered a text to someone it was not meant for (" + e.fields.at(0) +
+        const auto expected = ledger_.nameOfText.find(text);
+        if (expected == ledger_.nameOfText.end() || expected->second != e.fields.at(0)) {
+            Fail("the client delivered a text to someone it was not meant for (" + e.fields.at(0) +
                  ")");
         }
         ++arrivals[text];
@@ -120,26 +165,27 @@ std::map<std::string, int> Schedule::checkArrivals() {
     return arrivals;
 }
 
-void Schedule::countOutcomes(std::map<std::string, int>& arrivals) {
+void InvariantChecker::countOutcomes(std::map<std::string, int>& arrivals,
+                                     Outcomes& outcomes) const {
     // A double click sends one text twice: an arrival of it goes first to a send that the
     // schedule cannot explain without it.
-    std::vector<bool> arrived(sends_.size());
+    std::vector<bool> arrived(ledger_.sends.size());
     for (const bool needed : {true, false}) {
-        for (std::size_t i = 0; i < sends_.size(); ++i) {
-            if (!arrived[i] && unexplained(sends_[i]).has_value() == needed &&
-                arrivals[sends_[i].text] > 0) {
-                --arrivals[sends_[i].text];
+        for (std::size_t i = 0; i < ledger_.sends.size(); ++i) {
+            if (!arrived[i] && unexplained(ledger_.sends[i]).has_value() == needed &&
+                arrivals[ledger_.sends[i].text] > 0) {
+                --arrivals[ledger_.sends[i].text];
                 arrived[i] = true;
             }
         }
     }
-    for (std::size_t i = 0; i < sends_.size(); ++i) {
-        const SendRecord& s = sends_[i];
+    for (std::size_t i = 0; i < ledger_.sends.size(); ++i) {
+        const SendRecord& s = ledger_.sends[i];
         std::size_t kind = 0;
         if (arrived[i]) {
             kind = 0;
         } else if (const auto why = unexplained(s)) {
-            fail("send " + std::to_string(i + 1) + " to " + s.name + " " + *why);
+            Fail("send " + std::to_string(i + 1) + " to " + s.name + " " + *why);
         } else {
             switch (s.state) {
                 case SendState::Noticed:
@@ -170,47 +216,48 @@ void Schedule::countOutcomes(std::map<std::string, int>& arrivals) {
                     kind = 4;
             }
         }
-        ++result_.outcomes.counts.at(kind);
+        ++outcomes.counts.at(kind);
     }
 }
 
-void Schedule::checkNotices() {
-    for (const HostWindow notice : answeredNotices_) {
+void InvariantChecker::checkNotices() const {
+    for (const HostWindow notice : ledger_.answeredNotices) {
         if (client_.exists(notice)) {
-            fail("a notice a send took for its answer was left on the screen (window " +
+            Fail("a notice a send took for its answer was left on the screen (window " +
                  Hex(notice) + ")");
         }
     }
-    for (const HostWindow notice : pressedNotices_) {
-        fail("the program pressed a notice no send took for its answer (window " + Hex(notice) +
+    for (const HostWindow notice : ledger_.pressedNotices) {
+        Fail("the program pressed a notice no send took for its answer (window " + Hex(notice) +
              ")");
     }
 }
 
-void Schedule::checkWindowsLeft() {
+void InvariantChecker::checkWindowsLeft() const {
     // Every window a link opened is closed, also after the program has ended, unless the user
     // made it theirs, it came after its link's limit or more than the exit's bound after the
     // program was closed, the client hung meanwhile, or an empty one of the user's came with it.
     for (const HostWindow w : client_.imWindows()) {
-        if (userWindows_.count(w) != 0 || typedWindows_.count(w) != 0 || typedOnce_.count(w) != 0) {
+        if (ledger_.userWindows.count(w) != 0 || ledger_.typedWindows.count(w) != 0 ||
+            ledger_.typedOnce.count(w) != 0) {
             continue;
         }
-        const auto owner = sendOfWindow_.find(w);
-        if (owner == sendOfWindow_.end()) {
-            fail("a window came that no link of the program's opened (window " + Hex(w) + ")");
+        const auto owner = ledger_.sendOfWindow.find(w);
+        if (owner == ledger_.sendOfWindow.end()) {
+            Fail("a window came that no link of the program's opened (window " + Hex(w) + ")");
         }
-        const SendRecord& s = sends_[owner->second];
-        const Clock born = bornAt_.at(w);
+        const SendRecord& s = ledger_.sends[owner->second];
+        const Clock born = ledger_.bornAt.at(w);
         // When the client took the link (an empty window of the user's taken for the link's
         // has no link of its own).
-        const auto link = linkTakenAt_.find(client_.window(w).link);
-        const Clock taken = link != linkTakenAt_.end() ? link->second : s.linkTypedAt;
+        const auto link = ledger_.linkTakenAt.find(client_.window(w).link);
+        const Clock taken = link != ledger_.linkTakenAt.end() ? link->second : s.linkTypedAt;
         if (born + kMargin >= std::max(s.linkTypedAt, taken) + ClientAutomation::kLinkTimeout ||
-            (ended_ && born + kMargin >= endedAt_ + ClientAutomation::kExitTimeout) ||
-            untold_.count(w) != 0 || s.ambiguous) {
+            (ledger_.ended && born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
+            ledger_.untold.count(w) != 0 || s.ambiguous) {
             continue;
         }
-        fail("a window that a link opened was left open (window " + Hex(w) + ", born" +
+        Fail("a window that a link opened was left open (window " + Hex(w) + ", born" +
              Seconds(born - start_) + ", its link typed" + Seconds(s.linkTypedAt - start_) +
              ", taken" + Seconds(taken - start_) + ")");
     }

@@ -1,0 +1,73 @@
+#include "explore/send_ledger.h"
+
+#include <algorithm>
+
+namespace quarnel::explore {
+
+void SendLedger::markInFlight(bool SendRecord::*flag) {
+    for (SendRecord& s : sends) {
+        if (!s.ended || s.linkOpen) {
+            s.*flag = true;
+        }
+    }
+}
+
+void SendLedger::forget(const std::function<bool(HostWindow)>& gone) {
+    std::erase_if(knownWindows, gone);
+    std::erase_if(userWindows, gone);
+    std::erase_if(typedWindows, gone);
+    std::erase_if(typedOnce, gone);
+    std::erase_if(untold, gone);
+    std::erase_if(endedWindows, gone);
+    std::erase_if(answeredNotices, gone);
+    std::erase_if(sendOfWindow, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(bornAt, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(bornAtWalk, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(noticeShownAt, [&gone](const auto& entry) { return gone(entry.first); });
+}
+
+void SendLedger::syncLinks(std::uint64_t linksOpened) {
+    while (linksAssigned < linksOpened) {
+        const std::uint64_t link = ++linksAssigned;
+        linkOwner[link] = lastTyper;
+        if (const auto delay = windowDelayOfLink.find(link); delay != windowDelayOfLink.end()) {
+            sends[lastTyper].windowDelay = delay->second;
+        }
+    }
+}
+
+void SendLedger::userOpened() {
+    userOpenedAtWalk = walks;
+    for (const auto& [w, walk] : bornAtWalk) {
+        if (walk == walks) {
+            if (const auto owner = sendOfWindow.find(w); owner != sendOfWindow.end()) {
+                sends[owner->second].ambiguous = true;
+            }
+        }
+    }
+}
+
+bool SendLedger::lateLinkAhead(std::size_t send, Clock now) const {
+    // Any other send: a send clicked later may have typed its link first, nested in this one.
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        const SendRecord& r = sends[i];
+        if (i == send || !r.linkOpen) {
+            continue;
+        }
+        // Its window is still due, or it came and went, or the user typed into it, before
+        // the program could tell whose it was.
+        const bool due = std::any_of(linkOwner.begin(), linkOwner.end(), [&](const auto& link) {
+            const auto taken = linkTakenAt.find(link.first);
+            const auto delay = windowDelayOfLink.find(link.first);
+            return link.second == i && taken != linkTakenAt.end() &&
+                   delay != windowDelayOfLink.end() &&
+                   taken->second + delay->second + kMargin >= now;
+        });
+        if (due || r.userClosedBeforeClick || r.typedBefore || r.ambiguous || r.clientTrouble) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace quarnel::explore

@@ -1,0 +1,73 @@
+#include "explore/simulated_client.h"
+
+#include "automation/client_automation.h"
+#include "automation/window_operations.h"
+
+namespace quarnel::explore {
+
+namespace msg = automation::message;
+
+HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w) {
+    while (w != 0 && client.exists(w)) {
+        const auto& window = client.window(w);
+        if (window.role == standin::StandinClient::Role::ImWindow) {
+            return w;
+        }
+        w = window.parent;
+    }
+    return 0;
+}
+
+Clock SimulatedClient::drawDelay(standin::StandinClient::Delay d) {
+    // Mostly quick, often slow, sometimes slower than the program waits.
+    const auto draw = [this](std::chrono::milliseconds low, std::chrono::milliseconds high) {
+        return Clock(std::chrono::milliseconds(
+            std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
+    };
+    const int band = std::uniform_int_distribution<int>(0, 99)(random_);
+    if (d == standin::StandinClient::Delay::OpeningWindow) {
+        // A client that held the link's keys is slow to open its window too: often about as
+        // late as the program waits for it.
+        const bool slowed = ledger_.typerHung;
+        const Clock delay =
+            slowed      ? draw(ClientAutomation::kLinkTimeout - 15s, ClientAutomation::kLinkTimeout)
+            : band < 25 ? draw(0ms, 100ms)
+            : band < 60 ? draw(100ms, 3s)
+            : band < 80 ? draw(3s, ClientAutomation::kWindowTimeout)
+            : band < 90 ? draw(ClientAutomation::kWindowTimeout, ClientAutomation::kLinkTimeout)
+                        : draw(ClientAutomation::kLinkTimeout, kLatestWindow);
+        ledger_.windowsDue.insert(clock_.now() + delay);
+        // Drawn as the client takes the link: it has its number already.
+        ledger_.windowDelayOfLink[client_.linksOpened()] = delay;
+        ledger_.linkTakenAt[client_.linksOpened()] = clock_.now();
+        return delay;
+    }
+    ledger_.lastDeliveryDelay = band < 30   ? draw(0ms, 100ms)
+                                : band < 70 ? draw(100ms, 5s)
+                                : band < 90 ? draw(5s, ClientAutomation::kDeliveryTimeout)
+                                            : draw(ClientAutomation::kDeliveryTimeout, 45s);
+    return ledger_.lastDeliveryDelay;
+}
+
+Clock SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
+    // Now and then the client hangs on a message: mostly for less than the program waits,
+    // often for longer; more often as a link is typed or a window's text read.
+    const bool keyword =
+        client_.exists(w) && client_.window(w).role == standin::StandinClient::Role::Keyword;
+    const int chance = keyword ? 3 : m == msg::kGetText ? 5 : 30;
+    const bool busy =
+        m == msg::kGetText && ledger_.busyAfterEdit.erase(ImWindowOf(client_, w)) != 0;
+    if (!busy && (!hangs || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
+        return Clock(0);
+    }
+    const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
+    const auto low = longer ? automation::kAnswerBound : 200ms;
+    const auto high = longer ? 12s : automation::kAnswerBound - 1ms;
+    const Clock hang(std::chrono::milliseconds(
+        std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
+    ledger_.markInFlight(&SendRecord::clientSlowed);
+    note_("the client hangs for " + Seconds(hang));
+    return hang;
+}
+
+}  // namespace quarnel::explore

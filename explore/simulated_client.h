@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "explore/send_ledger.h"
+#include "standin/standin_client.h"
+#include "support/automation_fixture.h"
+
+namespace quarnel::explore {
+
+/// The Instant Message window that `w` is or lies in, or 0.
+HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w);
+
+/// How the client behaves in one schedule, drawn as it runs: how long it takes to open a
+/// link's window and to answer a click, and when it hangs on a message. What it draws goes
+/// into the ledger, so that the invariants can tell what the client did.
+class SimulatedClient {
+  public:
+    SimulatedClient(const standin::StandinClient& client, const testing::FakeClock& clock,
+                    std::mt19937_64& random, SendLedger& ledger,
+                    std::function<void(std::string)> note)
+        : client_(client),
+          clock_(clock),
+          random_(random),
+          ledger_(ledger),
+          note_(std::move(note)) {}
+
+    /// How long the client takes to open a link's window or to answer a click.
+    Clock drawDelay(standin::StandinClient::Delay d);
+    /// How long the client hangs on message `m` to `w`: mostly not at all.
+    Clock drawHang(HostWindow w, std::uint32_t m);
+
+    bool hangs = false;             ///< this schedule's client hangs now and then
+    bool reuse = false;             ///< ... and gives freed handles out again
+    bool closesWithNotice = false;  ///< ... and closes a window as it shows its notice
+    bool twoClients = false;        ///< two clients from the start, each send into either
+    bool awayOften = false;         ///< a third of the sends go to the name that is offline
+
+  private:
+    const standin::StandinClient& client_;
+    const testing::FakeClock& clock_;
+    std::mt19937_64& random_;
+    SendLedger& ledger_;
+    std::function<void(std::string)> note_;
+};
+
+}  // namespace quarnel::explore
