@@ -15,6 +15,30 @@ namespace msg = automation::message;
 
 namespace {
 
+using Role = StandinClient::Role;
+
+// The model's role of each part of the client's windows.
+Role RoleOf(Part part) {
+    switch (part) {
+        case Part::Toolbar:
+            return Role::Toolbar;
+        case Part::Keyword:
+            return Role::Keyword;
+        case Part::Mdi:
+            return Role::Mdi;
+        case Part::RoomLog:
+            return Role::RoomLog;
+        case Part::RoomInput:
+            return Role::RoomInput;
+        case Part::ImText:
+            return Role::ImText;
+        case Part::ImSend:
+            return Role::ImSend;
+        default:
+            return Role::Other;
+    }
+}
+
 constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
@@ -49,18 +73,28 @@ StandinClient::StandinClient(StandinSettings settings, const automation::Clock& 
       transcript_(settings_.transcriptPath) {
     buildClient();
     for (int room = 1; room <= settings_.chatRooms; ++room) {
-        openChatRoom("Town Square - Lobby " + std::to_string(room));
+        openChatRoom(std::string(kRoomCaption) + std::to_string(room));
     }
 }
 
 HostWindow StandinClient::buildClient() {
-    const HostWindow main = create(0, "AOL Frame25", "America  Online", Role::Main, true);
-    const HostWindow toolbar = create(main, "AOL Toolbar", "", Role::Toolbar, false);
-    const HostWindow inner = create(toolbar, "_AOL_Toolbar", "", Role::Toolbar, false);
-    const HostWindow combo = create(inner, "_AOL_Combobox", "", Role::Toolbar, false);
-    create(combo, "Edit", "", Role::Keyword, false);
-    create(main, "MDIClient", "", Role::Mdi, false);
+    const HostWindow main =
+        create(0, std::string(kMainClass), std::string(kMainCaption), Role::Main, true);
+    addParts(main, kMainParts);
     return main;
+}
+
+void StandinClient::addParts(HostWindow top, std::span<const ClientPart> parts) {
+    // Each part's parent: the last part one less deep, or the top window.
+    std::vector<HostWindow> parents = {top};
+    for (const ClientPart& p : parts) {
+        parents.resize(static_cast<std::size_t>(p.depth) + 1);
+        parents.push_back(addPart(parents.back(), p));
+    }
+}
+
+HostWindow StandinClient::addPart(HostWindow parent, const ClientPart& p) {
+    return create(parent, std::string(p.className), std::string(p.caption), RoleOf(p.part), false);
 }
 
 HostWindow StandinClient::openClient() {
@@ -128,7 +162,8 @@ HostWindow StandinClient::openKeywordBox() {
     if (combo == 0 || keywordBox() != 0) {
         return keywordBox();
     }
-    const HostWindow keyword = create(combo, "Edit", "", Role::Keyword, false);
+    static_assert(kMainParts[3].part == Part::Keyword);
+    const HostWindow keyword = addPart(combo, kMainParts[3]);
     changed();
     return keyword;
 }
@@ -185,12 +220,8 @@ HostWindow StandinClient::openChatRoom(const std::string& caption) {
     if (mdi == 0) {
         return 0;
     }
-    const HostWindow room = create(mdi, "AOL Child", caption, Role::Room, true);
-    create(room, "RICHCNTL", "", Role::RoomLog, false);
-    create(room, "RICHCNTL", "", Role::RoomInput, false);
-    create(room, "_AOL_Listbox", "", Role::Other, false);
-    create(room, "_AOL_Icon", "Send", Role::Other, false);
-    create(room, "_AOL_Static", "People Here: 1", Role::Other, false);
+    const HostWindow room = create(mdi, std::string(kChildClass), caption, Role::Room, true);
+    addParts(room, kRoomParts);
     changed();
     return room;
 }
@@ -201,7 +232,7 @@ HostWindow StandinClient::addMdiChild(const std::string& caption,
     if (mdi == 0) {
         return 0;
     }
-    const HostWindow child = create(mdi, "AOL Child", caption, Role::Other, true);
+    const HostWindow child = create(mdi, std::string(kChildClass), caption, Role::Other, true);
     for (const auto& className : classes) {
         create(child, className, "", Role::Other, false);
     }
@@ -214,7 +245,8 @@ HostWindow StandinClient::openImWindow(const std::string& screenName) {
     if (mdi == 0) {
         return 0;
     }
-    const HostWindow im = create(mdi, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
+    const HostWindow im =
+        create(mdi, std::string(kChildClass), std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
         addImPart(im, part);
@@ -224,12 +256,7 @@ HostWindow StandinClient::openImWindow(const std::string& screenName) {
 }
 
 void StandinClient::addImPart(HostWindow im, std::size_t part) {
-    const ImPart& p = kImParts.at(part);
-    create(im, std::string(p.className), std::string(p.caption),
-           p.text   ? Role::ImText
-           : p.send ? Role::ImSend
-                    : Role::Other,
-           false);
+    addPart(im, kImParts.at(part));
 }
 
 void StandinClient::buildImWindow(HostWindow mdi, const std::string& screenName,
@@ -238,7 +265,8 @@ void StandinClient::buildImWindow(HostWindow mdi, const std::string& screenName,
     if (!exists(mdi)) {
         return;
     }
-    const HostWindow im = create(mdi, "AOL Child", std::string(kImCaption), Role::ImWindow, true);
+    const HostWindow im =
+        create(mdi, std::string(kChildClass), std::string(kImCaption), Role::ImWindow, true);
     windows_.at(im).screenName = screenName;
     windows_.at(im).link = link;
     changed();

@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "automation/event_pump.h"
 #include "automation/window_operations.h"
+#include "standin/client_rules.h"
 #include "standin/standin_settings.h"
 #include "standin/transcript.h"
 
@@ -218,6 +220,9 @@ class StandinClient final : public automation::WindowOperations {
     std::uint64_t serialOf(HostWindow window) const;
     bool alive(HostWindow window, std::uint64_t serial) const;
     HostWindow childWithRole(HostWindow parent, Role role) const;
+    // Builds a table's windows under `top`, each under the one its depth names.
+    void addParts(HostWindow top, std::span<const ClientPart> parts);
+    HostWindow addPart(HostWindow parent, const ClientPart& p);
     void addImPart(HostWindow im, std::size_t part);
     void clicked(HostWindow icon);
     void deliver(HostWindow imWindow, const std::string& text);

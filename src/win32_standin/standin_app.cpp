@@ -1,6 +1,8 @@
 #include "win32_standin/standin_app.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "automation/win32_tick_count.h"
 #include "engine/preview.h"
@@ -14,15 +16,26 @@ namespace quarnel::win32_standin {
 
 namespace {
 
+using standin::ClientPart;
 using standin::Delivery;
-using standin::ImPart;
 using standin::kImBuildStep;
 using standin::kImCaption;
 using standin::kImParts;
+using standin::kMainParts;
+using standin::kRoomParts;
+using standin::Part;
 
-// An Instant Message window's icons take the numbers from kFirstIconId in order.
+// The main window's parts take the numbers from 1 in the table's order; a room's from
+// kRoomLogId; an Instant Message window's icons from kFirstIconId.
+static_assert(kMainParts[0].part == Part::Toolbar && kMainParts[3].part == Part::Keyword &&
+              kToolbarId == 1 && kKeywordId == 4);
+static_assert(kRoomParts[0].part == Part::RoomLog && kRoomParts[1].part == Part::RoomInput &&
+              kRoomParts[2].part == Part::People && kRoomParts[3].part == Part::RoomSend &&
+              kRoomParts[4].part == Part::PeopleCount && kRoomInputId == kRoomLogId + 1 &&
+              kPeopleId == kRoomLogId + 2 && kRoomSendId == kRoomLogId + 3 &&
+              kPeopleCountId == kRoomLogId + 4);
 static_assert(kSendIconId == kFirstIconId + static_cast<int>(kImParts.size()) - 2 &&
-              kImParts.back().send);
+              kImParts.back().part == Part::ImSend);
 constexpr int kToolbarHeight = 30;
 // Below the rooms, the Instant Messages delivered, as the client's IM log keeps them.
 constexpr int kSentImsHeight = 84;
@@ -74,25 +87,36 @@ bool StandinApp::createWindows() {
     HMENU rooms = CreatePopupMenu();
     AppendMenuA(rooms, MF_STRING, kOpenRoomCommand, "&Open a chat room");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(rooms), "&Rooms");
-    main_ =
-        CreateWindowExA(0, kFrameClass, "America  Online", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, scaled(640), scaled(480), nullptr, menu, instance_, this);
+    main_ = CreateWindowExA(0, std::string(standin::kMainClass).c_str(),
+                            std::string(standin::kMainCaption).c_str(), WS_OVERLAPPEDWINDOW,
+                            CW_USEDEFAULT, CW_USEDEFAULT, scaled(640), scaled(480), nullptr, menu,
+                            instance_, this);
     if (main_ == nullptr) {
         return false;
     }
-    HWND toolbar = child(main_, "AOL Toolbar", kToolbarId);
-    HWND inner = child(toolbar, "_AOL_Toolbar", 2);
-    HWND combo = child(inner, "_AOL_Combobox", 3);
-    HWND keyword = child(combo, "Edit", kKeywordId);
-    SetWindowLongPtrA(keyword, GWL_STYLE, GetWindowLongPtrA(keyword, GWL_STYLE) | WS_BORDER);
-    SendMessageA(keyword, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    editProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(keyword, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeywordProc)));
-
-    CLIENTCREATESTRUCT client{};
-    client.idFirstChild = 1000;
-    mdi_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 40,
-                           620, 400, main_, nullptr, instance_, &client);
+    // Each part under the last one less deep, as the table has them.
+    std::vector<HWND> parents = {main_};
+    for (std::size_t i = 0; i < kMainParts.size(); ++i) {
+        const ClientPart& p = kMainParts[i];
+        parents.resize(static_cast<std::size_t>(p.depth) + 1);
+        HWND made = nullptr;
+        if (p.part == Part::Mdi) {
+            CLIENTCREATESTRUCT client{};
+            client.idFirstChild = 1000;
+            made = mdi_ = CreateWindowExA(0, std::string(p.className).c_str(), nullptr,
+                                          WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 40, 620, 400,
+                                          parents.back(), nullptr, instance_, &client);
+        } else {
+            made = child(parents.back(), p, static_cast<int>(i) + 1);
+        }
+        if (p.part == Part::Keyword) {
+            SetWindowLongPtrA(made, GWL_STYLE, GetWindowLongPtrA(made, GWL_STYLE) | WS_BORDER);
+            SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+            editProc_ = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeywordProc)));
+        }
+        parents.push_back(made);
+    }
     child(main_, kSentImsClass, kSentImsId);
     RECT inside{};
     GetClientRect(main_, &inside);
@@ -176,9 +200,16 @@ HWND StandinApp::child(HWND parent, const char* className, int id, const char* t
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
 }
 
+HWND StandinApp::child(HWND parent, const ClientPart& part, int id) const {
+    // The room's list of people holds the one person there is.
+    const std::string text = part.part == Part::People ? "You" : std::string(part.caption);
+    return child(parent, std::string(part.className).c_str(), id, text.c_str());
+}
+
 HWND StandinApp::mdiChild(const char* caption) const {
     MDICREATESTRUCTA create{};
-    create.szClass = kChildClass;
+    const std::string className(standin::kChildClass);
+    create.szClass = className.c_str();
     create.szTitle = caption;
     create.hOwner = instance_;
     create.x = create.y = CW_USEDEFAULT;
@@ -226,13 +257,11 @@ void StandinApp::layOutFrame(HWND frame, int width, int height) {
 }
 
 void StandinApp::openRoom() {
-    const std::string caption = "Town Square - Lobby " + std::to_string(++roomsOpened_);
+    const std::string caption = std::string(standin::kRoomCaption) + std::to_string(++roomsOpened_);
     HWND room = mdiChild(caption.c_str());
-    child(room, kRichTextClass, kRoomLogId);
-    child(room, kRichTextClass, kRoomInputId);
-    child(room, "_AOL_Listbox", kPeopleId, "You");
-    child(room, "_AOL_Icon", kRoomSendId, "Send");
-    child(room, "_AOL_Static", kPeopleCountId, "People Here: 1");
+    for (std::size_t i = 0; i < kRoomParts.size(); ++i) {
+        child(room, kRoomParts[i], kRoomLogId + static_cast<int>(i));
+    }
     roomLines_[room];
     SendMessageA(room, WM_SIZE, 0, 0);
 }
@@ -246,10 +275,11 @@ void StandinApp::openIm(const std::string& screenName) {
     for (std::size_t part = 0; part < kImParts.size(); ++part) {
         later(kImBuildStep * static_cast<int>(part + 1), [this, im, part] {
             if (IsWindow(im)) {
-                const ImPart& p = kImParts[part];
+                const ClientPart& p = kImParts[part];
                 // The text box, then the icons in order, the last the send icon.
-                const int id = p.text ? kImTextId : kFirstIconId + static_cast<int>(part) - 1;
-                child(im, std::string(p.className).c_str(), id, std::string(p.caption).c_str());
+                const int id =
+                    p.part == Part::ImText ? kImTextId : kFirstIconId + static_cast<int>(part) - 1;
+                child(im, p, id);
                 layOut(im);
             }
         });

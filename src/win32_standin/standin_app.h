@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/chat_lines.h"
+#include "standin/client_rules.h"
 #include "standin/standin_settings.h"
 #include "standin/transcript.h"
 
@@ -102,6 +103,8 @@ class StandinApp {
   private:
     void record(std::string kind, std::vector<std::string> fields);
     HWND child(HWND parent, const char* className, int id, const char* text = "") const;
+    // A window of one of the client's tables.
+    HWND child(HWND parent, const standin::ClientPart& part, int id) const;
     HWND mdiChild(const char* caption) const;
     void openIm(const std::string& screenName);
     void showNotice();

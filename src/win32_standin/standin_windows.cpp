@@ -1,8 +1,12 @@
 #include "win32_standin/standin_windows.h"
 
 #include <algorithm>
+#include <set>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "standin/client_rules.h"
 #include "win32_standin/chat_painter.h"
 #include "win32_standin/standin_app.h"
 #include "winapi/gdi_objects.h"
@@ -249,6 +253,30 @@ LRESULT CALLBACK WithApp(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                                       : DefWindowProcA(window, msg, wParam, lParam);
 }
 
+// The procedure of a part's class; none for the system's own (the keyword box, the MDI area).
+WNDPROC ProcOf(standin::Part part) {
+    using standin::Part;
+    switch (part) {
+        case Part::Toolbar:
+            return BarProc;
+        case Part::RoomLog:
+        case Part::RoomInput:
+        case Part::ImText:
+            return WithApp<RichText>;
+        case Part::People:
+        case Part::PeopleCount:
+            return WithApp<Label>;
+        case Part::RoomSend:
+        case Part::ImIcon:
+        case Part::ImSend:
+            return WithApp<Icon>;
+        case Part::Keyword:
+        case Part::Mdi:
+            return nullptr;
+    }
+    return nullptr;
+}
+
 void Register(HINSTANCE instance, const char* name, WNDPROC proc) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
@@ -262,15 +290,21 @@ void Register(HINSTANCE instance, const char* name, WNDPROC proc) {
 }  // namespace
 
 void RegisterWindowClasses(HINSTANCE instance) {
-    Register(instance, kFrameClass, FrameProc);
-    Register(instance, "AOL Toolbar", BarProc);
-    Register(instance, "_AOL_Toolbar", BarProc);
-    Register(instance, "_AOL_Combobox", BarProc);
-    Register(instance, kChildClass, WithApp<Child, Before::MdiChild>);
-    Register(instance, kRichTextClass, WithApp<RichText>);
-    Register(instance, "_AOL_Listbox", WithApp<Label>);
-    Register(instance, "_AOL_Icon", WithApp<Icon>);
-    Register(instance, "_AOL_Static", WithApp<Label>);
+    Register(instance, std::string(standin::kMainClass).c_str(), FrameProc);
+    Register(instance, std::string(standin::kChildClass).c_str(), WithApp<Child, Before::MdiChild>);
+    // Each class of the client's tables once, with its part's procedure.
+    std::set<std::string_view> registered;
+    for (const std::span<const standin::ClientPart> table :
+         {std::span<const standin::ClientPart>(standin::kMainParts),
+          std::span<const standin::ClientPart>(standin::kRoomParts),
+          std::span<const standin::ClientPart>(standin::kImParts)}) {
+        for (const standin::ClientPart& p : table) {
+            if (const WNDPROC proc = ProcOf(p.part);
+                proc != nullptr && registered.insert(p.className).second) {
+                Register(instance, std::string(p.className).c_str(), proc);
+            }
+        }
+    }
     Register(instance, kSentImsClass, WithApp<SentIms>);
 }
 

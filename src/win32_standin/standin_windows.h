@@ -4,14 +4,12 @@
 
 namespace quarnel::win32_standin {
 
-/// The client's window classes that the program that drives it looks for.
-constexpr const char* kFrameClass = "AOL Frame25";
-constexpr const char* kChildClass = "AOL Child";
-constexpr const char* kRichTextClass = "RICHCNTL";
-/// The stand-in's own: its log of the Instant Messages delivered.
+/// The stand-in's own window class (the client's are in standin/client_rules.h): its log
+/// of the Instant Messages delivered.
 constexpr const char* kSentImsClass = "Quarnel Sent IMs";
 
-/// Registers the window classes of the client's windows, each with its procedure: they
+/// Registers the window classes of the client's windows (its tables of parts), each with
+/// its procedure: they
 /// draw as the client's do and hand what they are sent to the window's `StandinApp`.
 void RegisterWindowClasses(HINSTANCE instance);
 
