@@ -280,6 +280,11 @@ struct Plan {
                 std::max(mostPerCharacter, head[turn].length + colorLength + middle[turn].length +
                                                longestCharacter + tail[turn].length);
         }
+        markEscapes(format);
+    }
+
+    // Sets `anyEscape` and the tables of the bytes written other than as themselves.
+    void markEscapes(const OutputFormat& format) {
         std::array<bool, 256> care{};
         for (std::size_t c = 0; c < 128; ++c) {
             care[c] = !format.escapes[c].empty();

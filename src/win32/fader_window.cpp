@@ -240,8 +240,8 @@ void FaderWindow::setUp(HWND control, const ControlLayout& c) {
             // 0 is the most the box can hold: messages of any length the engine takes.
             SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(c.maxLength, 0)),
                          0);
-            lineEdits_.push_back(std::make_unique<Subclass>(
-                control, [this](const Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+            lineEdits_.push_back(std::make_unique<winapi::Subclass>(
+                control, [this](const winapi::Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
                     return lineEdit(edit, msg, wParam, lParam);
                 }));
             break;
@@ -250,7 +250,7 @@ void FaderWindow::setUp(HWND control, const ControlLayout& c) {
     }
 }
 
-LRESULT FaderWindow::lineEdit(const Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT FaderWindow::lineEdit(const winapi::Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
     // A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else,
     // and Enter goes to the form (the dialog manager would swallow it).
     if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {

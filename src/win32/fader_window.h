@@ -13,7 +13,7 @@
 #include "win32/own_window.h"
 #include "win32/preview_strip.h"
 #include "win32/slider.h"
-#include "win32/subclass.h"
+#include "winapi/subclass.h"
 #include "win32/tips.h"
 #include "winapi/gdi_surface.h"
 #include "winapi/window.h"
@@ -64,7 +64,7 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
 
   private:
     LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    LRESULT lineEdit(const Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT lineEdit(const winapi::Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT mouse(UINT msg);
     // WM_ACTIVATE: true when the focus was given back, which the system must not undo.
     bool activated(WPARAM wParam);
@@ -93,7 +93,7 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     std::unique_ptr<MarkupBox> markupBox_;
     std::vector<HWND> controls_;  // in table order
     std::vector<std::unique_ptr<Slider>> sliders_;
-    std::vector<std::unique_ptr<Subclass>> lineEdits_;
+    std::vector<std::unique_ptr<winapi::Subclass>> lineEdits_;
     FaderLook look_;
     Tips tips_;
     HWND firstInTab_ = nullptr;

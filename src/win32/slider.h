@@ -2,7 +2,7 @@
 
 #include "core/slider_geometry.h"
 #include "win32/headers.h"
-#include "win32/subclass.h"
+#include "winapi/subclass.h"
 
 namespace quarnel::win32 {
 
@@ -46,7 +46,7 @@ class Slider {
     void paint(HDC dc) const;
 
     HWND bar_;
-    Subclass subclass_;
+    winapi::Subclass subclass_;
     core::SliderPart held_ = core::SliderPart::Outside;
     bool dragging_ = false;
     int grabX_ = 0;

@@ -1,6 +1,8 @@
 #include "win32_standin/standin_app.h"
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,6 @@
 #include "standin/client_rules.h"
 #include "win32_standin/chat_painter.h"
 #include "win32_standin/notice_template.h"
-#include "win32_standin/standin_windows.h"
 
 namespace quarnel::win32_standin {
 
@@ -75,25 +76,40 @@ StandinApp::StandinApp(standin::StandinSettings settings)
     }
 }
 
-StandinApp* StandinApp::Of(HWND window) {
-    return reinterpret_cast<StandinApp*>(
-        GetWindowLongPtrA(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
-}
-
 bool StandinApp::createWindows() {
-    RegisterWindowClasses(instance_);
+    ClientWindow::RegisterClasses();
     // Rooms closed with their close box can be opened again.
     HMENU menu = CreateMenu();
     HMENU rooms = CreatePopupMenu();
     AppendMenuA(rooms, MF_STRING, kOpenRoomCommand, "&Open a chat room");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(rooms), "&Rooms");
-    main_ = CreateWindowExA(0, std::string(standin::kMainClass).c_str(),
-                            std::string(standin::kMainCaption).c_str(), WS_OVERLAPPEDWINDOW,
-                            CW_USEDEFAULT, CW_USEDEFAULT, scaled(640), scaled(480), nullptr, menu,
-                            instance_, this);
-    if (main_ == nullptr) {
+    try {
+        auto frame = std::make_unique<ClientWindow>(*this, ClientWindow::Kind::Main);
+        const int width = scaled(640);
+        const int height = scaled(480);
+        frame->createAnsi(
+            0, std::string(standin::kMainClass).c_str(), std::string(standin::kMainCaption).c_str(),
+            WS_OVERLAPPEDWINDOW,
+            {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + width, CW_USEDEFAULT + height}, nullptr,
+            0, menu);
+        main_ = frame->handle();
+        windows_[main_] = std::move(frame);
+    } catch (const std::runtime_error&) {
         return false;
     }
+    makeMainParts();
+    make(ClientWindow::Kind::SentIms, main_, kSentImsClass, kSentImsId);
+    RECT inside{};
+    GetClientRect(main_, &inside);
+    SendMessageA(main_, WM_SIZE, 0, MAKELPARAM(inside.right, inside.bottom));
+    for (int room = 1; room <= settings_.chatRooms; ++room) {
+        openRoom();
+    }
+    ShowWindow(main_, SW_SHOWNORMAL);
+    return true;
+}
+
+void StandinApp::makeMainParts() {
     // Each part under the last one less deep, as the table has them.
     std::vector<HWND> parents = {main_};
     for (std::size_t i = 0; i < kMainParts.size(); ++i) {
@@ -106,26 +122,25 @@ bool StandinApp::createWindows() {
             made = mdi_ = CreateWindowExA(0, std::string(p.className).c_str(), nullptr,
                                           WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 40, 620, 400,
                                           parents.back(), nullptr, instance_, &client);
+        } else if (p.part == Part::Keyword) {
+            // The system's edit control, under the client's own procedure.
+            made = CreateWindowExA(0, std::string(p.className).c_str(), "", WS_CHILD | WS_VISIBLE,
+                                   0, 0, 200, 24, parents.back(),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance_,
+                                   nullptr);
         } else {
             made = child(parents.back(), p, static_cast<int>(i) + 1);
         }
-        if (p.part == Part::Keyword) {
+        if (p.part == Part::Keyword && made != nullptr) {
             SetWindowLongPtrA(made, GWL_STYLE, GetWindowLongPtrA(made, GWL_STYLE) | WS_BORDER);
             SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-            editProc_ = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeywordProc)));
+            keyword_ = std::make_unique<winapi::Subclass>(
+                made, [this](const winapi::Subclass& box, UINT msg, WPARAM wParam, LPARAM lParam) {
+                    return keyword(box, msg, wParam, lParam);
+                });
         }
         parents.push_back(made);
     }
-    child(main_, kSentImsClass, kSentImsId);
-    RECT inside{};
-    GetClientRect(main_, &inside);
-    SendMessageA(main_, WM_SIZE, 0, MAKELPARAM(inside.right, inside.bottom));
-    for (int room = 1; room <= settings_.chatRooms; ++room) {
-        openRoom();
-    }
-    ShowWindow(main_, SW_SHOWNORMAL);
-    return true;
 }
 
 int StandinApp::scaled(int pixels) const {
@@ -195,28 +210,46 @@ void StandinApp::timerFired(UINT_PTR id) {
     }
 }
 
-HWND StandinApp::child(HWND parent, const char* className, int id, const char* text) const {
-    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+HWND StandinApp::make(ClientWindow::Kind kind, HWND parent, const char* className, int id,
+                      const char* text) {
+    auto window = std::make_unique<ClientWindow>(*this, kind);
+    window->createAnsi(0, className, text, WS_CHILD | WS_VISIBLE, {0, 0, 200, 24}, parent, id);
+    const HWND made = window->handle();
+    if (made == nullptr) {
+        throw std::logic_error(std::string("not a class of the stand-in's: ") + className);
+    }
+    windows_[made] = std::move(window);
+    return made;
 }
 
-HWND StandinApp::child(HWND parent, const ClientPart& part, int id) const {
+HWND StandinApp::child(HWND parent, const ClientPart& part, int id) {
     // The room's list of people holds the one person there is.
     const std::string text = part.part == Part::People ? "You" : std::string(part.caption);
-    return child(parent, std::string(part.className).c_str(), id, text.c_str());
+    return make(ClientWindow::KindOf(part.part), parent, std::string(part.className).c_str(), id,
+                text.c_str());
 }
 
-HWND StandinApp::mdiChild(const char* caption) const {
-    MDICREATESTRUCTA create{};
-    const std::string className(standin::kChildClass);
-    create.szClass = className.c_str();
-    create.szTitle = caption;
-    create.hOwner = instance_;
-    create.x = create.y = CW_USEDEFAULT;
-    create.cx = scaled(400);
-    create.cy = scaled(240);
-    return reinterpret_cast<HWND>(
-        SendMessageA(mdi_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+HWND StandinApp::mdiChild(const char* caption) {
+    auto window = std::make_unique<ClientWindow>(*this, ClientWindow::Kind::Child);
+    window->createMdiChild(mdi_, std::string(standin::kChildClass).c_str(), caption,
+                           {scaled(400), scaled(240)});
+    const HWND made = window->handle();
+    windows_[made] = std::move(window);
+    return made;
+}
+
+LRESULT StandinApp::keyword(const winapi::Subclass& box, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CHAR) {
+        if (wParam == VK_RETURN) {
+            const std::string link = text(box.handle());
+            SetWindowTextA(box.handle(), "");
+            openLink(link);
+        } else if (wParam >= 32 && wParam < 256) {
+            SetWindowTextA(box.handle(), (text(box.handle()) + static_cast<char>(wParam)).c_str());
+        }
+        return 0;
+    }
+    return box.original(msg, wParam, lParam);
 }
 
 // A room: its lines above, the input box and its send icon below, the people at the right.
@@ -350,6 +383,10 @@ void StandinApp::forget(HWND window) {
     screenNames_.erase(window);
     roomLines_.erase(window);
     pressed_.erase(window);
+}
+
+void StandinApp::release(HWND window) {
+    windows_.erase(window);
 }
 
 }  // namespace quarnel::win32_standin

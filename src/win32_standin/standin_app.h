@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "standin/client_rules.h"
 #include "standin/standin_settings.h"
 #include "standin/transcript.h"
+#include "win32_standin/client_window.h"
+#include "winapi/subclass.h"
 
 namespace quarnel::win32_standin {
 
@@ -39,8 +42,7 @@ struct Said {
 
 /// The stand-in client: its windows' state and what it does when they are sent messages
 /// (open a room or an Instant Message window, deliver, show a notice), and the transcript
-/// of it all. Its frame window keeps it in its user data; every other window of the
-/// client finds it from there (`Of`).
+/// of it all. It owns the objects of its windows (`ClientWindow`), each of which knows it.
 /// The main window's property that counts the Send Instant Message windows opened.
 inline constexpr const wchar_t* kImsOpenedProperty = L"QuarnelImWindowsOpened";
 
@@ -49,9 +51,6 @@ class StandinApp {
     explicit StandinApp(standin::StandinSettings settings);
     StandinApp(const StandinApp&) = delete;
     StandinApp& operator=(const StandinApp&) = delete;
-
-    /// The stand-in whose window `window` is, or null before its frame exists.
-    static StandinApp* Of(HWND window);
 
     /// Makes the frame, the toolbar with its keyword box, the MDI area, the IM log and the
     /// first rooms, and shows them; false if the system refused the frame.
@@ -79,8 +78,6 @@ class StandinApp {
     const std::string* screenName(HWND im) const;
     /// Whether an icon is held down by the mouse.
     bool& pressed(HWND icon) { return pressed_[icon]; }
-    /// The system's procedure of the keyword box, under the client's own.
-    WNDPROC editProc() const { return editProc_; }
 
     /// Runs `action` after `delay`, from the message loop.
     void later(std::chrono::milliseconds delay, std::function<void()> action);
@@ -99,13 +96,21 @@ class StandinApp {
     void sendRoomLine(HWND input);
     /// A window is going: what was kept for it goes too.
     void forget(HWND window);
+    /// A window has gone: its object goes too.
+    void release(HWND window);
 
   private:
     void record(std::string kind, std::vector<std::string> fields);
-    HWND child(HWND parent, const char* className, int id, const char* text = "") const;
+    // The main window's toolbar with the keyword box, and the MDI area.
+    void makeMainParts();
+    // A window of `kind` and its object.
+    HWND make(ClientWindow::Kind kind, HWND parent, const char* className, int id,
+              const char* text = "");
     // A window of one of the client's tables.
-    HWND child(HWND parent, const standin::ClientPart& part, int id) const;
-    HWND mdiChild(const char* caption) const;
+    HWND child(HWND parent, const standin::ClientPart& part, int id);
+    HWND mdiChild(const char* caption);
+    // Enter in the keyword box opens what it holds; a typed character goes at the end.
+    LRESULT keyword(const winapi::Subclass& box, UINT msg, WPARAM wParam, LPARAM lParam);
     void openIm(const std::string& screenName);
     void showNotice();
     void deliver(HWND im, const std::string& text);
@@ -119,7 +124,8 @@ class StandinApp {
     HFONT font_;
     HWND main_ = nullptr;
     HWND mdi_ = nullptr;
-    WNDPROC editProc_ = nullptr;
+    std::map<HWND, std::unique_ptr<ClientWindow>> windows_;
+    std::unique_ptr<winapi::Subclass> keyword_;
     std::map<HWND, std::string> screenNames_;
     std::uintptr_t imsOpened_ = 0;
     std::map<UINT_PTR, std::function<void()>> timers_;

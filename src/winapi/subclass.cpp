@@ -1,11 +1,11 @@
-#include "win32/subclass.h"
+#include "winapi/subclass.h"
 
 #include <exception>
 #include <utility>
 
 #include "winapi/window.h"
 
-namespace quarnel::win32 {
+namespace quarnel::winapi {
 
 namespace {
 
@@ -15,10 +15,16 @@ const wchar_t* const kProperty = L"QuarnelSubclass";
 
 Subclass::Subclass(HWND control, Handler handler)
     : control_(control),
-      original_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC))),
+      ansi_(IsWindowUnicode(control) == FALSE),
+      original_(reinterpret_cast<WNDPROC>(ansi_ ? GetWindowLongPtrA(control, GWLP_WNDPROC)
+                                                : GetWindowLongPtrW(control, GWLP_WNDPROC))),
       handler_(std::move(handler)) {
     SetPropW(control_, kProperty, this);
-    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+    if (ansi_) {
+        SetWindowLongPtrA(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+    } else {
+        SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+    }
 }
 
 Subclass::~Subclass() {
@@ -30,7 +36,11 @@ Subclass::~Subclass() {
 void Subclass::detach() {
     attached_ = false;
     RemovePropW(control_, kProperty);
-    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    if (ansi_) {
+        SetWindowLongPtrA(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    } else {
+        SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    }
 }
 
 LRESULT CALLBACK Subclass::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -42,12 +52,12 @@ LRESULT CALLBACK Subclass::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
         self->detach();
         return self->original(msg, wParam, lParam);
     }
-    // As in winapi::Window::Proc: an exception must not unwind through the system's frames.
+    // As in Window::Proc: an exception must not unwind through the system's frames.
     try {
         return self->handler_(*self, msg, wParam, lParam);
     } catch (const std::exception& e) {
-        winapi::ReportFatal(e.what());
+        ReportFatal(e.what());
     }
 }
 
-}  // namespace quarnel::win32
+}  // namespace quarnel::winapi
