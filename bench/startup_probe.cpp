@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qt/program.h"
 #include "core/lifecycle.h"
+#include "qt/program.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "support/automation_fixture.h"
 #include "engine/utf8.h"
+#include "support/automation_fixture.h"
 
 namespace quarnel::automation {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/automation_fixture.h"
 #include "core/announcements.h"
 #include "engine/utf8.h"
+#include "support/automation_fixture.h"
 #include "support/fake_view.h"
 
 namespace quarnel::core {

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "support/automation_fixture.h"
 #include "standin/transcript.h"
 #include "standin/windows1252.h"
+#include "support/automation_fixture.h"
 
 namespace quarnel::standin {
 namespace {

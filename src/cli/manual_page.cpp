@@ -1,8 +1,8 @@
 #include "cli/manual_page.h"
 
 #include "cli/option_table.h"
-#include "engine/output_format.h"
 #include "cli/presets.h"
+#include "engine/output_format.h"
 
 namespace quarnel::cli {
 

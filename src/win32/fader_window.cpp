@@ -241,16 +241,16 @@ void FaderWindow::setUp(HWND control, const ControlLayout& c) {
             SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(c.maxLength, 0)),
                          0);
             lineEdits_.push_back(std::make_unique<winapi::Subclass>(
-                control, [this](const winapi::Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
-                    return lineEdit(edit, msg, wParam, lParam);
-                }));
+                control, [this](const winapi::Subclass& edit, UINT msg, WPARAM wParam,
+                                LPARAM lParam) { return lineEdit(edit, msg, wParam, lParam); }));
             break;
         default:
             break;
     }
 }
 
-LRESULT FaderWindow::lineEdit(const winapi::Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT FaderWindow::lineEdit(const winapi::Subclass& edit, UINT msg, WPARAM wParam,
+                              LPARAM lParam) {
     // A line edit selects all of its text with Ctrl+A, as text boxes do everywhere else,
     // and Enter goes to the form (the dialog manager would swallow it).
     if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {

@@ -13,9 +13,9 @@
 #include "win32/own_window.h"
 #include "win32/preview_strip.h"
 #include "win32/slider.h"
-#include "winapi/subclass.h"
 #include "win32/tips.h"
 #include "winapi/gdi_surface.h"
+#include "winapi/subclass.h"
 #include "winapi/window.h"
 
 namespace quarnel::win32 {

@@ -18,7 +18,8 @@ constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
 
 Slider::Slider(HWND bar)
-    : bar_(bar), subclass_(bar, [this](const winapi::Subclass&, UINT msg, WPARAM wParam, LPARAM lParam) {
+    : bar_(bar),
+      subclass_(bar, [this](const winapi::Subclass&, UINT msg, WPARAM wParam, LPARAM lParam) {
           return handle(msg, wParam, lParam);
       }) {}
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "support/recording_actions.h"
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "resource_ids.h"
+#include "support/recording_actions.h"
 #include "win32/fader_window.h"
 
 namespace quarnel::win32 {
