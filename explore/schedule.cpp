@@ -114,6 +114,7 @@ void Schedule::observe(const automation::SendReport& r) {
         s.clicked = true;
         s.clickedAt = clock_.now();
         s.deliveryDelay = ledger_.lastDeliveryDelay;
+        s.ownTextBox = TextBoxOf(client_, r.window);
         // Another send in flight in another client.
         const auto other =
             std::find_if(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
@@ -147,12 +148,18 @@ void Schedule::observe(const automation::SendReport& r) {
     }
     if (r.state == SendState::GaveUp && s.state != SendState::GaveUp) {
         // Another click's window, typed into by the user after that click, is still open:
-        // its answer may still come, so no other send clicks.
-        s.turnHeld = s.turnHeld ||
-                     std::any_of(ledger_.sends.begin(), ledger_.sends.end(), [&](const auto& o) {
-                         return &o != &s && o.clicked && o.ownWindow != 0 &&
-                                client_.exists(o.ownWindow) && ledger_.typedOnce.count(o.ownWindow);
-                     });
+        // its answer may still come, so no other send clicks. So it is too where a window of
+        // the user's took the handles of that click's window and of its text box once they
+        // went: to the program, which looks at windows only while a send waits, that is the
+        // same window, typed into.
+        s.turnHeld =
+            s.turnHeld ||
+            std::any_of(ledger_.sends.begin(), ledger_.sends.end(), [&](const auto& o) {
+                return &o != &s && o.clicked && o.ownWindow != 0 && client_.exists(o.ownWindow) &&
+                       (ledger_.typedOnce.count(o.ownWindow) != 0 ||
+                        (ledger_.userWindows.count(o.ownWindow) != 0 && o.ownTextBox != 0 &&
+                         TextBoxOf(client_, o.ownWindow) == o.ownTextBox));
+            });
     }
     s.state = r.state;
     s.window = r.window;

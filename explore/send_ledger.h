@@ -47,6 +47,7 @@ struct SendRecord {
     bool clientSlowed = false;           // the client hung while it ran
     bool clientTrouble = false;          // the client closed under it, or there was none
     HostWindow ownWindow = 0;            // the window it claimed
+    HostWindow ownTextBox = 0;           // ... and that window's text box, at the click
     Clock linkTypedAt{};
     Clock endedAt{};
     bool ended = false;

@@ -18,6 +18,18 @@ HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w) {
     return 0;
 }
 
+HostWindow TextBoxOf(const standin::StandinClient& client, HostWindow im) {
+    if (im == 0 || !client.exists(im)) {
+        return 0;
+    }
+    for (const HostWindow child : client.window(im).children) {
+        if (client.window(child).role == standin::StandinClient::Role::ImText) {
+            return child;
+        }
+    }
+    return 0;
+}
+
 Clock SimulatedClient::drawDelay(standin::StandinClient::Delay d) {
     // Mostly quick, often slow, sometimes slower than the program waits.
     const auto draw = [this](std::chrono::milliseconds low, std::chrono::milliseconds high) {

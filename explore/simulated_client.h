@@ -14,6 +14,9 @@ namespace quarnel::explore {
 /// The Instant Message window that `w` is or lies in, or 0.
 HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w);
 
+/// The text box of the Instant Message window `im`, or 0.
+HostWindow TextBoxOf(const standin::StandinClient& client, HostWindow im);
+
 /// How the client behaves in one schedule, drawn as it runs: how long it takes to open a
 /// link's window and to answer a click, and when it hangs on a message. What it draws goes
 /// into the ledger, so that the invariants can tell what the client did.
