@@ -91,54 +91,15 @@ void Schedule::observe(const automation::SendReport& r) {
              (r.linkOpen ? ", link open" : "") +
              (r.notice != 0 ? ", notice " + Hex(r.notice) : ""));
     }
-    const bool typing = s.state == SendState::Queued &&
-                        (r.state == SendState::LinkTyped || r.state == SendState::Hung);
-    if (typing) {
-        s.linkTypedAt = clock_.now();
-        s.client = client_.mainWindow();
-        ledger_.lastTyper = index;
-        ledger_.typerHung = r.state == SendState::Hung;
-        ledger_.syncLinks(client_.linksOpened());
+    if (s.state == SendState::Queued &&
+        (r.state == SendState::LinkTyped || r.state == SendState::Hung)) {
+        linkTyped(index, r.state == SendState::Hung);
     }
     if (r.state == SendState::Claimed) {
-        s.ownWindow = r.window;
-        if (typist_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
-            // A key pressed in the window as it comes, before the program fills it.
-            react(
-                {std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
-                     std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random_)),
-                 ActionKind::UserEditsWindow, 25, r.window});
-        }
+        claimed(s, r.window);
     }
     if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
-        s.clicked = true;
-        s.clickedAt = clock_.now();
-        s.deliveryDelay = ledger_.lastDeliveryDelay;
-        s.ownTextBox = TextBoxOf(client_, r.window);
-        // Another send in flight in another client.
-        const auto other =
-            std::find_if(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
-                return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
-                       client_.exists(o.client);
-            });
-        if (other != ledger_.sends.end()) {
-            // The user drags the fader as the click waits, then opens an IM of their own in
-            // the other client.
-            react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
-                       std::chrono::milliseconds(
-                           std::uniform_int_distribution<int>(0, 2000)(random_)),
-                   ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(2, 5)(random_) + 1,
-                   other->client});
-        }
-        if (typist_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
-            // A person at the keyboard edits the window after its click, before or after
-            // the program has waited as long as it waits for the answer.
-            const auto after = std::chrono::milliseconds(std::uniform_int_distribution<long long>(
-                0, (ClientAutomation::kDeliveryTimeout + 5s).count())(random_));
-            react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) + after,
-                   ActionKind::UserEditsWindow, std::uniform_int_distribution<int>(0, 99)(random_),
-                   r.window});
-        }
+        clicked(s, r.window);
     }
     // Also a send that has ended takes the late answer to its click.
     const bool noticed = r.notice != 0 && r.notice != s.notice;
@@ -147,19 +108,7 @@ void Schedule::observe(const automation::SendReport& r) {
         s.lateLinkAhead = ledger_.lateLinkAhead(index, clock_.now());
     }
     if (r.state == SendState::GaveUp && s.state != SendState::GaveUp) {
-        // Another click's window, typed into by the user after that click, is still open:
-        // its answer may still come, so no other send clicks. So it is too where a window of
-        // the user's took the handles of that click's window and of its text box once they
-        // went: to the program, which looks at windows only while a send waits, that is the
-        // same window, typed into.
-        s.turnHeld =
-            s.turnHeld ||
-            std::any_of(ledger_.sends.begin(), ledger_.sends.end(), [&](const auto& o) {
-                return &o != &s && o.clicked && o.ownWindow != 0 && client_.exists(o.ownWindow) &&
-                       (ledger_.typedOnce.count(o.ownWindow) != 0 ||
-                        (ledger_.userWindows.count(o.ownWindow) != 0 && o.ownTextBox != 0 &&
-                         TextBoxOf(client_, o.ownWindow) == o.ownTextBox));
-            });
+        s.turnHeld = s.turnHeld || turnHeldFrom(s);
     }
     s.state = r.state;
     s.window = r.window;
@@ -175,6 +124,69 @@ void Schedule::observe(const automation::SendReport& r) {
         // A window that has gone already may give its handle to a later one.
         ledger_.endedWindows.insert(r.window);
     }
+}
+
+void Schedule::linkTyped(std::size_t send, bool hung) {
+    SendRecord& s = ledger_.sends.at(send);
+    s.linkTypedAt = clock_.now();
+    s.client = client_.mainWindow();
+    ledger_.lastTyper = send;
+    ledger_.typerHung = hung;
+    ledger_.syncLinks(client_.linksOpened());
+}
+
+void Schedule::claimed(SendRecord& s, HostWindow window) {
+    s.ownWindow = window;
+    if (typist_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
+        // A key pressed in the window as it comes, before the program fills it.
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random_)),
+               ActionKind::UserEditsWindow, 25, window});
+    }
+}
+
+void Schedule::clicked(SendRecord& s, HostWindow window) {
+    s.clicked = true;
+    s.clickedAt = clock_.now();
+    s.deliveryDelay = ledger_.lastDeliveryDelay;
+    s.ownTextBox = TextBoxOf(client_, window);
+    // Another send in flight in another client.
+    const auto other =
+        std::find_if(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
+            return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
+                   client_.exists(o.client);
+        });
+    if (other != ledger_.sends.end()) {
+        // The user drags the fader as the click waits, then opens an IM of their own in the
+        // other client.
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2000)(random_)),
+               ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(2, 5)(random_) + 1,
+               other->client});
+    }
+    if (typist_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+        // A person at the keyboard edits the window after its click, before or after the
+        // program has waited as long as it waits for the answer.
+        const auto after = std::chrono::milliseconds(std::uniform_int_distribution<long long>(
+            0, (ClientAutomation::kDeliveryTimeout + 5s).count())(random_));
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) + after,
+               ActionKind::UserEditsWindow, std::uniform_int_distribution<int>(0, 99)(random_),
+               window});
+    }
+}
+
+bool Schedule::turnHeldFrom(const SendRecord& s) const {
+    // Another click's window, typed into by the user after that click, is still open: its
+    // answer may still come, so no other send clicks. So it is too where a window of the
+    // user's took the handles of that click's window and of its text box once they went: to
+    // the program, which looks at windows only while a send waits, that is the same window,
+    // typed into.
+    return std::any_of(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
+        return &o != &s && o.clicked && o.ownWindow != 0 && client_.exists(o.ownWindow) &&
+               (ledger_.typedOnce.count(o.ownWindow) != 0 ||
+                (ledger_.userWindows.count(o.ownWindow) != 0 && o.ownTextBox != 0 &&
+                 TextBoxOf(client_, o.ownWindow) == o.ownTextBox));
+    });
 }
 
 void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) {

@@ -118,7 +118,13 @@ class Schedule {
         return s;
     }
     Clock now() const { return clock_.now() - start_; }
+    // A report of the program's on a send: the ledger follows it, and the user may react.
     void observe(const automation::SendReport& r);
+    void linkTyped(std::size_t send, bool hung);
+    void claimed(SendRecord& s, HostWindow window);
+    void clicked(SendRecord& s, HostWindow window);
+    // Whether another click keeps the turn from `s`, as far as the program can tell.
+    bool turnHeldFrom(const SendRecord& s) const;
     void clientChanged();
     void forget();
     // Notes whether the client in front can take a link; if not, the sends in flight may
