@@ -212,15 +212,12 @@ void Schedule::userEdits(HostWindow w, int kind) {
     if (!client_.exists(w) || client_.window(w).role != StandinClient::Role::ImWindow) {
         return;
     }
-    const auto& children = client_.window(w).children;
-    const auto box = std::find_if(children.begin(), children.end(), [this](HostWindow c) {
-        return client_.window(c).role == StandinClient::Role::ImText;
-    });
-    if (box == children.end()) {
+    const HostWindow box = TextBoxOf(client_, w);
+    if (box == 0) {
         return;  // no text box yet
     }
     // A phrase, one key, a key taken back, or the whole text written over as long as it was.
-    const std::string before = client_.window(*box).text;
+    const std::string before = client_.window(box).text;
     std::string after = before;
     switch (kind) {
         case 0:

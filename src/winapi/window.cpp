@@ -59,7 +59,6 @@ void Window::create(DWORD exStyle, const wchar_t* className, const wchar_t* titl
 
 void Window::createAnsi(DWORD exStyle, const char* className, const char* title, DWORD style,
                         RECT place, HWND parent, int id, HMENU menu) {
-    ansi_ = true;
     const HWND window =
         CreateWindowExA(exStyle, className, title, style, place.left, place.top,
                         place.right - place.left, place.bottom - place.top, parent,
@@ -72,7 +71,6 @@ void Window::createAnsi(DWORD exStyle, const char* className, const char* title,
 }
 
 void Window::createMdiChild(HWND mdi, const char* className, const char* title, SIZE size) {
-    ansi_ = true;
     MDICREATESTRUCTA create{};
     create.szClass = className;
     create.szTitle = title;
@@ -109,16 +107,13 @@ LRESULT CALLBACK Window::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    const bool ansi = IsWindowUnicode(window) == FALSE;
     if (self == nullptr) {
-        return ansi ? DefWindowProcA(window, msg, wParam, lParam)
-                    : DefWindowProcW(window, msg, wParam, lParam);
+        return DefaultProc(window, msg, wParam, lParam);
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
-        const LRESULT result = ansi ? DefWindowProcA(window, msg, wParam, lParam)
-                                    : DefWindowProcW(window, msg, wParam, lParam);
+        const LRESULT result = DefaultProc(window, msg, wParam, lParam);
         self->destroyed(window);
         return result;
     }

@@ -40,11 +40,11 @@ class Window {
     void createMdiChild(HWND mdi, const char* className, const char* title, SIZE size);
     /// Destroys the window now, without its messages reaching this object.
     void destroy();
-    /// A message for the window; what it leaves goes to `DefWindowProcW`.
+    /// A message for the window; what it leaves goes to `defaultProc`.
     virtual LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    /// `DefWindowProcW`, or `DefWindowProcA` for an ANSI window.
     LRESULT defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-        return ansi_ ? DefWindowProcA(window_, msg, wParam, lParam)
-                     : DefWindowProcW(window_, msg, wParam, lParam);
+        return DefaultProc(window_, msg, wParam, lParam);
     }
     /// The window `window` has gone (WM_NCDESTROY): no message reaches this object after.
     /// The object may delete itself here.
@@ -54,8 +54,10 @@ class Window {
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-
-    bool ansi_ = false;
+    static LRESULT DefaultProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+        return IsWindowUnicode(window) != FALSE ? DefWindowProcW(window, msg, wParam, lParam)
+                                                : DefWindowProcA(window, msg, wParam, lParam);
+    }
 };
 
 }  // namespace quarnel::winapi
