@@ -6,7 +6,8 @@
 #     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
 # QUARNEL_BENCH_KINDS="plain html" picks the kinds to run (also colors16, colors16-html,
 # per-line, per-line-html); QUARNEL_BENCH_TEXTS="ascii mixed" the
-# texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji);
+# texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji;
+# or English prose with a few accented letters, markup tags and ampersands: prose);
 # QUARNEL_FADE another build of the command, to set beside this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,7 +45,8 @@ declare -A options=([plain]="$three" [wavy]="$three --wavy" [html]="$three --for
     [per-line]="$three --per-line" [per-line-html]="$three --per-line --format html")
 read -r -a kinds <<<"${QUARNEL_BENCH_KINDS:-plain wavy html html-wavy bbcode minecraft ansi}"
 declare -A sentences=([ascii]='the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly'
-    [mixed]='Grüße aus Köln, naïve café; Привет, мир! 你好，世界。 Ελληνικά 🙂 the quick brown fox')
+    [mixed]='Grüße aus Köln, naïve café; Привет, мир! 你好，世界。 Ελληνικά 🙂 the quick brown fox'
+    [prose]='the café owner said <b>naïve</b> things & smiled, then the quick brown fox jumped over the lazy dog again')
 read -r -a texts <<<"${QUARNEL_BENCH_TEXTS:-ascii mixed}"
 
 printf '%-10s %-6s %-13s %12s %9s %9s %7s %10s %14s\n' message text kind output fade_s cat_s ratio peak_KB bytes/in_byte

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/markup_box_model.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
 #include "engine/replace.h"
@@ -161,6 +162,20 @@ void BM_PreviewWalk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreviewWalk)->ArgName("wavy")->Arg(0)->Arg(1);
+
+// The markup box's lines for the markup of the 32,767-character message, 250 pixels wide,
+// each character measured once (as 7 pixels) and then taken from the box's table.
+void BM_MarkupBoxLayout(benchmark::State& state) {
+    const std::u16string markup =
+        FadeThreeColors(kStart, kMiddle, kEnd, Message(32767), state.range(0) != 0);
+    quarnel::core::MarkupBoxModel box([](std::u16string_view) { return 7.0; });
+    box.setView(250, 26, 13);
+    for (auto _ : state) {
+        box.setText(markup);
+        benchmark::DoNotOptimize(box.lineCount());
+    }
+}
+BENCHMARK(BM_MarkupBoxLayout)->ArgName("wavy")->Arg(0)->Arg(1);
 
 // The preview's line-break replacement on a text of nothing but carriage returns: the time
 // must grow with the text, not with its square (searching again from the start after each

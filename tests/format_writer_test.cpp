@@ -286,17 +286,23 @@ TEST(WriteFormatted, ReadsBackAsTheMarkupColoursAndTheText) {
                                        "\xE2\x80\xA2",
                                        "\xE2\x90\x9B",
                                        "\xF0\x9F\x98\x80"};
-    // Those of kCharacters that no format writes other than as itself.
+    // Those of kCharacters that no format writes other than as itself, and the ASCII ones.
     constexpr std::size_t kPlain[] = {0, 1, 7, 8, 9, 12, 16, 17, 19};
+    constexpr std::size_t kPlainAscii[] = {0, 1, 7, 8, 9, 12};
     for (const std::size_t length : {0, 1, 3, 4, 5, 255, 256, 257, 513, 3000, 40000}) {
         // Any character anywhere; or, so that whole blocks hold nothing to escape, one of
-        // those that some format escapes only now and then.
+        // those that some format escapes only now and then; or, as in English with markup
+        // and an accented letter here and there, ASCII with any character now and then.
+        enum Mix { kAny, kSeldom, kMostlyAscii };
         for (const bool wavy : {false, true}) {
-            for (const bool seldom : {false, true}) {
+            for (const Mix mix : {kAny, kSeldom, kMostlyAscii}) {
                 std::string message;
                 for (std::size_t i = 0; i < length; ++i) {
-                    const bool any = !seldom || random() % 700 == 0;
+                    const bool any = mix == kAny || (mix == kSeldom && random() % 700 == 0) ||
+                                     (mix == kMostlyAscii && random() % 40 == 0);
                     message += any ? kCharacters[random() % std::size(kCharacters)]
+                               : mix == kMostlyAscii
+                                   ? kCharacters[kPlainAscii[random() % std::size(kPlainAscii)]]
                                    : kCharacters[kPlain[random() % std::size(kPlain)]];
                 }
                 const auto start = static_cast<PackedColor>(random() & 0xFFFFFF);

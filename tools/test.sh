@@ -26,6 +26,11 @@ build_and_test() {
     ctest --preset "${2:-$1}" -j"$jobs"
 }
 
+# QUARNEL_NO_32BIT=1 takes the road of a kernel that runs no 32-bit programs on one that does.
+runs_32bit() {
+    [ "${QUARNEL_NO_32BIT:-0}" != 1 ]
+}
+
 stage_layering() {
     echo "== Layering: each folder of src/ includes only what ARCHITECTURE.md lets it"
     bash tools/check_layers.sh
@@ -64,7 +69,7 @@ stage_i686() {
     printf 'int main() { return 0; }\n' >build/probe32.cpp
     if [ -z "${QUARNEL_I686_EMULATOR+set}" ]; then
         QUARNEL_I686_EMULATOR=qemu-i386-static
-        if g++ -m32 build/probe32.cpp -o build/probe32 && build/probe32 2>/dev/null; then
+        if runs_32bit && g++ -m32 build/probe32.cpp -o build/probe32 && build/probe32 2>/dev/null; then
             QUARNEL_I686_EMULATOR=""
         fi
     fi
@@ -80,12 +85,15 @@ stage_i686() {
 stage_windows() {
     echo "== Windows program: 32-bit, cross-built with mingw-w64, run under Wine"
     cmake --preset win32 >/dev/null
-    cmake --build --preset win32 -j"$jobs"
-    if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    if runs_32bit && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        cmake --build --preset win32 -j"$jobs"
         bash tools/on_display.sh ctest --preset win32
     else
         # Some kernels run no 32-bit programs at all, 32-bit Wine included.
-        # What needs no Wine: the 32-bit programs load on Windows XP.
+        # What needs no Wine: the 32-bit programs load on Windows XP. Only what that check
+        # reads is built.
+        cmake --build --preset win32 -j"$jobs" \
+            --target quarnel-fader quarnel-standin-win32 vista_import_probe
         ctest --preset imports
         echo "This kernel cannot run 32-bit programs, so 32-bit Wine cannot run here either:"
         echo "the same sources, built for 64-bit Windows, run the Windows tests under 64-bit Wine."
@@ -99,14 +107,32 @@ stage_fuzz() {
     echo "== Fuzzing, short and deterministic"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j"$jobs"
+    # As many fuzzers at a time as there are cores, each printing its last lines when it ends.
+    local fuzzers=() failed=0
     for source in fuzz/*_fuzz.cpp; do
-        fuzzer="$(basename "$source" .cpp)"
-        # New inputs go to a fresh directory, never into the committed seeds. Bounded by
-        # runs, and by time on a loaded machine.
-        rm -rf "build/fuzz/short/$fuzzer" && mkdir -p "build/fuzz/short/$fuzzer"
-        build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_total_time=60 -max_len=4096 \
-            "build/fuzz/short/$fuzzer" "fuzz/corpus/$fuzzer" 2>&1 | tail -n 2
+        fuzzers+=("$(basename "$source" .cpp)")
     done
+    for ((first = 0; first < ${#fuzzers[@]}; first += jobs)); do
+        local pids=() names=()
+        for fuzzer in "${fuzzers[@]:first:jobs}"; do
+            # New inputs go to a fresh directory, never into the committed seeds. Bounded by
+            # runs, and by time on a loaded machine.
+            rm -rf "build/fuzz/short/$fuzzer" && mkdir -p "build/fuzz/short/$fuzzer"
+            build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_total_time=60 -max_len=4096 \
+                "build/fuzz/short/$fuzzer" "fuzz/corpus/$fuzzer" >"build/fuzz/short/$fuzzer.log" 2>&1 &
+            pids+=("$!") names+=("$fuzzer")
+        done
+        for k in "${!pids[@]}"; do
+            if wait "${pids[$k]}"; then
+                tail -n 2 "build/fuzz/short/${names[$k]}.log"
+            else
+                echo "== ${names[$k]} failed:"
+                tail -n 40 "build/fuzz/short/${names[$k]}.log"
+                failed=1
+            fi
+        done
+    done
+    return "$failed"
 }
 
 times=()

@@ -18,6 +18,7 @@
 #include "automation/win32_event_pump.h"
 #include "automation/win32_tick_count.h"
 #include "core/form_layouts.h"
+#include "core/markup_box_model.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
 #include "support/recording_actions.h"
@@ -104,22 +105,40 @@ void Parts(int runs) {
         message += i % 7 == 6 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
     }
     std::vector<double> fade;
+    std::vector<double> layout;
     std::vector<double> preview;
     using Clock = std::chrono::steady_clock;
+    // The markup box's lines, its characters measured in the box's font, each once.
+    HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));
+    quarnel::core::MarkupBoxModel box([screen](std::u16string_view character) {
+        SIZE size{};
+        GetTextExtentPoint32W(screen, reinterpret_cast<const wchar_t*>(character.data()),
+                              static_cast<int>(character.size()), &size);
+        return static_cast<double>(size.cx);
+    });
+    box.fontChanged();
+    box.setView(250, 26, 13);
     for (int run = 0; run < runs; ++run) {
         message[0] = static_cast<char16_t>(u'a' + run % 26);
         auto t = Clock::now();
         const std::u16string markup =
             quarnel::engine::FadeThreeColors(0x0000FF, 0x00FF00, 0xFF0000, message, false);
         fade.push_back(Milliseconds(Clock::now() - t).count());
+        t = Clock::now();
+        box.setText(markup);
+        layout.push_back(Milliseconds(Clock::now() - t).count());
         quarnel::winapi::GdiSurface strip(257, 25, 96);
         t = Clock::now();
         quarnel::engine::DrawMarkupPreview(strip, markup);
         GdiFlush();
         preview.push_back(Milliseconds(Clock::now() - t).count());
     }
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
     std::printf("Parts of the click:\n");
     Report("  the fade", fade);
+    Report("  the markup box's lines laid out", layout);
     Report("  the preview drawn", preview);
 }
 

@@ -50,15 +50,23 @@ void MarkupBoxModel::setView(double width, int height, int lineHeight) {
 
 double MarkupBoxModel::advance(std::size_t index, int& units) const {
     units = static_cast<int>(engine::CharacterUnits(text_, index));
+    if (units == 1) {
+        const float cached = widths_[text_[index]];
+        if (cached >= 0) {
+            return cached;
+        }
+    }
+    return measureAt(index, units);
+}
+
+[[gnu::noinline, gnu::cold]] double MarkupBoxModel::measureAt(std::size_t index, int units) const {
     const std::u16string_view character(text_.data() + index, static_cast<std::size_t>(units));
     if (units == 2) {
         return measure_(character);
     }
-    float& cached = widths_[text_[index]];
-    if (cached < 0) {
-        cached = static_cast<float>(measure_(character));
-    }
-    return cached;
+    const double width = measure_(character);
+    widths_[text_[index]] = static_cast<float>(width);
+    return static_cast<float>(width);
 }
 
 void MarkupBoxModel::relayout() {

@@ -131,6 +131,9 @@ class MarkupBoxModel {
     // The position nearest to `x` on a line.
     std::size_t indexOnLine(std::size_t line, double x) const;
     double advance(std::size_t index, int& units) const;
+    // The character at `index` measured (and a 16-bit one kept in widths_): apart from
+    // advance(), so that the wrapping loop around it keeps its sums in registers.
+    double measureAt(std::size_t index, int units) const;
     void relayout();
     std::size_t lineOf(std::size_t index) const;
     // The line the cursor is on: where a line wraps, its end and the next line's start are

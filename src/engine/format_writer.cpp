@@ -447,17 +447,28 @@ struct TurnTexts {
     std::size_t afterLength;
 };
 
-// The characters of the current block, `n` of them from text[position].
+// Each turn's texts, on the wave four.
+template <bool Waves>
+struct Turns {
+    TurnTexts turn[Waves ? 4 : 1];
+
+    explicit Turns(const Plan& plan) {
+        for (std::size_t t = 0; t < std::size(turn); ++t) {
+            turn[t] = {plan.head[t], plan.middle[t], plan.tail[t], plan.afterDigits[t],
+                       plan.afterLength[t]};
+        }
+    }
+};
+
+// Characters from..to of the current block, the first of them at text[position]. `turns`: a
+// copy of the plan's that no store into the output reaches.
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
           Reading How>
-char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std::size_t n,
-                       const std::uint64_t* words, std::string_view text, std::size_t& position) {
-    constexpr std::size_t kTurns = Waves ? 4 : 1;
-    TurnTexts turns[kTurns];
-    for (std::size_t t = 0; t < kTurns; ++t) {
-        turns[t] = {plan.head[t], plan.middle[t], plan.tail[t], plan.afterDigits[t],
-                    plan.afterLength[t]};
-    }
+inline char* WriteFormatRange(char* w, const Plan& plan, const Turns<Waves>& turnTexts,
+                              const ColorBlocks& colors, std::size_t from, std::size_t to,
+                              const std::uint64_t* words, std::string_view text,
+                              std::size_t& position) {
+    const TurnTexts* const turns = turnTexts.turn;
     const bool longAfter = plan.longAfter;
     const std::size_t first = colors.first();
     const char* const bytes = text.data() + position;
@@ -465,7 +476,7 @@ char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std
     std::size_t offset = 0;
     // Reading::Starts: where the next character begins, which also gives this one's length.
     std::size_t next = How == Reading::Starts ? starts.next() : 0;
-    for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t j = from; j < to; ++j) {
         const TurnTexts& turn = turns[Waves ? (first + j) & 3u : 0];
         if constexpr (HeadStore == 0) {
             // The whole word, laid out by HexWords.
@@ -487,7 +498,9 @@ char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std
         }
         // Where each character begins does not hang on the one before, so that the loop
         // need not wait for each character's length to find the next.
-        const std::size_t at = How == Reading::Ascii ? j : How == Reading::Starts ? next : offset;
+        const std::size_t at = How == Reading::Ascii    ? j - from
+                               : How == Reading::Starts ? next
+                                                        : offset;
         if constexpr (How == Reading::Starts) {
             next = starts.next();
         }
@@ -502,6 +515,48 @@ char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std
         }
     }
     position += offset;
+    return w;
+}
+
+// The characters of the current block, `n` of them from text[position].
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
+          Reading How>
+char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std::size_t n,
+                       const std::uint64_t* words, std::string_view text, std::size_t& position) {
+    const Turns<Waves> turns(plan);
+    return WriteFormatRange<Notation, Waves, HeadStore, Tail, Escapes, How>(
+        w, plan, turns, colors, 0, n, words, text, position);
+}
+
+// A block of `n` characters, mostly ASCII, from text[position] (64 bytes readable at each):
+// each ASCII run read as ASCII, the other characters between them from their starts.
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
+char* WriteMostlyAsciiFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors,
+                                  std::size_t n, const std::uint64_t* words, std::string_view text,
+                                  std::size_t& position) {
+    const Turns<Waves> turns(plan);
+    std::size_t j = 0;
+    while (j < n) {
+        const std::size_t run = AsciiPrefix(text.substr(position, n - j));
+        if (run > 0) {
+            if (!Escapes || HoldsNoEscapes(plan, text.data() + position, run)) {
+                w = WriteFormatRange<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
+                    w, plan, turns, colors, j, j + run, words, text, position);
+            } else {
+                w = WriteFormatRange<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
+                    w, plan, turns, colors, j, j + run, words, text, position);
+            }
+            j += run;
+        }
+        // The characters up to the next ASCII one, mostly one: each read on its own.
+        std::size_t k = j;
+        while (k < n && static_cast<unsigned char>(text[position]) >= 0x80) {
+            ++k;
+            w = WriteFormatRange<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
+                w, plan, turns, colors, k - 1, k, words, text, position);
+        }
+        j = k;
+    }
     return w;
 }
 
@@ -523,6 +578,65 @@ char* WriteTagBlock(char* w, const ColorBlocks& colors, std::size_t n, std::stri
         at = next;
         return out + length;
     });
+    position += at;
+    return w;
+}
+
+// Whether the `n` bytes at `bytes` are ASCII but for a few: English with an accented letter
+// here and there, whose ASCII runs are long enough to be written the ASCII way.
+bool MostlyAscii(const char* bytes, std::size_t n) {
+    std::size_t others = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Each lane counts the bytes of its place that are not ASCII, at most 255 of them.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i counts = zero;
+    for (; i + 16 <= n && i < 16 * 255; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        counts = _mm_sub_epi8(counts, _mm_cmplt_epi8(v, zero));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    others = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+#endif
+    for (; i < n; ++i) {
+        others += static_cast<unsigned char>(bytes[i]) >> 7;
+    }
+    return others <= n / 16;
+}
+
+// The chat markup's block of `n` characters, mostly ASCII, from text[position], its colours
+// computed: each ASCII run by the 16-bit markup's writer of ASCII, each other character by
+// its tag writer, copied as four bytes, the next write covering what is not its. 64 bytes must
+// be readable at each.
+template <bool Waves>
+char* WriteMostlyAsciiTagBlock(char* w, const ColorBlocks& colors, std::size_t n,
+                               std::string_view text, std::size_t& position) {
+    const char* const bytes = text.data() + position;
+    const std::int32_t* red = colors.red();
+    const std::int32_t* green = colors.green();
+    const std::int32_t* blue = colors.blue();
+    std::size_t j = 0;
+    std::size_t at = 0;
+    while (j < n) {
+        const std::size_t run = AsciiPrefix({bytes + at, n - j});
+        // Character j of the block is byte `at`: at - j bytes ahead of where it would be in
+        // ASCII.
+        w = WriteWideRun<Waves>(w, colors, j, j + run, bytes + (at - j));
+        j += run;
+        at += run;
+        while (j < n && static_cast<unsigned char>(bytes[at]) >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
+            w = WriteColorTag(w, red[j], green[j], blue[j]);
+            if constexpr (Waves) {
+                w = WriteWaveTag(w, colors.first() + j);
+            }
+            std::memcpy(w, bytes + at, 4);
+            w += length;
+            at += length;
+            ++j;
+        }
+    }
     position += at;
     return w;
 }
@@ -550,6 +664,11 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
                 out.wrote(w);
                 continue;
             }
+            if (!careful && MostlyAscii(text.data() + position, n)) {
+                colors.compute();
+                out.wrote(WriteMostlyAsciiTagBlock<Waves>(w, colors, n, text, position));
+                continue;
+            }
             if (Waves && !careful) {
                 colors.compute();
                 out.wrote(WriteTagBlock<Waves>(w, colors, n, text, position));
@@ -573,6 +692,10 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
                 w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             }
+        } else if (Notation == ColorNotation::Hex && MostlyAscii(text.data() + position, n)) {
+            // Decimal colours are written as fast from the characters' starts as from ASCII.
+            w = WriteMostlyAsciiFormatBlock<Notation, Waves, HeadStore, Tail, Escapes>(
+                w, plan, colors, n, words.data(), text, position);
         } else {
             // The block's bytes end within 4n bytes; looking at all of them is on the safe side.
             if (!Escapes || HoldsNoEscapes(plan, text.data() + position, 4 * n)) {

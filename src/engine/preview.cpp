@@ -1,10 +1,14 @@
 #include "engine/preview.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/color.h"
 #include "engine/rounding.h"
+#include "engine/tag_writer.h"
 #include "engine/text.h"
 
 namespace quarnel::engine {
@@ -46,6 +50,67 @@ PackedColor TagColor(std::u16string_view tag) {
     const auto green = static_cast<std::int16_t>(RoundHalfEven(HexToNumber(Mid(digits, 2, 2))));
     const auto blue = static_cast<std::int16_t>(RoundHalfEven(HexToNumber(last)));
     return MakeColor(red, green, blue);
+}
+
+// A hex digit's value, in either case; anything else counts 0, as HexToNumber counts it.
+constexpr int HexValue(char16_t d) {
+    if (d >= u'0' && d <= u'9') {
+        return d - u'0';
+    }
+    if (d >= u'A' && d <= u'F') {
+        return d - u'A' + 10;
+    }
+    if (d >= u'a' && d <= u'f') {
+        return d - u'a' + 10;
+    }
+    return 0;
+}
+
+// The markup's own colour tag, "<Font Color=#RRGGBB>", at `i` (which holds "<"): its colour,
+// as the general reading of a tag gives it, and no more work than six digits. Any other
+// spelling of the tag is read the general way.
+std::optional<PackedColor> OwnColorTag(std::u16string_view s, std::size_t i) {
+    constexpr std::u16string_view kOpening = u"Font Color=#";
+    constexpr std::size_t kLength = 1 + kOpening.size() + 6 + 1;
+    static_assert(kLength == kColorTagLength);
+    if (s.size() - i < kLength || s[i + kLength - 1] != u'>' ||
+        s.substr(i + 1, kOpening.size()) != kOpening) {
+        return std::nullopt;
+    }
+    const std::u16string_view digits = s.substr(i + 1 + kOpening.size(), 6);
+    int component[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (digits[2 * k] == u'>' || digits[2 * k + 1] == u'>') {
+            return std::nullopt;  // the tag closes sooner
+        }
+        component[k] = 16 * HexValue(digits[2 * k]) + HexValue(digits[2 * k + 1]);
+    }
+    return MakeColor(static_cast<std::int16_t>(component[0]),
+                     static_cast<std::int16_t>(component[1]),
+                     static_cast<std::int16_t>(component[2]));
+}
+
+// Whether `text` holds `unit`, looked for four units to a 64-bit word.
+bool Holds(std::u16string_view text, char16_t unit) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001u;
+    constexpr std::uint64_t kHighs = 0x8000800080008000u;
+    const std::uint64_t pattern = kOnes * unit;
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        // A lane of x is zero where the word holds the unit.
+        const std::uint64_t x = word ^ pattern;
+        if (((x - kOnes) & ~x & kHighs) != 0) {
+            return true;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == unit) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsSpace(char16_t c) {
@@ -98,6 +163,11 @@ class PreviewWalk {
         while (i < length) {
             const char16_t c = s[i];
             if (c == u'<' && lastClose != std::u16string_view::npos && lastClose > i) {
+                if (const std::optional<PackedColor> color = OwnColorTag(s, i)) {
+                    color_ = *color;
+                    i += kColorTagLength;
+                    continue;
+                }
                 const std::size_t close = s.find(u'>', i + 1);
                 applyTag(s.substr(i + 1, close - i - 1));
                 i = close + 1;
@@ -111,6 +181,10 @@ class PreviewWalk {
                 draw(s.substr(i, units));
                 i += units;
             }
+        }
+        // The surface is left in the last tag's colour, as if every tag had reached it.
+        if (color_ != shownColor_) {
+            strip_.setColor(color_);
         }
     }
 
@@ -127,6 +201,12 @@ class PreviewWalk {
         if (left > INT_MAX / 2 || top > INT_MAX / 2) {
             return;
         }
+        // A colour reaches the surface only when a character is drawn in it: most of a long
+        // message's tags colour characters past the strip's edge.
+        if (color_ != shownColor_) {
+            strip_.setColor(color_);
+            shownColor_ = color_;
+        }
         strip_.drawText(static_cast<int>(left), static_cast<int>(top), character);
         x_ += strip_.textWidth(character);
     }
@@ -136,7 +216,7 @@ class PreviewWalk {
             applyShortTag(tag);
         } else if (StartsWithLowered(tag, u"font color")) {
             // HexToNumber reads lower-case digits as upper case.
-            strip_.setColor(TagColor(tag));
+            color_ = TagColor(tag);
         } else if (StartsWithLowered(tag, u"font face")) {
             // The name keeps the case it was written in.
             const std::u16string_view name = FaceName(tag);
@@ -174,6 +254,8 @@ class PreviewWalk {
 
     DrawingSurface& strip_;
     Font font_;
+    PackedColor color_ = 0;       // the last colour tag's
+    PackedColor shownColor_ = 0;  // the surface's
     bool clipped_ = false;
     SurfaceSize visible_;
     long long x_ = 0;
@@ -185,7 +267,7 @@ class PreviewWalk {
 
 void DrawMarkupPreview(DrawingSurface& strip, std::u16string_view text, const EventPump& pump) {
     // Most markup holds no carriage return; it is walked where it lies, not copied first.
-    if (text.find(u'\r') == std::u16string_view::npos) {
+    if (!Holds(text, u'\r')) {
         PreviewWalk(strip).run(text);
         return;
     }

@@ -335,19 +335,77 @@ QUARNEL_AVX2 inline char* WriteWideOctet(char* w, const Ramp8& ramp, __m256i pos
 }
 
 template <bool Wavy, std::size_t Phase, class Char>
-QUARNEL_AVX2 inline Char* WriteWideOctets(Char* w, const ColorBlocks& colors, std::size_t octets,
-                                          const Char* text) {
+QUARNEL_AVX2 inline Char* WriteWideOctets(Char* w, const ColorBlocks& colors, std::size_t from,
+                                          std::size_t octets, const Char* text) {
     const Ramp8 ramp = WidenRamp(colors.ramp());
-    const __m128i first = colors.positions(0);
+    const __m128i first = colors.positions(from);
     __m256i positions = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first);
     const __m256i stride = _mm256_set1_epi32(8);
     for (std::size_t g = 0; g < octets; ++g) {
-        w = WriteWideOctet<Wavy, Phase>(w, ramp, positions, 8 * g, text);
+        w = WriteWideOctet<Wavy, Phase>(w, ramp, positions, from + 8 * g, text);
         positions = _mm256_add_epi32(positions, stride);
     }
     return w;
 }
 #endif
+
+}  // namespace detail
+#endif
+
+#if defined(__SSE2__)
+namespace detail {
+
+// Writes characters from..from+count of the current block of `colors` (whose `text` are its
+// units) in whole groups, eight at a time with AVX2, then four; gives how many it wrote. Their
+// colours need not have been computed.
+template <bool Wavy, class Char>
+inline std::size_t WriteWideGroupsFrom(Char*& w, const ColorBlocks& colors, std::size_t from,
+                                       std::size_t count, const Char* text) {
+    const VectorPath path = CurrentVectorPath();
+    if (path == VectorPath::Portable || !colors.fourAtATime()) {
+        return 0;
+    }
+    // Every group starts at the same step of the wave, as groups are whole turns of it.
+    const std::size_t phase = Wavy ? (colors.first() + from) & 3u : 0;
+    std::size_t j = from;
+    const std::size_t end = from + count;
+#if QUARNEL_AVX2_PATH
+    if (path == VectorPath::Avx2) {
+        const std::size_t octets = (end - j) / 8;
+        switch (phase) {
+            case 0:
+                w = WriteWideOctets<Wavy, 0>(w, colors, j, octets, text);
+                break;
+            case 1:
+                w = WriteWideOctets<Wavy, 1>(w, colors, j, octets, text);
+                break;
+            case 2:
+                w = WriteWideOctets<Wavy, 2>(w, colors, j, octets, text);
+                break;
+            default:
+                w = WriteWideOctets<Wavy, 3>(w, colors, j, octets, text);
+                break;
+        }
+        j += 8 * octets;
+    }
+#endif
+    const std::size_t groups = (end - j) / 4;
+    switch (phase) {
+        case 0:
+            w = WriteWideGroups<Wavy, 0>(w, colors, j, groups, text);
+            break;
+        case 1:
+            w = WriteWideGroups<Wavy, 1>(w, colors, j, groups, text);
+            break;
+        case 2:
+            w = WriteWideGroups<Wavy, 2>(w, colors, j, groups, text);
+            break;
+        default:
+            w = WriteWideGroups<Wavy, 3>(w, colors, j, groups, text);
+            break;
+    }
+    return j + 4 * groups - from;
+}
 
 }  // namespace detail
 #endif
@@ -360,49 +418,7 @@ template <bool Wavy, class Char>
 inline Char* WriteWideBlock(Char* w, ColorBlocks& colors, std::size_t n, const Char* text) {
     std::size_t j = 0;
 #if defined(__SSE2__)
-    const VectorPath path = CurrentVectorPath();
-    if (path != VectorPath::Portable && colors.fourAtATime()) {
-        // Every group starts at the same step of the wave, as groups are whole turns of it.
-        const std::size_t phase = Wavy ? colors.first() & 3u : 0;
-#if QUARNEL_AVX2_PATH
-        if (path == VectorPath::Avx2) {
-            using detail::WriteWideOctets;
-            const std::size_t octets = n / 8;
-            switch (phase) {
-                case 0:
-                    w = WriteWideOctets<Wavy, 0>(w, colors, octets, text);
-                    break;
-                case 1:
-                    w = WriteWideOctets<Wavy, 1>(w, colors, octets, text);
-                    break;
-                case 2:
-                    w = WriteWideOctets<Wavy, 2>(w, colors, octets, text);
-                    break;
-                default:
-                    w = WriteWideOctets<Wavy, 3>(w, colors, octets, text);
-                    break;
-            }
-            j = 8 * octets;
-        }
-#endif
-        using detail::WriteWideGroups;
-        const std::size_t groups = (n - j) / 4;
-        switch (phase) {
-            case 0:
-                w = WriteWideGroups<Wavy, 0>(w, colors, j, groups, text);
-                break;
-            case 1:
-                w = WriteWideGroups<Wavy, 1>(w, colors, j, groups, text);
-                break;
-            case 2:
-                w = WriteWideGroups<Wavy, 2>(w, colors, j, groups, text);
-                break;
-            default:
-                w = WriteWideGroups<Wavy, 3>(w, colors, j, groups, text);
-                break;
-        }
-        j += 4 * groups;
-    }
+    j = detail::WriteWideGroupsFrom<Wavy>(w, colors, 0, n, text);
 #endif
     if (j == n) {
         return w;
@@ -412,6 +428,22 @@ inline Char* WriteWideBlock(Char* w, ColorBlocks& colors, std::size_t n, const C
     text += j;
     return WriteBlockFrom<Wavy>(w, colors, j, n, [&](Char* out) {
         *out = *text++;
+        return out + 1;
+    });
+}
+
+/// Writes the markup of characters from..to of the current block of `colors`, whose colours
+/// compute() has computed, each of them one unit: text[from]..text[to - 1]. Gives the end of
+/// what was written; on the wave, writes up to kWaveTagRoom units beyond it.
+template <bool Wavy, class Char>
+inline Char* WriteWideRun(Char* w, const ColorBlocks& colors, std::size_t from, std::size_t to,
+                          const Char* text) {
+    std::size_t j = from;
+#if defined(__SSE2__)
+    j += detail::WriteWideGroupsFrom<Wavy>(w, colors, from, to - from, text);
+#endif
+    return WriteBlockFrom<Wavy>(w, colors, j, to, [&](Char* out) {
+        *out = text[j++];
         return out + 1;
     });
 }
