@@ -29,8 +29,10 @@ if(MINGW)
 endif()
 
 if(QUARNEL_SANITIZE)
+    # Optimised a little, as the sanitizers' makers advise: the checks stay, and the tests
+    # (the send explorer's thousands of schedules above all) run several times faster.
     target_compile_options(quarnel_options INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(quarnel_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -107,39 +107,73 @@ stage_fuzz() {
     echo "== Fuzzing, short and deterministic"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j"$jobs"
-    # As many fuzzers at a time as there are cores, each printing its last lines when it ends.
-    local fuzzers=() failed=0
+    # As many fuzzers at a time as there are cores, the next starting as soon as one ends;
+    # each prints its last lines when it ends.
+    local failed=0 running=0 done_pid source
+    declare -A names=()
+    report() {
+        local log="build/fuzz/short/${names[$1]}.log"
+        if [ "$2" -eq 0 ]; then
+            tail -n 2 "$log"
+        else
+            echo "== ${names[$1]} failed:"
+            tail -n 40 "$log"
+            failed=1
+        fi
+    }
     for source in fuzz/*_fuzz.cpp; do
-        fuzzers+=("$(basename "$source" .cpp)")
+        local fuzzer
+        fuzzer="$(basename "$source" .cpp)"
+        if [ "$running" -ge "$jobs" ]; then
+            local status=0
+            wait -n -p done_pid || status=$?
+            report "$done_pid" "$status"
+            running=$((running - 1))
+        fi
+        # New inputs go to a fresh directory, never into the committed seeds. Bounded by
+        # runs, and by time on a loaded machine.
+        rm -rf "build/fuzz/short/$fuzzer" && mkdir -p "build/fuzz/short/$fuzzer"
+        build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_total_time=60 -max_len=4096 \
+            "build/fuzz/short/$fuzzer" "fuzz/corpus/$fuzzer" >"build/fuzz/short/$fuzzer.log" 2>&1 &
+        names[$!]="$fuzzer"
+        running=$((running + 1))
     done
-    for ((first = 0; first < ${#fuzzers[@]}; first += jobs)); do
-        local pids=() names=()
-        for fuzzer in "${fuzzers[@]:first:jobs}"; do
-            # New inputs go to a fresh directory, never into the committed seeds. Bounded by
-            # runs, and by time on a loaded machine.
-            rm -rf "build/fuzz/short/$fuzzer" && mkdir -p "build/fuzz/short/$fuzzer"
-            build/fuzz/bin/$fuzzer -seed=1 -runs=300000 -max_total_time=60 -max_len=4096 \
-                "build/fuzz/short/$fuzzer" "fuzz/corpus/$fuzzer" >"build/fuzz/short/$fuzzer.log" 2>&1 &
-            pids+=("$!") names+=("$fuzzer")
-        done
-        for k in "${!pids[@]}"; do
-            if wait "${pids[$k]}"; then
-                tail -n 2 "build/fuzz/short/${names[$k]}.log"
-            else
-                echo "== ${names[$k]} failed:"
-                tail -n 40 "build/fuzz/short/${names[$k]}.log"
-                failed=1
-            fi
-        done
+    while [ "$running" -gt 0 ]; do
+        local status=0
+        wait -n -p done_pid || status=$?
+        report "$done_pid" "$status"
+        running=$((running - 1))
     done
     return "$failed"
 }
 
+# The Windows tests spend most of their time waiting on the program, as a person would:
+# when both stages run, the fuzzers run meanwhile at the lowest priority, so that they use
+# only what the tests leave, and are waited for at the end.
+beside=""
+if [[ " ${stages[*]} " == *" windows "* && " ${stages[*]} " == *" fuzz "* ]]; then
+    beside=fuzz
+fi
+
 times=()
 for stage in "${stages[@]}"; do
+    [ "$stage" = "$beside" ] && continue
     start=$SECONDS
+    if [ "$stage" = windows ] && [ -n "$beside" ]; then
+        mkdir -p build
+        (renice -n 19 -p "$BASHPID" >/dev/null && stage_fuzz) >build/fuzz-beside.log 2>&1 &
+        fuzz_pid=$!
+    fi
     "stage_$stage"
     times+=("$(printf '%-9s %5d s' "$stage" $((SECONDS - start)))")
 done
+if [ -n "$beside" ]; then
+    start=$SECONDS
+    fuzz_status=0
+    wait "$fuzz_pid" || fuzz_status=$?
+    cat build/fuzz-beside.log
+    [ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
+    times+=("$(printf '%-9s %5d s more, beside the Windows tests' fuzz $((SECONDS - start)))")
+fi
 echo "== Every stage passed"
 printf '%s\n' "${times[@]}"
