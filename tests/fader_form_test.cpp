@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "support/fake_view.h"
@@ -93,6 +95,43 @@ TEST(FaderForm, FadeButtonsFillTheMarkupBoxAndDrawThePreview) {
     EXPECT_EQ(w.view.markup, u"");
     EXPECT_TRUE(w.view.preview.drawn.empty());
     EXPECT_EQ(w.view.previews, 4);
+}
+
+// A click previews a message with a line break letting events through, and one of them is a
+// second click: the second fades into memory of its own, and the first preview still draws
+// the first markup.
+TEST(FaderForm, AClickDuringAPreviewLeavesThePreviewItsOwnMarkup) {
+    struct ClickOnce : automation::EventPump {
+        std::function<void()> then;
+        void processEvents() override {
+            if (then) {
+                const std::function<void()> click = std::move(then);
+                then = nullptr;
+                click();
+            }
+        }
+        void idle(std::chrono::milliseconds) override {}
+    };
+    RecordingActions actions;
+    ClickOnce pump;
+    FakeView view(Form2Layout());
+    const auto form = std::make_shared<FaderForm>(Form2Layout(), actions, pump);
+    form->attach(&view);
+    form->setSlider(2, 2, 255);
+    form->setMessage(u"a\rb");
+    // As long as the first: the same memory would do for it.
+    pump.then = [&] {
+        form->setMessage(u"x\ry");
+        form->click(ControlRole::FadePlain);
+    };
+    form->click(ControlRole::FadePlain);
+    const std::u16string second = engine::FadeThreeColors(0, 0, 16711680, u"x\ry", false);
+    EXPECT_EQ(form->markup(), second);
+    EXPECT_EQ(view.markup, second);
+    ASSERT_EQ(view.preview.drawn.size(), 2u);
+    EXPECT_EQ(view.preview.drawn[0].text, u"a");
+    EXPECT_EQ(view.preview.drawn[1].text, u"b");
+    EXPECT_EQ(view.previews, 2);
 }
 
 TEST(FaderForm, ButtonsAskTheProgramWithTheMarkup) {

@@ -63,17 +63,20 @@ void FaderForm::UpdateSwatch(int group) {
 }
 
 void FaderForm::FadeCommand(bool wavy) {
-    markup_ = engine::FadeThreeColors(swatches_[0], swatches_[1], swatches_[2], message_, wavy);
+    if (markup_.use_count() > 1) {
+        markup_ = std::make_shared<std::u16string>();
+    }
+    engine::FadeThreeColorsInto(*markup_, swatches_[0], swatches_[1], swatches_[2], message_, wavy);
     if (view_ == nullptr) {
         return;
     }
-    view_->showMarkup(markup_);
+    view_->showMarkup(*markup_);
     // The walk lets events through. One of them may unload this window (the caller keeps
     // the form alive, and the front end frees the view only later), or fade again: the walk
-    // reads its own copy of what the box shows.
+    // holds on to what the box shows, and a fade meanwhile writes into new memory.
     FaderView* view = view_;
-    const std::u16string shown = markup_;
-    engine::DrawMarkupPreview(view->previewSurface(), shown, [this] { pump_.processEvents(); });
+    const std::shared_ptr<const std::u16string> shown = markup_;
+    engine::DrawMarkupPreview(view->previewSurface(), *shown, [this] { pump_.processEvents(); });
     view->previewDrawn();
 }
 
@@ -103,10 +106,10 @@ void FaderForm::click(ControlRole role) {
             FadeCommand(true);
             break;
         case ControlRole::SendChat:
-            keepKeyboard([this] { actions_.sendChat(markup_); });
+            keepKeyboard([this] { actions_.sendChat(*markup_); });
             break;
         case ControlRole::SendIm:
-            keepKeyboard([this] { actions_.sendIm(*this, screenName_, markup_); });
+            keepKeyboard([this] { actions_.sendIm(*this, screenName_, *markup_); });
             break;
         case ControlRole::OpenImFader:
             actions_.openImFader();

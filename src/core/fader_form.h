@@ -77,7 +77,7 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     /// The screen-name box's text (empty in a window without one).
     const std::u16string& screenName() const { return screenName_; }
     /// The markup box's text.
-    const std::u16string& markup() const { return markup_; }
+    const std::u16string& markup() const { return *markup_; }
 
   private:
     // Recomputes a group's swatch from its three sliders.
@@ -97,7 +97,9 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     std::array<engine::PackedColor, 3> swatches_{};
     std::u16string message_;
     std::u16string screenName_;
-    std::u16string markup_;
+    // Shared with a preview walk still reading it; faded into again in place otherwise, so
+    // that each click reuses the memory of the last.
+    std::shared_ptr<std::u16string> markup_ = std::make_shared<std::u16string>();
 };
 
 }  // namespace quarnel::core

@@ -79,8 +79,8 @@ std::u16string FadeThreeColors(PackedColor start, PackedColor middle, PackedColo
 
 namespace {
 
-std::u16string FadeMarkup(ColorBlocks& colors, std::size_t n, std::u16string_view message,
-                          bool wavy) {
+void FadeMarkupInto(std::u16string& markup, ColorBlocks& colors, std::size_t n,
+                    std::u16string_view message, bool wavy) {
     const bool pairs = n != message.size();
     const std::size_t size = n * kColorTagLength + message.size() + (wavy ? WaveTagsLength(n) : 0);
     // A wave tag is written with one spare character, which the next write or the
@@ -96,7 +96,8 @@ std::u16string FadeMarkup(ColorBlocks& colors, std::size_t n, std::u16string_vie
                   : WriteMarkup<false, false>(out, colors, message);
         }
     };
-    std::u16string markup;
+    // Nothing of what it held is kept: a buffer too small grows without a copy.
+    markup.clear();
 #if defined(__cpp_lib_string_resize_and_overwrite)
     // Every character of the markup is written once, with no zero fill before. (GCC 12
     // passes the grown capacity rather than `room` as the second argument; it is unused.)
@@ -109,10 +110,26 @@ std::u16string FadeMarkup(ColorBlocks& colors, std::size_t n, std::u16string_vie
     write(markup.data());
     markup.resize(size);
 #endif
+}
+
+std::u16string FadeMarkup(ColorBlocks& colors, std::size_t n, std::u16string_view message,
+                          bool wavy) {
+    std::u16string markup;
+    FadeMarkupInto(markup, colors, n, message, wavy);
     return markup;
 }
 
 }  // namespace
+
+void FadeThreeColorsInto(std::u16string& markup, PackedColor start, PackedColor middle,
+                         PackedColor end, std::u16string_view message, bool wavy) {
+    const std::size_t n = CharacterCount(message);
+    const Components s = SplitColor(start);
+    const Components m = SplitColor(middle);
+    const Components e = SplitColor(end);
+    ColorBlocks colors(s, m, e, n);
+    FadeMarkupInto(markup, colors, n, message, wavy);
+}
 
 std::u16string FadeColors(std::span<const PackedColor> colors, std::u16string_view message,
                           bool wavy) {

@@ -13,6 +13,12 @@ namespace quarnel::engine {
 std::u16string FadeThreeColors(PackedColor start, PackedColor middle, PackedColor end,
                                std::u16string_view message, bool wavy);
 
+/// The same into `markup`, reusing its memory where it is large enough, so that a program
+/// fading again and again keeps one buffer rather than take fresh memory each time. `message`
+/// must not be part of `markup`.
+void FadeThreeColorsInto(std::u16string& markup, PackedColor start, PackedColor middle,
+                         PackedColor end, std::u16string_view message, bool wavy);
+
 /// Faded markup from nine components (start, middle, end; red, green, blue each), 0..255.
 std::u16string FadeComponents(std::int16_t startRed, std::int16_t startGreen,
                               std::int16_t startBlue, std::int16_t middleRed,
