@@ -163,6 +163,8 @@ for stage in "${stages[@]}"; do
         mkdir -p build
         (renice -n 19 -p "$BASHPID" >/dev/null && stage_fuzz) >build/fuzz-beside.log 2>&1 &
         fuzz_pid=$!
+        # Should the Windows tests fail, the fuzzers stop with the command.
+        trap 'pkill -P "$fuzz_pid" 2>/dev/null || true; kill "$fuzz_pid" 2>/dev/null || true' EXIT
     fi
     "stage_$stage"
     times+=("$(printf '%-9s %5d s' "$stage" $((SECONDS - start)))")
