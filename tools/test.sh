@@ -148,34 +148,51 @@ stage_fuzz() {
 }
 
 # The Windows tests spend most of their time waiting on the program, as a person would:
-# when both stages run, the fuzzers run meanwhile at the lowest priority, so that they use
-# only what the tests leave, and are waited for at the end.
-beside=""
-if [[ " ${stages[*]} " == *" windows "* && " ${stages[*]} " == *" fuzz "* ]]; then
-    beside=fuzz
+# when they run, the 32-bit Linux tests and the fuzzers (those of them asked for) run
+# meanwhile, one after the other, at the lowest priority, so that they use only what the
+# Windows tests leave; the command waits for them at the end.
+beside=()
+if [[ " ${stages[*]} " == *" windows "* ]]; then
+    for stage in i686 fuzz; do
+        [[ " ${stages[*]} " == *" $stage "* ]] && beside+=("$stage")
+    done
 fi
+runs_beside() {
+    [[ " ${beside[*]} " == *" $1 "* ]]
+}
 
 times=()
 for stage in "${stages[@]}"; do
-    [ "$stage" = "$beside" ] && continue
+    runs_beside "$stage" && continue
     start=$SECONDS
-    if [ "$stage" = windows ] && [ -n "$beside" ]; then
+    if [ "$stage" = windows ] && [ "${#beside[@]}" -gt 0 ]; then
         mkdir -p build
-        (renice -n 19 -p "$BASHPID" >/dev/null && stage_fuzz) >build/fuzz-beside.log 2>&1 &
-        fuzz_pid=$!
-        # Should the Windows tests fail, the fuzzers stop with the command.
-        trap 'pkill -P "$fuzz_pid" 2>/dev/null || true; kill "$fuzz_pid" 2>/dev/null || true' EXIT
+        rm -f build/beside-times
+        (
+            renice -n 19 -p "$BASHPID" >/dev/null
+            for other in "${beside[@]}"; do
+                began=$SECONDS
+                "stage_$other"
+                echo "$other $((SECONDS - began))" >>build/beside-times
+            done
+        ) >build/beside.log 2>&1 &
+        beside_pid=$!
+        # Should the Windows tests fail, what runs beside them stops with the command.
+        trap 'pkill -P "$beside_pid" 2>/dev/null || true; kill "$beside_pid" 2>/dev/null || true' EXIT
     fi
     "stage_$stage"
     times+=("$(printf '%-9s %5d s' "$stage" $((SECONDS - start)))")
 done
-if [ -n "$beside" ]; then
+if [ "${#beside[@]}" -gt 0 ]; then
     start=$SECONDS
-    fuzz_status=0
-    wait "$fuzz_pid" || fuzz_status=$?
-    cat build/fuzz-beside.log
-    [ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
-    times+=("$(printf '%-9s %5d s more, beside the Windows tests' fuzz $((SECONDS - start)))")
+    beside_status=0
+    wait "$beside_pid" || beside_status=$?
+    cat build/beside.log
+    [ "$beside_status" -eq 0 ] || exit "$beside_status"
+    while read -r other took; do
+        times+=("$(printf '%-9s %5d s, beside the Windows tests' "$other" "$took")")
+    done <build/beside-times
+    times+=("$(printf '%-9s %5d s more after the Windows tests' "" $((SECONDS - start)))")
 fi
 echo "== Every stage passed"
 printf '%s\n' "${times[@]}"
