@@ -187,6 +187,7 @@ if [ "${#beside[@]}" -gt 0 ]; then
     start=$SECONDS
     beside_status=0
     wait "$beside_pid" || beside_status=$?
+    trap - EXIT
     cat build/beside.log
     [ "$beside_status" -eq 0 ] || exit "$beside_status"
     while read -r other took; do

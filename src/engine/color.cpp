@@ -71,20 +71,6 @@ float HexToNumber(std::u16string_view text) {
     return sum;
 }
 
-std::int16_t HexDigitValue(std::u16string_view c) {
-    if (c.size() != 1) {
-        return 0;
-    }
-    const char16_t d = c[0];
-    if (d >= u'0' && d <= u'9') {
-        return static_cast<std::int16_t>(d - u'0');
-    }
-    if (d >= u'A' && d <= u'F') {
-        return static_cast<std::int16_t>(d - u'A' + 10);
-    }
-    return 0;
-}
-
 std::vector<Components> SplitColors(std::span<const PackedColor> values) {
     std::vector<Components> split(values.size());
     std::transform(values.begin(), values.end(), split.begin(), SplitColor);

@@ -42,6 +42,18 @@ std::u16string ColorText(Components c);
 float HexToNumber(std::u16string_view text);
 
 /// Value of one upper-case hexadecimal digit; anything else (also lower case) is 0.
-std::int16_t HexDigitValue(std::u16string_view c);
+constexpr std::int16_t HexDigitValue(std::u16string_view c) {
+    if (c.size() != 1) {
+        return 0;
+    }
+    const char16_t d = c[0];
+    if (d >= u'0' && d <= u'9') {
+        return static_cast<std::int16_t>(d - u'0');
+    }
+    if (d >= u'A' && d <= u'F') {
+        return static_cast<std::int16_t>(d - u'A' + 10);
+    }
+    return 0;
+}
 
 }  // namespace quarnel::engine

@@ -529,7 +529,7 @@ char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std
 }
 
 // A block of `n` characters, mostly ASCII, from text[position] (64 bytes readable at each):
-// each ASCII run read as ASCII, the other characters between them from their starts.
+// each ASCII run read as ASCII, each other character between them on its own.
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
 char* WriteMostlyAsciiFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors,
                                   std::size_t n, const std::uint64_t* words, std::string_view text,
@@ -657,6 +657,9 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
         // read, its own and, for a line, those of the lines after it.
         const bool careful = readable - position < 4 * n + 64;
         const bool ascii = !careful && AsciiPrefix(text.substr(position, n)) == n;
+        // Decimal colours are written as fast from the characters' starts as from ASCII.
+        const bool mostlyAscii = Notation == ColorNotation::Hex && !careful && !ascii &&
+                                 MostlyAscii(text.data() + position, n);
         if constexpr (Tags) {
             if (ascii) {
                 w = WriteWideBlock<Waves>(w, colors, n, text.data() + position);
@@ -664,7 +667,7 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
                 out.wrote(w);
                 continue;
             }
-            if (!careful && MostlyAscii(text.data() + position, n)) {
+            if (mostlyAscii) {
                 colors.compute();
                 out.wrote(WriteMostlyAsciiTagBlock<Waves>(w, colors, n, text, position));
                 continue;
@@ -692,8 +695,7 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
                 w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             }
-        } else if (Notation == ColorNotation::Hex && MostlyAscii(text.data() + position, n)) {
-            // Decimal colours are written as fast from the characters' starts as from ASCII.
+        } else if (mostlyAscii) {
             w = WriteMostlyAsciiFormatBlock<Notation, Waves, HeadStore, Tail, Escapes>(
                 w, plan, colors, n, words.data(), text, position);
         } else {

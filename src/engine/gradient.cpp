@@ -70,11 +70,9 @@ std::size_t PartBoundary(std::size_t n, std::size_t i, std::size_t parts) {
 
 std::u16string FadeThreeColors(PackedColor start, PackedColor middle, PackedColor end,
                                std::u16string_view message, bool wavy) {
-    const Components s = SplitColor(start);
-    const Components m = SplitColor(middle);
-    const Components e = SplitColor(end);
-    return FadeComponents(s.red, s.green, s.blue, m.red, m.green, m.blue, e.red, e.green, e.blue,
-                          message, wavy);
+    std::u16string markup;
+    FadeThreeColorsInto(markup, start, middle, end, message, wavy);
+    return markup;
 }
 
 namespace {

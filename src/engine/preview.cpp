@@ -52,18 +52,10 @@ PackedColor TagColor(std::u16string_view tag) {
     return MakeColor(red, green, blue);
 }
 
-// A hex digit's value, in either case; anything else counts 0, as HexToNumber counts it.
-constexpr int HexValue(char16_t d) {
-    if (d >= u'0' && d <= u'9') {
-        return d - u'0';
-    }
-    if (d >= u'A' && d <= u'F') {
-        return d - u'A' + 10;
-    }
-    if (d >= u'a' && d <= u'f') {
-        return d - u'a' + 10;
-    }
-    return 0;
+// A digit's value as HexToNumber reads it: lower case as upper case, anything else 0.
+constexpr int DigitValue(char16_t d) {
+    const char16_t upper = d >= u'a' && d <= u'z' ? static_cast<char16_t>(d - u'a' + u'A') : d;
+    return HexDigitValue(std::u16string_view(&upper, 1));
 }
 
 // The markup's own colour tag, "<Font Color=#RRGGBB>", at `i` (which holds "<"): its colour,
@@ -83,7 +75,7 @@ std::optional<PackedColor> OwnColorTag(std::u16string_view s, std::size_t i) {
         if (digits[2 * k] == u'>' || digits[2 * k + 1] == u'>') {
             return std::nullopt;  // the tag closes sooner
         }
-        component[k] = 16 * HexValue(digits[2 * k]) + HexValue(digits[2 * k + 1]);
+        component[k] = 16 * DigitValue(digits[2 * k]) + DigitValue(digits[2 * k + 1]);
     }
     return MakeColor(static_cast<std::int16_t>(component[0]),
                      static_cast<std::int16_t>(component[1]),

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/avx2.h"
 #include "engine/color_blocks.h"
@@ -355,6 +356,25 @@ QUARNEL_AVX2 inline Char* WriteWideOctets(Char* w, const ColorBlocks& colors, st
 #if defined(__SSE2__)
 namespace detail {
 
+// Calls `write` with the wave step 0..3 as a constant, for the writers made for each step.
+template <class Write>
+inline void AtStep(std::size_t step, Write&& write) {
+    switch (step) {
+        case 0:
+            write(std::integral_constant<std::size_t, 0>{});
+            break;
+        case 1:
+            write(std::integral_constant<std::size_t, 1>{});
+            break;
+        case 2:
+            write(std::integral_constant<std::size_t, 2>{});
+            break;
+        default:
+            write(std::integral_constant<std::size_t, 3>{});
+            break;
+    }
+}
+
 // Writes characters from..from+count of the current block of `colors` (whose `text` are its
 // units) in whole groups, eight at a time with AVX2, then four; gives how many it wrote. Their
 // colours need not have been computed.
@@ -372,38 +392,13 @@ inline std::size_t WriteWideGroupsFrom(Char*& w, const ColorBlocks& colors, std:
 #if QUARNEL_AVX2_PATH
     if (path == VectorPath::Avx2) {
         const std::size_t octets = (end - j) / 8;
-        switch (phase) {
-            case 0:
-                w = WriteWideOctets<Wavy, 0>(w, colors, j, octets, text);
-                break;
-            case 1:
-                w = WriteWideOctets<Wavy, 1>(w, colors, j, octets, text);
-                break;
-            case 2:
-                w = WriteWideOctets<Wavy, 2>(w, colors, j, octets, text);
-                break;
-            default:
-                w = WriteWideOctets<Wavy, 3>(w, colors, j, octets, text);
-                break;
-        }
+        AtStep(phase,
+               [&](auto step) { w = WriteWideOctets<Wavy, step>(w, colors, j, octets, text); });
         j += 8 * octets;
     }
 #endif
     const std::size_t groups = (end - j) / 4;
-    switch (phase) {
-        case 0:
-            w = WriteWideGroups<Wavy, 0>(w, colors, j, groups, text);
-            break;
-        case 1:
-            w = WriteWideGroups<Wavy, 1>(w, colors, j, groups, text);
-            break;
-        case 2:
-            w = WriteWideGroups<Wavy, 2>(w, colors, j, groups, text);
-            break;
-        default:
-            w = WriteWideGroups<Wavy, 3>(w, colors, j, groups, text);
-            break;
-    }
+    AtStep(phase, [&](auto step) { w = WriteWideGroups<Wavy, step>(w, colors, j, groups, text); });
     return j + 4 * groups - from;
 }
 
