@@ -259,10 +259,11 @@ void StandinClient::addImPart(HostWindow im, std::size_t part) {
     addPart(im, kImParts.at(part));
 }
 
-void StandinClient::buildImWindow(HostWindow mdi, const std::string& screenName,
-                                  std::uint64_t link) {
-    // The client the link was typed into may have closed meanwhile.
-    if (!exists(mdi)) {
+void StandinClient::buildImWindow(HostWindow mdi, std::uint64_t mdiSerial,
+                                  const std::string& screenName, std::uint64_t link) {
+    // The client the link was typed into may have closed meanwhile, and its handle gone to
+    // a window of another client since.
+    if (!alive(mdi, mdiSerial)) {
         return;
     }
     const HostWindow im =
@@ -604,7 +605,9 @@ void StandinClient::openLink(HostWindow keyword, const std::string& typed) {
     if (auto screenName = ImLinkScreenName(typed)) {
         const std::uint64_t link = ++linksOpened_;
         later(delay(Delay::OpeningWindow),
-              [this, mdi, link, name = std::move(*screenName)] { buildImWindow(mdi, name, link); });
+              [this, mdi, link, serial = serialOf(mdi), name = std::move(*screenName)] {
+                  buildImWindow(mdi, serial, name, link);
+              });
     }
 }
 

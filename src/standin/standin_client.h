@@ -208,7 +208,8 @@ class StandinClient final : public automation::WindowOperations {
                               std::optional<std::string> text);
     void typed(Window& w, char c);
     void openLink(HostWindow keyword, const std::string& text);
-    void buildImWindow(HostWindow mdi, const std::string& screenName, std::uint64_t link);
+    void buildImWindow(HostWindow mdi, std::uint64_t mdiSerial, const std::string& screenName,
+                       std::uint64_t link);
     HostWindow buildClient();
     HostWindow topOf(HostWindow window) const;
     HostWindow keywordCombo() const;
