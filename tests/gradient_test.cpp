@@ -259,7 +259,9 @@ TEST_P(RandomFade, AgreesWithTheRulesWrittenOut) {
             std::u16string c;
             switch (pairs == 0 ? kind(rng) : (i == only ? 0 : 1 + kind(rng) % 9)) {
                 case 0:
-                    c = u"\U0001F308";
+                    // Not `c = u"..."`: inlined, that assignment trips GCC 12's false
+                    // -Wstringop-overread once the test's headers come precompiled.
+                    c = std::u16string(u"\U0001F308");
                     break;
                 case 1:
                     c = std::u16string(1, static_cast<char16_t>(0x3000 + component(rng)));

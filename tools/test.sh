@@ -87,7 +87,8 @@ stage_windows() {
     cmake --preset win32 >/dev/null
     if runs_32bit && /usr/lib/wine/wine --version >/dev/null 2>&1; then
         cmake --build --preset win32 -j"$jobs"
-        bash tools/on_display.sh ctest --preset win32
+        release_beside
+        bash tools/on_display.sh ctest --preset win32 -j"$windows_jobs"
     else
         # Some kernels run no 32-bit programs at all, 32-bit Wine included.
         # What needs no Wine: the 32-bit programs load on Windows XP. Only what that check
@@ -99,7 +100,8 @@ stage_windows() {
         echo "the same sources, built for 64-bit Windows, run the Windows tests under 64-bit Wine."
         cmake --preset win64 >/dev/null
         cmake --build --preset win64 -j"$jobs"
-        bash tools/on_display.sh ctest --preset win64
+        release_beside
+        bash tools/on_display.sh ctest --preset win64 -j"$windows_jobs"
     fi
 }
 
@@ -107,6 +109,7 @@ stage_fuzz() {
     echo "== Fuzzing, short and deterministic"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j"$jobs"
+    await_release
     # As many fuzzers at a time as there are cores, the next starting as soon as one ends;
     # each prints its last lines when it ends.
     local failed=0 running=0 done_pid source
@@ -147,10 +150,12 @@ stage_fuzz() {
     return "$failed"
 }
 
-# The Windows tests spend most of their time waiting on the program, as a person would:
-# when they run, the 32-bit Linux tests and the fuzzers (those of them asked for) run
-# meanwhile, one after the other, at the lowest priority, so that they use only what the
-# Windows tests leave; the command waits for them at the end.
+# When `windows` runs, the 32-bit Linux tests and the fuzzers (those of them asked for) run
+# beside the other stages from the start, one after the other, at the lowest priority, so
+# that they take only what the others leave: the waits of their tests, above all of the
+# Windows tests, which mostly wait on the program, as a person would. The fuzzers, bounded by
+# time, start only once the Windows tests do, when the builds are over; the command waits
+# for them at the end.
 beside=()
 if [[ " ${stages[*]} " == *" windows "* ]]; then
     for stage in i686 fuzz; do
@@ -160,26 +165,39 @@ fi
 runs_beside() {
     [[ " ${beside[*]} " == *" $1 "* ]]
 }
+# The Windows real-input tests, each on a display of its own, run side by side.
+windows_jobs=4
+mkdir -p build
+release_file="build/beside-released"
+rm -f "$release_file"
+release_beside() {
+    touch "$release_file"
+}
+await_release() {
+    [ "${#beside[@]}" -gt 0 ] || return 0
+    while [ ! -e "$release_file" ]; do
+        sleep 1
+    done
+}
 
 times=()
+if [ "${#beside[@]}" -gt 0 ]; then
+    rm -f build/beside-times
+    (
+        renice -n 19 -p "$BASHPID" >/dev/null
+        for other in "${beside[@]}"; do
+            began=$SECONDS
+            "stage_$other"
+            echo "$other $((SECONDS - began))" >>build/beside-times
+        done
+    ) >build/beside.log 2>&1 &
+    beside_pid=$!
+    # Should a stage fail, what runs beside stops with the command.
+    trap 'pkill -P "$beside_pid" 2>/dev/null || true; kill "$beside_pid" 2>/dev/null || true' EXIT
+fi
 for stage in "${stages[@]}"; do
     runs_beside "$stage" && continue
     start=$SECONDS
-    if [ "$stage" = windows ] && [ "${#beside[@]}" -gt 0 ]; then
-        mkdir -p build
-        rm -f build/beside-times
-        (
-            renice -n 19 -p "$BASHPID" >/dev/null
-            for other in "${beside[@]}"; do
-                began=$SECONDS
-                "stage_$other"
-                echo "$other $((SECONDS - began))" >>build/beside-times
-            done
-        ) >build/beside.log 2>&1 &
-        beside_pid=$!
-        # Should the Windows tests fail, what runs beside them stops with the command.
-        trap 'pkill -P "$beside_pid" 2>/dev/null || true; kill "$beside_pid" 2>/dev/null || true' EXIT
-    fi
     "stage_$stage"
     times+=("$(printf '%-9s %5d s' "$stage" $((SECONDS - start)))")
 done
@@ -191,9 +209,9 @@ if [ "${#beside[@]}" -gt 0 ]; then
     cat build/beside.log
     [ "$beside_status" -eq 0 ] || exit "$beside_status"
     while read -r other took; do
-        times+=("$(printf '%-9s %5d s, beside the Windows tests' "$other" "$took")")
+        times+=("$(printf '%-9s %5d s, beside the other stages' "$other" "$took")")
     done <build/beside-times
-    times+=("$(printf '%-9s %5d s more after the Windows tests' "" $((SECONDS - start)))")
+    times+=("$(printf '%-9s %5d s more after the other stages' "" $((SECONDS - start)))")
 fi
 echo "== Every stage passed"
 printf '%s\n' "${times[@]}"
