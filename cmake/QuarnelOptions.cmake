@@ -30,9 +30,12 @@ endif()
 
 if(QUARNEL_SANITIZE)
     # Optimised a little, as the sanitizers' makers advise: the checks stay, and the tests
-    # (the send explorer's thousands of schedules above all) run several times faster.
+    # (the send explorer's thousands of schedules above all) run several times faster. A test's
+    # own files (QUARNEL_TEST_FILES set on its target) are left unoptimised: they run once, so
+    # what they cost is their compiling.
     target_compile_options(quarnel_options INTERFACE
-        -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        $<$<NOT:$<BOOL:$<TARGET_PROPERTY:QUARNEL_TEST_FILES>>>:-O1>
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(quarnel_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -30,9 +30,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 openbox >/dev/null 2>&1 &
 pids+=($!)
-# Nothing starts before the window manager manages the screen: a window mapped before then
-# is adopted unfocused, and no window would have the keyboard. On a loaded machine that can
-# take seconds, so the sign is waited for, not a time; only the manager's end stops the wait.
+# Nothing starts before the window manager manages the screen: without one no window has the
+# keyboard. On a loaded machine that can take seconds, so the sign is waited for, not a time;
+# only the manager's end stops the wait.
 wm=$!
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; do
     if ! kill -0 "$wm" 2>/dev/null; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own and passes on its exit code. The X
 # server picks a free display number itself (-displayfd), so two runs side by side never
-# share a display, as they may when each guesses a free one (xvfb-run -a).
+# share a display, as they may when each guesses a free one (xvfb-run -a). The server never
+# resets: by default it does as its last client goes, and a client that connects meanwhile
+# (a window manager starting as the first look at the screen ends) is refused.
 # Usage: on_display.sh [--screen WxHxD] COMMAND [ARGUMENT...]
 set -uo pipefail
 screen=1280x1024x24
@@ -11,7 +13,7 @@ if [ "${1:-}" = "--screen" ]; then
 fi
 work="$(mktemp -d)"
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp >"$work/log" 2>&1 5>&5 &
+Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset >"$work/log" 2>&1 5>&5 &
 xvfb=$!
 exec 5>&-
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT

@@ -165,8 +165,9 @@ fi
 runs_beside() {
     [[ " ${beside[*]} " == *" $1 "* ]]
 }
-# The Windows real-input tests, each on a display of its own, run side by side.
-windows_jobs=4
+# The Windows real-input tests, each on a display of its own, run side by side, and beside
+# them the other Windows tests one at a time.
+windows_jobs=5
 mkdir -p build
 release_file="build/beside-released"
 rm -f "$release_file"
