@@ -106,10 +106,19 @@ stage_windows() {
 }
 
 stage_fuzz() {
-    echo "== Fuzzing, short and deterministic"
+    fuzz_build
+    fuzz_run
+}
+
+fuzz_build() {
+    echo "== Fuzzing, short and deterministic: the fuzzers built"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j"$jobs"
+}
+
+fuzz_run() {
     await_release
+    echo "== Fuzzing, short and deterministic"
     # As many fuzzers at a time as there are cores, the next starting as soon as one ends;
     # each prints its last lines when it ends.
     local failed=0 running=0 done_pid source
@@ -153,15 +162,19 @@ stage_fuzz() {
 # When `windows` runs, the 32-bit Linux tests and the fuzzers (those of them asked for) run
 # beside the other stages from the start, one after the other, at the lowest priority, so
 # that they take only what the others leave: the waits of their tests, above all of the
-# Windows tests, which mostly wait on the program, as a person would. The fuzzers, bounded by
-# time, start only once the Windows tests do, when the builds are over; the command waits
-# for them at the end.
+# Windows tests, which mostly wait on the program, as a person would. The fuzzers are built
+# first; bounded by time, they run only once the Windows tests start, when the other stages'
+# builds are over, and after the 32-bit Linux tests. The command waits for them at the end.
 beside=()
+steps=()
 if [[ " ${stages[*]} " == *" windows "* ]]; then
     for stage in i686 fuzz; do
         [[ " ${stages[*]} " == *" $stage "* ]] && beside+=("$stage")
     done
 fi
+[[ " ${beside[*]} " == *" fuzz "* ]] && steps+=(fuzz_build)
+[[ " ${beside[*]} " == *" i686 "* ]] && steps+=(stage_i686)
+[[ " ${beside[*]} " == *" fuzz "* ]] && steps+=(fuzz_run)
 runs_beside() {
     [[ " ${beside[*]} " == *" $1 "* ]]
 }
@@ -186,10 +199,10 @@ if [ "${#beside[@]}" -gt 0 ]; then
     rm -f build/beside-times
     (
         renice -n 19 -p "$BASHPID" >/dev/null
-        for other in "${beside[@]}"; do
+        for step in "${steps[@]}"; do
             began=$SECONDS
-            "stage_$other"
-            echo "$other $((SECONDS - began))" >>build/beside-times
+            "$step"
+            echo "$step $((SECONDS - began))" >>build/beside-times
         done
     ) >build/beside.log 2>&1 &
     beside_pid=$!
@@ -200,7 +213,7 @@ for stage in "${stages[@]}"; do
     runs_beside "$stage" && continue
     start=$SECONDS
     "stage_$stage"
-    times+=("$(printf '%-9s %5d s' "$stage" $((SECONDS - start)))")
+    times+=("$(printf '%-16s %5d s' "$stage" $((SECONDS - start)))")
 done
 if [ "${#beside[@]}" -gt 0 ]; then
     start=$SECONDS
@@ -209,10 +222,15 @@ if [ "${#beside[@]}" -gt 0 ]; then
     trap - EXIT
     cat build/beside.log
     [ "$beside_status" -eq 0 ] || exit "$beside_status"
-    while read -r other took; do
-        times+=("$(printf '%-9s %5d s, beside the other stages' "$other" "$took")")
+    while read -r step took; do
+        case "$step" in
+            fuzz_build) step="fuzz (its build)" ;;
+            fuzz_run) step="fuzz (the runs)" ;;
+            stage_*) step="${step#stage_}" ;;
+        esac
+        times+=("$(printf '%-16s %5d s, beside the other stages' "$step" "$took")")
     done <build/beside-times
-    times+=("$(printf '%-9s %5d s more after the other stages' "" $((SECONDS - start)))")
+    times+=("$(printf '%-16s %5d s more after the other stages' "" $((SECONDS - start)))")
 fi
 echo "== Every stage passed"
 printf '%s\n' "${times[@]}"
