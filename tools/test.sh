@@ -178,9 +178,9 @@ fi
 runs_beside() {
     [[ " ${beside[*]} " == *" $1 "* ]]
 }
-# The Windows real-input tests, each on a display of its own, run side by side, and beside
-# them the other Windows tests one at a time.
-windows_jobs=5
+# The Windows real-input tests, each on a display of its own, run side by side. (The other
+# Windows tests, which share one, run alone: beside these they cost more work than they save.)
+windows_jobs=4
 mkdir -p build
 release_file="build/beside-released"
 rm -f "$release_file"

@@ -3,10 +3,9 @@
 # the screen. Sourced after tests/real_input.sh, with wine, dpi and screen_text set.
 cleanup() { [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null; }
 wineserver="$(dirname "$wine")/wineserver"
-# Copied from the prefix the other Windows tests use (or from the copy of it that CTest makes
-# for these tests, QUARNEL_WINE_TEMPLATE): the DPI set here stays here, whatever becomes of
-# this run.
-shared_prefix="${QUARNEL_WINE_TEMPLATE:-${WINEPREFIX:-$HOME/.wine}}"
+# Copied from the prefix the other Windows tests use: the DPI set here stays here, whatever
+# becomes of this run.
+shared_prefix="${WINEPREFIX:-$HOME/.wine}"
 export WINEPREFIX="$work/prefix"
 if [ -d "$shared_prefix" ]; then
     WINEPREFIX="$shared_prefix" "$wineserver" -w 2>/dev/null  # one in use may be half written
