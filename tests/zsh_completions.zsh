@@ -8,25 +8,32 @@ dir=$1
 line=$2
 out=$(mktemp)
 zpty completing zsh -f -i
-[[ -n $dir ]] && zpty -w completing "fpath=($dir \$fpath)"
-zpty -w completing "PROMPT=''; autoload -Uz compinit; compinit -u -D"
-zpty -w completing "compadd() { local -a hits; builtin compadd -O hits \"\$@\"; print -rl -- \$hits >>$out; builtin compadd \"\$@\" }"
-zpty -w completing "zstyle ':completion:*' menu no; LISTMAX=100000"
-zpty -w completing "$line"$'\t'
-# The marker is printed only once the shell has run the line after the Tab; typed, it is
-# echoed as written.
-zpty -w completing $'\C-u'"print completion-\$((40 + 2))"
-seen=""
-for i in {1..300}; do
-    zpty -r -t completing chunk 2>/dev/null && seen+=$chunk
-    [[ $seen == *completion-42* ]] && break
-    sleep 0.1
-done
+
+# Runs a command in the shell and waits for it to be done, however long a busy machine makes
+# that (compinit alone reads the first line of every function on the search path). The shell
+# says so by printing NAME-42 after it: as typed, the marker is echoed as written, never as
+# printed. Reading ends when the marker comes, or when the shell has ended.
+run() {
+    local name=$1 seen
+    zpty -w completing "$2; print $name-\$((40 + 2))"
+    if ! zpty -r -m completing seen "*$name-42*"; then
+        print -u2 "zsh ended before it was done with: $2"
+        zpty -d completing
+        rm -f $out
+        exit 1
+    fi
+}
+
+[[ -n $dir ]] && run fpath "fpath=($dir \$fpath)"
+run setup "PROMPT=''; autoload -Uz compinit; compinit -u -D"
+run hook "compadd() { local -a hits; builtin compadd -O hits \"\$@\"; print -rl -- \$hits >>$out; builtin compadd \"\$@\" }"
+run style "zstyle ':completion:*' menu no; LISTMAX=100000; bindkey -e; bindkey '^X^K' kill-buffer"
+# The line is typed and Tab pressed; then the line is wiped (Ctrl-X Ctrl-K), so that it is never
+# run, and the marker typed. The line editor takes the keys in order, so the marker comes once
+# the completion is done. Ctrl-U would not do: typed while the terminal is still in the mode a
+# command runs in, the terminal itself takes it, and wipes the line before the editor sees it.
+zpty -w -n completing "$line"$'\t'
+run completion $'\C-x\C-k'"true"
 zpty -d completing
-if [[ $seen != *completion-42* ]]; then
-    print -u2 "zsh did not finish completing '$line' within 30 s"
-    rm -f $out
-    exit 1
-fi
 grep -v '^$' $out | sort -u
 rm -f $out
