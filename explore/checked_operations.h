@@ -23,6 +23,8 @@ class CheckedOperations final : public automation::WindowOperations {
     }
     HostWindow findChild(HostWindow p, HostWindow a, automation::WindowName c,
                          automation::WindowName t) override;
+    // Shows no window that came: not a walk.
+    bool isWindow(HostWindow w) override { return client_.isWindow(w); }
     automation::Answer sendMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                    std::intptr_t lp) override;
     automation::Answer sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,

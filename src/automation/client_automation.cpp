@@ -259,6 +259,27 @@ void ClientAutomation::answered(Time start, bool answer) {
         hungSince_ = start;
     }
     hung_ = !answer;
+    if (elapsed(lookedAt_, kLookInterval)) {
+        noteClosedWindows();
+    }
+}
+
+void ClientAutomation::noteClosedWindows() {
+    lookedAt_ = clock_.now();
+    const auto note = [this](HostWindow mdi, HostWindow w) {
+        if (w != 0 && !windows_.isWindow(w)) {
+            closedUnseen_.insert({mdi, w});
+        }
+    };
+    for (const ImSend& s : sends_) {
+        note(s.mdi, s.window);
+        note(s.mdi, s.awaited);
+    }
+    for (const Marks* marks : {&foreign_, &seen_}) {
+        for (const auto& [area, box] : *marks) {
+            note(area.first, area.second);
+        }
+    }
 }
 
 ClientAutomation::Time ClientAutomation::stalledNow() const {
@@ -278,13 +299,15 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
             open[s.mdi] = imWindows(s.mdi);
         }
     }
+    lookedAt_ = clock_.now();
     // A window that has closed may give its handle to a later one: it is forgotten.
-    const auto closed = [&open](const auto& w) {
-        return !IsOpen(open, w.first.first, w.first.second);
+    const auto closed = [this, &open](const auto& w) {
+        return !IsOpen(open, w.first.first, w.first.second) || closedUnseen_.count(w.first) != 0;
     };
     std::erase_if(foreign_, closed);
     std::erase_if(seen_, closed);
     dropReplaced(open);
+    closedUnseen_.clear();
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
@@ -337,9 +360,10 @@ void ClientAutomation::dropReplaced(const OpenWindows& open) {
             continue;
         }
         const HostWindow box = windows_.findChild(w, 0, kRichText, std::nullopt);
-        if (s.textBox == 0) {
+        const bool went = closedUnseen_.count({s.mdi, w}) != 0;
+        if (s.textBox == 0 && !went) {
             s.textBox = box;
-        } else if (box != s.textBox) {
+        } else if (went || box != s.textBox) {
             // Its window went: the one there now is anybody's, as any window that came. Its
             // click's answer is still looked for first, as for any window that went.
             s.replaced = s.awaited == w;

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,9 @@ class ClientAutomation {
     static constexpr std::chrono::milliseconds kExitTimeout{3000};
     /// Rest between two polls of a wait.
     static constexpr std::chrono::milliseconds kPollInterval{10};
+    /// How long calls the client holds may keep the program from looking which windows it
+    /// knows have closed.
+    static constexpr std::chrono::milliseconds kLookInterval{1000};
 
     /// How long the waits of an Instant Message may take.
     struct WaitLimits {
@@ -141,6 +145,11 @@ class ClientAutomation {
                    const std::string& text);
     std::optional<std::string> readText(HostWindow window);
     void answered(Time start, bool answer);
+    // Between polls, once a call has kept the program from looking for kLookInterval: notes
+    // which windows it knows have closed meanwhile. A client that hangs can keep it from
+    // polling for longer than a closed window's handle rests before the window system gives
+    // it to a new window, which must not be taken for the one that had it.
+    void noteClosedWindows();
     // The time the client has not taken messages, in all, until now.
     Time stalledNow() const;
 
@@ -201,6 +210,7 @@ class ClientAutomation {
     // another's (a draft in them). Never touched.
     Marks foreign_;
     Marks seen_;          // IM windows a poll has looked at for a link
+    Time lookedAt_{};     // the last poll, or look for closed windows
     Time stalled_{};      // the client took no messages for so long, in all, before the hang now
     Time hungSince_{};    // since the start of the first message of the hang going on now
     Time answerEnded_{};  // when the last click stopped awaiting its answer
@@ -208,6 +218,8 @@ class ClientAutomation {
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;
+    // Windows found closed since the last poll: any window with such a handle now is another.
+    std::set<AreaWindow> closedUnseen_;
     SendObserver observer_;
 };
 

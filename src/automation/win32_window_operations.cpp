@@ -136,6 +136,10 @@ Answer Win32WindowOperations::sendText(HostWindow window, std::uint32_t msg, std
     return Send(window, msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
 }
 
+bool Win32WindowOperations::isWindow(HostWindow window) {
+    return window != 0 && IsWindow(ToHwnd(window)) != FALSE;
+}
+
 std::optional<std::string> Win32WindowOperations::getText(HostWindow window) {
     // A window that has gone answers nothing, as a hung one does; it holds nothing either.
     const auto unanswered = [window]() -> std::optional<std::string> {

@@ -16,6 +16,7 @@ class Win32WindowOperations final : public WindowOperations {
     HostWindow findNextWindow(HostWindow after, WindowName className, WindowName caption) override;
     HostWindow findChild(HostWindow parent, HostWindow after, WindowName className,
                          WindowName caption) override;
+    bool isWindow(HostWindow window) override;
     /// Sent from a thread of its own, bounded by kAnswerBound; meanwhile this thread paints
     /// its windows and answers sent messages, and leaves input and posted messages queued.
     Answer sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,

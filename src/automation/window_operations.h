@@ -56,6 +56,10 @@ class WindowOperations {
     virtual HostWindow findChild(HostWindow parent, HostWindow after, WindowName className,
                                  WindowName caption) = 0;
 
+    /// Whether a window has this handle now. Asks the window system only, never the window's
+    /// program: answered at once, also while that program hangs.
+    virtual bool isWindow(HostWindow window) = 0;
+
     /// Sends a message and returns when the window has handled it, or after kAnswerBound.
     virtual Answer sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                std::intptr_t lParam) = 0;

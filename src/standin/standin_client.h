@@ -66,6 +66,7 @@ class StandinClient final : public automation::WindowOperations {
                               automation::WindowName caption) override;
     HostWindow findChild(HostWindow parent, HostWindow after, automation::WindowName className,
                          automation::WindowName caption) override;
+    bool isWindow(HostWindow window) override { return window != 0 && exists(window); }
     /// A message to a client that hangs is answered once it is free again; one it is not
     /// free for within automation::kAnswerBound gets no answer, and is handled when it is.
     automation::Answer sendMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,

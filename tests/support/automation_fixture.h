@@ -47,6 +47,7 @@ class RecordingOperations : public automation::WindowOperations {
                                      automation::WindowName c, automation::WindowName t) override {
         return inner_.findChild(p, a, c, t);
     }
+    bool isWindow(automation::HostWindow w) override { return inner_.isWindow(w); }
     automation::Answer sendMessage(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                    std::intptr_t lp) override {
         if (m != automation::message::kGetTextLength) {
