@@ -74,12 +74,18 @@ void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
         s.noticeTrouble = true;
         return;
     }
-    const auto owner = ledger_.sendOfClosedWindow.find(answers);
-    if (owner != ledger_.sendOfClosedWindow.end() && owner->second == send) {
+    const auto owner = ledger_.sendOfNotice.find(notice);
+    if (owner != ledger_.sendOfNotice.end() && owner->second == send) {
+        return;
+    }
+    if (owner != ledger_.sendOfNotice.end() && ledger_.sends[owner->second].noticeTrouble) {
+        // The click it answers took one of the user's for its answer, so that click's own
+        // answer, come later, cannot be told from this click's.
+        s.noticeTrouble = true;
         return;
     }
     Fail("send " + std::to_string(send + 1) + " took the notice that answers " +
-         (owner == ledger_.sendOfClosedWindow.end()
+         (owner == ledger_.sendOfNotice.end()
               ? "no send's click"
               : "send " + std::to_string(owner->second + 1) + "'s") +
          " (window " + Hex(notice) + ", for window " + Hex(answers) + ")");

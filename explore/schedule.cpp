@@ -33,6 +33,10 @@ void Schedule::clientChanged() {
     }
     for (const HostWindow notice : client_.notices()) {
         if (ledger_.noticeShownAt.emplace(notice, clock_.now()).second) {
+            const auto owner = ledger_.sendOfClosedWindow.find(client_.window(notice).answers);
+            if (client_.window(notice).answers != 0 && owner != ledger_.sendOfClosedWindow.end()) {
+                ledger_.sendOfNotice[notice] = owner->second;
+            }
             note("notice " + Hex(notice) + " shown" +
                  (client_.window(notice).answers != 0
                       ? " for window " + Hex(client_.window(notice).answers)

@@ -296,8 +296,8 @@ void Schedule::userClosesIm(const Action& a) {
 void Schedule::dismissNotice() {
     if (const HostWindow notice = client_.notice(); notice != 0) {
         // Its send never sees its answer.
-        const auto owner = ledger_.sendOfClosedWindow.find(client_.window(notice).answers);
-        if (client_.window(notice).answers != 0 && owner != ledger_.sendOfClosedWindow.end()) {
+        const auto owner = ledger_.sendOfNotice.find(notice);
+        if (owner != ledger_.sendOfNotice.end()) {
             ledger_.sends[owner->second].answerDismissed = true;
         }
     }

@@ -24,6 +24,7 @@ void SendLedger::forget(const std::function<bool(HostWindow)>& gone) {
     std::erase_if(bornAt, [&gone](const auto& entry) { return gone(entry.first); });
     std::erase_if(bornAtWalk, [&gone](const auto& entry) { return gone(entry.first); });
     std::erase_if(noticeShownAt, [&gone](const auto& entry) { return gone(entry.first); });
+    std::erase_if(sendOfNotice, [&gone](const auto& entry) { return gone(entry.first); });
 }
 
 void SendLedger::syncLinks(std::uint64_t linksOpened) {

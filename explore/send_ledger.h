@@ -88,6 +88,9 @@ struct SendLedger {
     // The same, kept after the window has gone (a notice may name a window that has closed);
     // a later window with the handle takes its place.
     std::map<HostWindow, std::size_t> sendOfClosedWindow;
+    // The send whose window a notice answers, as it was when the notice came: that window's
+    // handle may have gone to a later window since.
+    std::map<HostWindow, std::size_t> sendOfNotice;
 
     // Windows the program has not walked past yet come to it together: a link's and one the
     // user opened then cannot be told apart.
