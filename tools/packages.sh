@@ -23,7 +23,7 @@ ensure_packages() {
 }
 
 # What every build needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
+BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev unicode-data
     fonts-liberation)
 # What the sanitizer, fuzzing and Windows (32-bit mingw-w64 + 32-bit Wine) runs need on top.
 # Where the kernel runs no 32-bit programs, the tests run a 64-bit build under wine64.

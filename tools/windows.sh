@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-ensure_packages cmake make libgtest-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine32:i386 \
+ensure_packages cmake make libgtest-dev unicode-data g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine32:i386 \
     wine64 xvfb xauth
 jobs="$(nproc)"
 

@@ -30,23 +30,37 @@ void ColorBlocks::restart(std::size_t characters) {
     characters_ = characters;
     // A single colour is a part that fades from it to itself.
     parts_ = colors_.size() < 2 ? colors_.size() : colors_.size() - 1;
-    part_ = 0;
-    done_ = 0;
     first_ = 0;
     given_ = 0;
     base_ = 0;
     size_ = 0;
-    if (parts_ > 0) {
-        enterPart(0);
-    }
+    stop_ = characters;
+    enterPartHolding(0);
 }
 
-void ColorBlocks::enterPart(std::size_t index) {
-    const std::size_t from = index == 0 ? 0 : partEnd_;
-    const std::size_t to = PartBoundary(characters_, index + 1, parts_);
-    partEnd_ = to;
-    current_ =
-        MakePart(colors_[index], colors_[std::min(index + 1, colors_.size() - 1)], to - from);
+void ColorBlocks::enterPartHolding(std::size_t at) {
+    if (parts_ == 0 || at >= characters_) {
+        part_ = parts_;
+        return;
+    }
+    // Part i holds the characters from PartBoundary(i) up to the next boundary. The boundaries
+    // lie within a character of n · i / parts, so a guess from that is right or a step or two
+    // off; the steps make it exact.
+    std::size_t part =
+        std::min(parts_ - 1, static_cast<std::size_t>(static_cast<double>(at) /
+                                                      static_cast<double>(characters_) *
+                                                      static_cast<double>(parts_)));
+    while (part > 0 && PartBoundary(characters_, part, parts_) > at) {
+        --part;
+    }
+    while (PartBoundary(characters_, part + 1, parts_) <= at) {
+        ++part;
+    }
+    const std::size_t from = PartBoundary(characters_, part, parts_);
+    const std::size_t to = PartBoundary(characters_, part + 1, parts_);
+    part_ = part;
+    done_ = at - from;
+    current_ = MakePart(colors_[part], colors_[std::min(part + 1, colors_.size() - 1)], to - from);
 }
 
 ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::size_t count) {
@@ -64,23 +78,26 @@ ColorBlocks::Part ColorBlocks::MakePart(Components from, Components to, std::siz
 }
 
 std::size_t ColorBlocks::advance() {
-    while (part_ < parts_ && done_ == current_.count) {
-        ++part_;
-        done_ = 0;
-        if (part_ < parts_) {
-            enterPart(part_);
-        }
+    if (part_ < parts_ && done_ == current_.count) {
+        enterPartHolding(given_);
     }
     first_ = given_;
-    if (part_ == parts_) {
+    if (part_ == parts_ || given_ >= stop_) {
         size_ = 0;
         return 0;
     }
     base_ = done_ + 1;
-    size_ = std::min(kSize, current_.count - done_);
+    size_ = std::min({kSize, current_.count - done_, stop_ - given_});
     done_ += size_;
     given_ += size_;
     return size_;
+}
+
+void ColorBlocks::skip(std::size_t count) {
+    stop_ = std::min(characters_, given_ + count);
+    while (advance() != 0) {
+    }
+    stop_ = characters_;
 }
 
 void ColorBlocks::compute() {

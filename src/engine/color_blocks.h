@@ -37,6 +37,14 @@ class ColorBlocks {
     /// Starts over with the same colours on a message of `characters` characters.
     void restart(std::size_t characters);
 
+    /// Gives no more than the next `count` characters in blocks until told otherwise, so that
+    /// a writer can take the characters up to one it writes without a colour.
+    void stopAfter(std::size_t count) { stop_ = given_ + count; }
+
+    /// Passes over the next `count` characters without giving their colours, and stops at
+    /// none after them.
+    void skip(std::size_t count);
+
     /// Moves to the next block without computing its colours; gives the number of characters
     /// in it, 0 at the end.
     std::size_t advance();
@@ -105,21 +113,23 @@ class ColorBlocks {
 
     static Part MakePart(Components from, Components to, std::size_t count);
 
-    // Makes part `index` the current one.
-    void enterPart(std::size_t index);
+    // Makes the part that holds character `at` of the message the current one, `at` its
+    // next character: straight there, not through every part before it, as a short message
+    // through many colours has mostly empty parts.
+    void enterPartHolding(std::size_t at);
 
     std::array<Components, 3> own_{};  // the three colours of a three-colour fade
     std::span<const Components> colors_;
     std::size_t characters_ = 0;
     std::size_t parts_ = 0;
     std::size_t part_ = 0;
-    std::size_t partEnd_ = 0;  // where the current part ends in the message
     Part current_{};
     std::size_t done_ = 0;  // characters of the current part already given
     std::size_t first_ = 0;
     std::size_t given_ = 0;
     std::size_t base_ = 0;  // position in its part (from 1) of the current block's first
     std::size_t size_ = 0;  // characters in the current block
+    std::size_t stop_ = 0;  // no block goes past this character
     std::array<std::int32_t, kSize> red_;
     std::array<std::int32_t, kSize> green_;
     std::array<std::int32_t, kSize> blue_;

@@ -11,6 +11,7 @@
 
 #include "engine/character_starts.h"
 #include "engine/color_blocks.h"
+#include "engine/grapheme_breaks.h"
 #include "engine/lines.h"
 #include "engine/utf8.h"
 #include "engine/vector_path.h"
@@ -724,8 +725,8 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
     };
     if (plan.chatMarkup) {
         WriteCharacters<Hex, Waves, 16, false, false, true>(plan, colors, text, readable, out);
-    } else if (shape(Hex, 16, true, false)) {  // bbcode
-        WriteCharacters<Hex, Waves, 16, true, false>(plan, colors, text, readable, out);
+    } else if (shape(Hex, 16, true, true)) {  // bbcode
+        WriteCharacters<Hex, Waves, 16, true, true>(plan, colors, text, readable, out);
     } else if (shape(Hex, 32, true, true)) {  // html, html-page
         WriteCharacters<Hex, Waves, 32, true, true>(plan, colors, text, readable, out);
     } else if (plan.headStore != 0) {
@@ -748,43 +749,197 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
 
 }  // namespace
 
+// The next character a format writes without a colour of its own, from a text's start on:
+// a line end, or a code point that goes on the cluster before it; at the text's end where
+// there is none.
+struct Uncoloured {
+    std::size_t at = 0;
+    std::size_t length = 0;
+    bool lineEnd = false;
+};
+
+class UncolouredFinder {
+  public:
+    UncolouredFinder(const OutputFormat& format, std::string_view text)
+        : text_(text),
+          loneCarriageReturnEnds_(format.loneCarriageReturnEnds),
+          lineEnds_(!format.lineEnd.empty()),
+          clusters_(format.colorsClusters) {}
+
+    // The next one at or after `from`, which only grows from call to call.
+    Uncoloured next(std::size_t from) {
+        if (!lineEnds_ && !clusters_) {
+            return {text_.size(), 0, false};
+        }
+        if (lineEnds_ && (!found_ || lineEnd_.at < from)) {
+            lineEnd_ = FindLineEnd(text_, from, loneCarriageReturnEnds_);
+            found_ = true;
+        }
+        const std::size_t end = lineEnds_ ? lineEnd_.at : text_.size();
+        if (clusters_) {
+            std::size_t at = std::max(from, scanned_);
+            while (at < end) {
+                if (static_cast<unsigned char>(text_[at]) < 0x80) {
+                    // Each ASCII character begins a cluster (but for the line feed of a
+                    // "\r\n", a line end).
+                    at += AsciiPrefix(text_.substr(at, end - at));
+                    breaks_.afterAscii(text_[at - 1]);
+                    continue;
+                }
+                const DecodedCodePoint c = DecodeCodePoint(text_, at);
+                const bool starts = breaks_.startsCluster(c.value);
+                at += c.length;
+                if (!starts) {
+                    scanned_ = at;
+                    return {at - c.length, c.length, false};
+                }
+            }
+            scanned_ = end + (lineEnds_ ? lineEnd_.length : 0);
+            if (lineEnds_) {
+                // A line end ends a cluster, and one begins after it.
+                breaks_.afterAscii('\n');
+            }
+        }
+        return {end, lineEnds_ ? lineEnd_.length : 0, lineEnds_ && end < text_.size()};
+    }
+
+  private:
+    std::string_view text_;
+    bool loneCarriageReturnEnds_;
+    bool lineEnds_;
+    bool clusters_;
+    bool found_ = false;
+    LineEnd lineEnd_{};
+    std::size_t scanned_ = 0;
+    GraphemeBreaks breaks_;
+};
+
+// The most bytes a message of `characters` characters takes in the format (line ends, written
+// without their colour, take less than their characters would), or a piece's size where that
+// is more.
+std::size_t MostBytes(const OutputFormat& format, const Plan& plan, std::size_t characters) {
+    if (characters >= kOutputPiece / plan.mostPerCharacter) {
+        return kOutputPiece;
+    }
+    return format.begin.size() + characters * plan.mostPerCharacter + format.end.size();
+}
+
+struct FormatWriter::State {
+    State(const OutputFormat& f, std::span<const PackedColor> colors, bool wavy, ByteSink& sink,
+          std::size_t mostCharacters)
+        : format(f),
+          plan(f, wavy && f.wave),
+          split(SplitColors(colors)),
+          blocks(split, 0),
+          out(sink, MostBytes(f, plan, mostCharacters)) {
+        out.wrote(Put(out.room(), f.begin));
+    }
+
+    const OutputFormat& format;
+    const Plan plan;
+    const std::vector<Components> split;
+    ColorBlocks blocks;
+    PieceWriter out;
+};
+
+FormatWriter::FormatWriter(const OutputFormat& format, std::span<const PackedColor> colors,
+                           bool wavy, ByteSink& sink, std::size_t mostCharacters)
+    : state_(std::make_unique<State>(format, colors, wavy, sink, mostCharacters)) {}
+
+FormatWriter::~FormatWriter() = default;
+
+void FormatWriter::fade(std::string_view text, std::size_t characters, std::size_t readable) {
+    State& s = *state_;
+    // The characters up to `end` (`count` of them) in their colours; those past the text's
+    // own bytes may be read too, as far as `readable` goes.
+    const auto run = [&](std::size_t from, std::size_t end, std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        s.blocks.stopAfter(count);
+        const std::string_view part = text.substr(from, end - from);
+        if (s.plan.turnsDiffer) {
+            WriteCharacters<true>(s.plan, s.blocks, part, readable - from, s.out);
+        } else {
+            WriteCharacters<false>(s.plan, s.blocks, part, readable - from, s.out);
+        }
+    };
+    if (!LeavesCharactersUncoloured(s.format)) {
+        run(0, text.size(), characters);
+        return;
+    }
+    UncolouredFinder finder(s.format, text);
+    std::size_t at = 0;
+    for (;;) {
+        const Uncoloured next = finder.next(at);
+        run(at, next.at,
+            at == 0 && next.at == text.size() ? characters
+                                              : CountCharacters(text.substr(at, next.at - at)));
+        if (next.at == text.size()) {
+            return;
+        }
+        // A line end's characters are ASCII; the rest of a cluster is one code point.
+        s.blocks.skip(next.lineEnd ? next.length : 1);
+        s.out.wrote(
+            Put(s.out.room(), next.lineEnd ? s.format.lineEnd : text.substr(next.at, next.length)));
+        at = next.at + next.length;
+    }
+}
+
+void FormatWriter::whole(std::string_view text, std::size_t characters) {
+    state_->blocks.restart(characters);
+    fade(text, characters, text.size());
+}
+
+void FormatWriter::line(std::string_view line, std::size_t readable) {
+    const std::size_t characters = CountCharacters(line);
+    state_->blocks.restart(characters);
+    fade(line, characters, readable);
+}
+
+void FormatWriter::lineBreak(std::string_view lineBreak) {
+    State& s = *state_;
+    char* w = s.out.room();
+    if (!s.format.lineEnd.empty()) {
+        w = Put(w, s.format.lineEnd);
+    } else {
+        for (const char c : lineBreak) {
+            const Padded<16>& escape = s.plan.escapes[static_cast<unsigned char>(c) & 0x7Fu];
+            w = Put(w, {escape.text, escape.length});
+        }
+    }
+    s.out.wrote(w);
+}
+
+void FormatWriter::flush() {
+    state_->out.flush();
+}
+
+void FormatWriter::finish() {
+    state_->out.wrote(Put(state_->out.room(), state_->format.end));
+    state_->out.flush();
+}
+
 void WriteFormatted(const OutputFormat& format, std::span<const PackedColor> colors,
                     std::string_view text, std::size_t characters, bool wavy, bool perLine,
                     ByteSink& sink) {
-    const Plan plan(format, wavy && format.wave);
-    const std::vector<Components> split = SplitColors(colors);
-    ColorBlocks blocks(split, characters);
-    // Per line, the breaks are characters of the whole that are written without their
-    // colour: the whole's bound holds.
-    PieceWriter out(sink,
-                    format.begin.size() + characters * plan.mostPerCharacter + format.end.size());
-    out.wrote(Put(out.room(), format.begin));
-    // A line's characters are read in the text's bytes: those past its end may be read too.
-    const auto fade = [&](std::string_view part) {
-        const std::size_t readable =
-            text.size() - static_cast<std::size_t>(part.data() - text.data());
-        if (plan.turnsDiffer) {
-            WriteCharacters<true>(plan, blocks, part, readable, out);
-        } else {
-            WriteCharacters<false>(plan, blocks, part, readable, out);
-        }
-    };
+    FormatWriter writer(format, colors, wavy, sink, characters);
     if (!perLine) {
-        fade(text);
+        writer.whole(text, characters);
     } else {
-        ForEachLine(text, [&](std::string_view line, std::string_view lineBreak) {
-            blocks.restart(CountCharacters(line));
-            fade(line);
-            char* w = out.room();
-            for (const char c : lineBreak) {
-                const Padded<16>& escape = plan.escapes[static_cast<unsigned char>(c) & 0x7Fu];
-                w = Put(w, {escape.text, escape.length});
-            }
-            out.wrote(w);
-        });
+        // A line's characters are read in the text's bytes: those past its end may be read too.
+        ForEachLine(
+            text,
+            [&](std::string_view line, std::string_view lineBreak) {
+                writer.line(line,
+                            text.size() - static_cast<std::size_t>(line.data() - text.data()));
+                if (!lineBreak.empty()) {
+                    writer.lineBreak(lineBreak);
+                }
+            },
+            format.loneCarriageReturnEnds);
     }
-    out.wrote(Put(out.room(), format.end));
-    out.flush();
+    writer.finish();
 }
 
 void FadeUtf8(PackedColor start, PackedColor middle, PackedColor end, std::string_view text,

@@ -8,26 +8,15 @@ using Escapes = std::array<std::string_view, 128>;
 
 constexpr Escapes kNoEscapes{};
 
-// Text between tags: nothing a browser reads as markup, whatever the message holds.
-constexpr Escapes kHtmlEscapes = [] {
-    Escapes e{};
-    e['&'] = "&amp;";
-    e['<'] = "&lt;";
-    e['>'] = "&gt;";
-    e['"'] = "&quot;";
-    e['\''] = "&#39;";
-    e['\n'] = "<br>";
-    return e;
-}();
-
-// A terminal acts on control characters (an escape sequence can move the cursor, retitle the
-// window or worse), so every one but tab and the line breaks (\n, \r) is shown as its
-// picture (U+2400..).
-constexpr Escapes kTerminalEscapes = [] {
+// A control character acts on what reads it (an escape sequence can move a terminal's cursor,
+// retitle its window or worse; a browser drops most of them), so every one but tab is shown
+// as its picture (U+2400..U+2421). Line ends are written as the format's `lineEnd`; a lone
+// carriage return, where it ends no line, is shown as its picture too.
+constexpr Escapes ControlPictures() {
     Escapes e{};
     constexpr std::string_view kPictures[32] = {
         "\u2400", "\u2401", "\u2402", "\u2403", "\u2404", "\u2405", "\u2406", "\u2407",
-        "\u2408", "",       "",       "\u240B", "\u240C", "",       "\u240E", "\u240F",
+        "\u2408", "",       "\u240A", "\u240B", "\u240C", "\u240D", "\u240E", "\u240F",
         "\u2410", "\u2411", "\u2412", "\u2413", "\u2414", "\u2415", "\u2416", "\u2417",
         "\u2418", "\u2419", "\u241A", "\u241B", "\u241C", "\u241D", "\u241E", "\u241F"};
     for (std::size_t c = 0; c < 32; ++c) {
@@ -35,7 +24,20 @@ constexpr Escapes kTerminalEscapes = [] {
     }
     e[0x7F] = "\u2421";
     return e;
+}
+
+// Text between tags: nothing a browser reads as markup, whatever the message holds.
+constexpr Escapes kHtmlEscapes = [] {
+    Escapes e = ControlPictures();
+    e['&'] = "&amp;";
+    e['<'] = "&lt;";
+    e['>'] = "&gt;";
+    e['"'] = "&quot;";
+    e['\''] = "&#39;";
+    return e;
 }();
+
+constexpr Escapes kControlPictures = ControlPictures();
 
 constexpr std::array<std::string_view, 4> kMarkupWave = {"<sup>", "</sup>", "<sub>", "</sub>"};
 
@@ -46,7 +48,10 @@ constexpr OutputFormat kHtml = {.name = "html",
                                 .wave = true,
                                 .waveBefore = {"<sup>", "", "<sub>", ""},
                                 .waveAfter = {"</sup>", "", "</sub>", ""},
-                                .escapes = kHtmlEscapes};
+                                .escapes = kHtmlEscapes,
+                                .replaceC1 = true,
+                                .lineEnd = "<br>",
+                                .loneCarriageReturnEnds = true};
 
 // The same, as a document a browser opens as it is: UTF-8, spaces and line breaks kept.
 constexpr OutputFormat kHtmlPage = [] {
@@ -75,15 +80,24 @@ constexpr std::array<OutputFormat, 6> kFormats = {{
      .wave = true,
      .waveBefore = {"[sup]", "", "[sub]", ""},
      .waveAfter = {"[/sup]", "", "[/sub]", ""},
-     .escapes = kNoEscapes},
-    {.name = "minecraft", .colorOpen = "&#", .escapes = kNoEscapes},
+     .escapes = kControlPictures,
+     .replaceC1 = true,
+     .lineEnd = "\n",
+     .loneCarriageReturnEnds = true},
+    {.name = "minecraft",
+     .colorOpen = "&#",
+     .escapes = kNoEscapes,
+     .lineEnd = "\n",
+     .loneCarriageReturnEnds = true},
     {.name = "ansi",
      .end = "\x1b[0m",
      .colorOpen = "\x1b[38;2;",
      .notation = ColorNotation::Decimal,
      .colorClose = "m",
-     .escapes = kTerminalEscapes,
-     .replaceC1 = true},
+     .escapes = kControlPictures,
+     .replaceC1 = true,
+     .lineEnd = "\n",
+     .colorsClusters = true},
 }};
 
 }  // namespace

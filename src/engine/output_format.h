@@ -34,7 +34,22 @@ struct OutputFormat {
     std::array<std::string_view, 128> escapes{};
     /// Whether a C1 control character (U+0080..U+009F) becomes U+FFFD.
     bool replaceC1 = false;
+    /// What a line end ("\r\n", "\n", or a lone "\r" where `loneCarriageReturnEnds`) is
+    /// written as, in the place of its characters and with no colour or wave of its own; empty:
+    /// each of its characters is written as any other (the chat markup keeps what the windows
+    /// write).
+    std::string_view lineEnd{};
+    bool loneCarriageReturnEnds = false;
+    /// Whether each extended grapheme cluster (a letter and its accents, an emoji sequence)
+    /// takes one colour, its first code point's, the rest of it written without a colour of
+    /// its own: a terminal draws a cluster in one cell, and a colour code inside it splits it.
+    bool colorsClusters = false;
 };
+
+/// Whether the format writes a character without a colour of its own somewhere.
+constexpr bool LeavesCharactersUncoloured(const OutputFormat& format) {
+    return !format.lineEnd.empty() || format.colorsClusters;
+}
 
 /// The chat client's markup: "<Font Color=#RRGGBB>" before each character, the wave's tags
 /// between the colour and the character.
