@@ -222,11 +222,23 @@ struct Plan {
     std::array<std::uint8_t, 16> careLow{};
     std::array<std::uint8_t, 16> careHigh{};
     bool careTables = false;
+    // The same bytes as sixteen-byte compares find them (where `careCompares`): those below
+    // `careBelow` but `careExcept` (tab, say, below the controls), and up to eight others.
+    std::uint8_t careBelow = 0;
+    int careExcept = -1;
+    std::array<std::uint8_t, 8> careOthers{};
+    std::size_t careOtherCount = 0;
+    bool careCompares = false;
     bool turnsDiffer = false;  // on the wave, each of the four turns has its texts
     bool longAfter = false;
     bool replaceC1 = false;
     ColorNotation notation = ColorNotation::Hex;
     bool chatMarkup = false;  // the chat markup (WriteCharacters' `Tags`)
+    // Whether line ends are written as `lineEnd` (then "\n" and "\r" are among the bytes to
+    // escape), and a lone "\r" too.
+    bool lineEnds = false;
+    bool loneCarriageReturnEnds = false;
+    Padded<16> lineEnd;
     // The most one character takes: its head, its colour (six digits, or three decimals and
     // two ';'), its closing and inner wave, four bytes or an escape, its tail. A piece is
     // filled as far as that allows.
@@ -236,7 +248,10 @@ struct Plan {
         : turnsDiffer(waves),
           replaceC1(format.replaceC1),
           notation(format.notation),
-          chatMarkup(&format == &ChatMarkup()) {
+          chatMarkup(&format == &ChatMarkup()),
+          lineEnds(!format.lineEnd.empty()),
+          loneCarriageReturnEnds(format.loneCarriageReturnEnds) {
+        lineEnd.append(format.lineEnd);
         for (std::size_t turn = 0; turn < 4; ++turn) {
             const auto wave = [&](const std::array<std::string_view, 4>& tags) {
                 return waves ? tags[turn] : std::string_view();
@@ -291,6 +306,11 @@ struct Plan {
             care[c] = !format.escapes[c].empty();
         }
         care[0xC2] = format.replaceC1;
+        if (lineEnds) {
+            care['\n'] = true;
+            care['\r'] = true;
+        }
+        setCareCompares(care);
         std::uint8_t bits = 0;
         careTables = true;
         for (std::size_t high = 0; high < 16; ++high) {
@@ -304,6 +324,30 @@ struct Plan {
                     careHigh[high] = static_cast<std::uint8_t>(1u << (bits++ % 8));
                 }
                 careLow[low] = static_cast<std::uint8_t>(careLow[low] | careHigh[high]);
+            }
+        }
+    }
+
+    void setCareCompares(const std::array<bool, 256>& care) {
+        // The run of bytes from 0 that are all cared for, with one hole in it at most.
+        std::size_t below = 0;
+        while (below < 256 && care[below]) {
+            ++below;
+        }
+        if (below > 0 && below + 1 < 256 && care[below + 1]) {
+            careExcept = static_cast<int>(below++);
+            while (below < 256 && care[below]) {
+                ++below;
+            }
+        }
+        careCompares = below < 256;
+        careBelow = static_cast<std::uint8_t>(below & 0xFFu);
+        for (std::size_t b = below; b < 256 && careCompares; ++b) {
+            if (care[b]) {
+                careCompares = careOtherCount < careOthers.size();
+                if (careCompares) {
+                    careOthers[careOtherCount++] = static_cast<std::uint8_t>(b);
+                }
             }
         }
     }
@@ -344,12 +388,106 @@ QUARNEL_AVX2 bool HoldsNoEscapesAvx2(const Plan& plan, const char* bytes, std::s
 }
 #endif
 
+#if QUARNEL_AVX2_PATH
+// Where the first of `size` bytes that the plan writes other than as itself lies (`size` where
+// none does), by the tables of HoldsNoEscapesAvx2.
+QUARNEL_AVX2 std::size_t FirstEscapeAvx2(const Plan& plan, const char* bytes, std::size_t size) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.careLow.data()));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.careHigh.data()));
+    const __m256i lowTable = _mm256_set_m128i(low, low);
+    const __m256i highTable = _mm256_set_m128i(high, high);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i found = _mm256_and_si256(
+            _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
+            _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+        const auto mask = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(found, _mm256_setzero_si256())));
+        if (mask != 0xFFFFFFFFu) {
+            return i + static_cast<std::size_t>(std::countr_one(mask));
+        }
+    }
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if ((plan.careLow[b & 0xFu] & plan.careHigh[b >> 4]) != 0) {
+            return i;
+        }
+    }
+    return size;
+}
+#endif
+
+#if defined(__SSE2__)
+// Where the first byte of `size` that the plan writes other than as itself lies (`size` where
+// none does), sixteen bytes at a time with the plan's compares.
+std::size_t FirstEscape(const Plan& plan, const char* bytes, std::size_t size) {
+#if QUARNEL_AVX2_PATH
+    if (plan.careTables && CurrentVectorPath() == VectorPath::Avx2) {
+        return FirstEscapeAvx2(plan, bytes, size);
+    }
+#endif
+    // Unsigned bytes below `careBelow` are those that the minimum with careBelow - 1 leaves.
+    const __m128i belowLast = _mm_set1_epi8(static_cast<char>(plan.careBelow - 1));
+    const bool range = plan.careBelow > 0;
+    const __m128i except = _mm_set1_epi8(static_cast<char>(plan.careExcept));
+    const bool hole = plan.careExcept >= 0;
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i found = _mm_setzero_si128();
+        if (range) {
+            found = _mm_cmpeq_epi8(_mm_min_epu8(v, belowLast), v);
+            if (hole) {
+                found = _mm_andnot_si128(_mm_cmpeq_epi8(v, except), found);
+            }
+        }
+        for (std::size_t k = 0; k < plan.careOtherCount; ++k) {
+            found = _mm_or_si128(
+                found, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(plan.careOthers[k]))));
+        }
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+    }
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        bool cared = (b < plan.careBelow && static_cast<int>(b) != plan.careExcept);
+        for (std::size_t k = 0; k < plan.careOtherCount; ++k) {
+            cared = cared || b == plan.careOthers[k];
+        }
+        if (cared) {
+            return i;
+        }
+    }
+    return size;
+}
+#endif
+
+// Whether the plan can find its escapes among bytes quickly (FirstEscape).
+bool FindsEscapes(const Plan& plan) {
+#if defined(__SSE2__)
+    const VectorPath path = CurrentVectorPath();
+    return (plan.careCompares && path != VectorPath::Portable) ||
+           (plan.careTables && path == VectorPath::Avx2);
+#else
+    (void)plan;
+    return false;
+#endif
+}
+
 // Whether `size` bytes hold none that the plan writes other than as itself; false where that
 // cannot be told quickly.
 bool HoldsNoEscapes(const Plan& plan, const char* bytes, std::size_t size) {
 #if QUARNEL_AVX2_PATH
     if (plan.careTables && CurrentVectorPath() == VectorPath::Avx2) {
         return HoldsNoEscapesAvx2(plan, bytes, size);
+    }
+#endif
+#if defined(__SSE2__)
+    if (FindsEscapes(plan)) {
+        return FirstEscape(plan, bytes, size) == size;
     }
 #endif
     (void)plan;
@@ -461,6 +599,27 @@ struct Turns {
     }
 };
 
+// A line end's character at text[at], just written as any other from `start` on: written again
+// as the format's line end without its colour or wave, the "\r" of a "\r\n" as nothing (its
+// "\n" ends the line); a lone "\r" that ends no line stays as written.
+inline char* EndLine(char* w, char* start, const Plan& plan, std::string_view text,
+                     std::size_t at) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) > '\r') {
+        return w;
+    }
+    if (c == '\n') {
+        return plan.lineEnd.put(start);
+    }
+    if (c != '\r') {
+        return w;
+    }
+    if (at + 1 < text.size() && text[at + 1] == '\n') {
+        return start;
+    }
+    return plan.loneCarriageReturnEnds ? plan.lineEnd.put(start) : w;
+}
+
 // Characters from..to of the current block, the first of them at text[position]. `turns`: a
 // copy of the plan's that no store into the output reaches.
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes,
@@ -479,6 +638,7 @@ inline char* WriteFormatRange(char* w, const Plan& plan, const Turns<Waves>& tur
     std::size_t next = How == Reading::Starts ? starts.next() : 0;
     for (std::size_t j = from; j < to; ++j) {
         const TurnTexts& turn = turns[Waves ? (first + j) & 3u : 0];
+        char* const start = w;
         if constexpr (HeadStore == 0) {
             // The whole word, laid out by HexWords.
             std::memcpy(w, &words[j], 8);
@@ -514,9 +674,94 @@ inline char* WriteFormatRange(char* w, const Plan& plan, const Turns<Waves>& tur
         if constexpr (Tail) {
             w = turn.tail.put(w);
         }
+        if constexpr (Escapes) {
+            if (plan.lineEnds) {
+                w = EndLine(w, start, plan, text, position + at);
+            }
+        }
     }
     position += offset;
     return w;
+}
+
+#if defined(__SSE2__)
+// Characters (bytes that are not continuations) among `size` bytes.
+std::size_t CountStarts(const char* bytes, std::size_t size) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i sums = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // Continuations are 0x80..0xBF, -128..-65 as signed bytes; the rest counted 1 each.
+        const __m128i starts = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)), one);
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(starts, _mm_setzero_si128()));
+    }
+    std::size_t count = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                        static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    for (; i < size; ++i) {
+        count += (static_cast<unsigned char>(bytes[i]) & 0xC0u) != 0x80u;
+    }
+    return count;
+}
+
+// Characters from..to of the current block, read `How` (Ascii or Starts), where the plan finds
+// its escapes quickly (FindsEscapes): the runs between the characters to escape written as if
+// the format had no escapes, each of those on its own. A text with a line end a line, or an
+// ampersand here and there, is written nearly as fast as one with none.
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, Reading How>
+char* WriteSparseEscapesRange(char* w, const Plan& plan, const Turns<Waves>& given,
+                              const ColorBlocks& colors, std::size_t from, std::size_t to,
+                              const std::uint64_t* words, std::string_view text,
+                              std::size_t& position) {
+    // A copy of its own, which no store into the output can reach (see Turns).
+    const Turns<Waves> turns = given;
+    std::size_t j = from;
+    std::size_t escaped = 0;
+    while (j < to) {
+        // Where they come one in a few characters (HTML's tags, say), the rest goes as a whole
+        // the way that escapes every character: runs that short cost more than they save.
+        if (escaped > 4 && escaped * 16 > j - from) {
+            return WriteFormatRange<Notation, Waves, HeadStore, Tail, true, How>(
+                w, plan, turns, colors, j, to, words, text, position);
+        }
+        const char* const at = text.data() + position;
+        const std::size_t left = to - j;
+        // Reading::Starts: the characters' bytes end within four each, and as many can be read.
+        const std::size_t clean =
+            How == Reading::Ascii
+                ? FirstEscape(plan, at, left)
+                : std::min(left, CountStarts(at, FirstEscape(plan, at, 4 * left)));
+        if (clean > 0) {
+            w = WriteFormatRange<Notation, Waves, HeadStore, Tail, false, How>(
+                w, plan, turns, colors, j, j + clean, words, text, position);
+            j += clean;
+        }
+        if (j < to) {
+            // One character: read as it is, without the look ahead a run's reading takes.
+            w = WriteFormatRange<Notation, Waves, HeadStore, Tail, true, Reading::Careful>(
+                w, plan, turns, colors, j, j + 1, words, text, position);
+            ++j;
+            ++escaped;
+        }
+    }
+    return w;
+}
+#endif
+
+// Characters from..to of the current block, read `How` (Ascii or Starts), some of which the
+// plan escapes.
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, Reading How>
+char* WriteEscapesRange(char* w, const Plan& plan, const Turns<Waves>& turns,
+                        const ColorBlocks& colors, std::size_t from, std::size_t to,
+                        const std::uint64_t* words, std::string_view text, std::size_t& position) {
+#if defined(__SSE2__)
+    if (FindsEscapes(plan)) {
+        return WriteSparseEscapesRange<Notation, Waves, HeadStore, Tail, How>(
+            w, plan, turns, colors, from, to, words, text, position);
+    }
+#endif
+    return WriteFormatRange<Notation, Waves, HeadStore, Tail, true, How>(
+        w, plan, turns, colors, from, to, words, text, position);
 }
 
 // The characters of the current block, `n` of them from text[position].
@@ -529,6 +774,16 @@ char* WriteFormatBlock(char* w, const Plan& plan, const ColorBlocks& colors, std
         w, plan, turns, colors, 0, n, words, text, position);
 }
 
+// The characters of the current block, `n` of them from text[position], some of which the
+// plan escapes.
+template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, Reading How>
+char* WriteEscapesBlock(char* w, const Plan& plan, const ColorBlocks& colors, std::size_t n,
+                        const std::uint64_t* words, std::string_view text, std::size_t& position) {
+    const Turns<Waves> turns(plan);
+    return WriteEscapesRange<Notation, Waves, HeadStore, Tail, How>(w, plan, turns, colors, 0, n,
+                                                                    words, text, position);
+}
+
 // A block of `n` characters, mostly ASCII, from text[position] (64 bytes readable at each):
 // each ASCII run read as ASCII, each other character between them on its own.
 template <ColorNotation Notation, bool Waves, std::size_t HeadStore, bool Tail, bool Escapes>
@@ -536,10 +791,38 @@ char* WriteMostlyAsciiFormatBlock(char* w, const Plan& plan, const ColorBlocks& 
                                   std::size_t n, const std::uint64_t* words, std::string_view text,
                                   std::size_t& position) {
     const Turns<Waves> turns(plan);
+    // Where the plan finds its escapes quickly: the next byte to escape from `position` on,
+    // looked for again only once passed, and how many were met, so that where they come one in
+    // a few characters the runs go the way that escapes every character.
+    const bool finds = Escapes && FindsEscapes(plan);
+    std::size_t escapeAt = 0;
+    bool escapeKnown = false;
+    std::size_t escaped = 0;
     std::size_t j = 0;
     while (j < n) {
         const std::size_t run = AsciiPrefix(text.substr(position, n - j));
-        if (run > 0) {
+        if (run > 0 && finds && (escaped <= 4 || escaped * 16 <= j)) {
+            const std::size_t end = j + run;
+            while (j < end) {
+                if (!escapeKnown || escapeAt < position) {
+                    // The block's bytes end within four a character, all of them readable.
+                    escapeAt = position + FirstEscape(plan, text.data() + position, 4 * (n - j));
+                    escapeKnown = true;
+                }
+                const std::size_t clean = std::min(end - j, escapeAt - position);
+                if (clean > 0) {
+                    w = WriteFormatRange<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
+                        w, plan, turns, colors, j, j + clean, words, text, position);
+                    j += clean;
+                }
+                if (j < end) {
+                    w = WriteFormatRange<Notation, Waves, HeadStore, Tail, true, Reading::Careful>(
+                        w, plan, turns, colors, j, j + 1, words, text, position);
+                    ++j;
+                    ++escaped;
+                }
+            }
+        } else if (run > 0) {
             if (!Escapes || HoldsNoEscapes(plan, text.data() + position, run)) {
                 w = WriteFormatRange<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
                     w, plan, turns, colors, j, j + run, words, text, position);
@@ -688,12 +971,14 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
             w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, Escapes, Reading::Careful>(
                 w, plan, colors, n, words.data(), text, position);
         } else if (ascii) {
-            // A block with no byte to escape is written as if the format had no escapes.
-            if (!Escapes || HoldsNoEscapes(plan, text.data() + position, n)) {
+            // A block with no byte to escape is written as if the format had no escapes (which
+            // the sparse writer finds for itself).
+            if (!Escapes ||
+                (!FindsEscapes(plan) && HoldsNoEscapes(plan, text.data() + position, n))) {
                 w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, false, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             } else {
-                w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, true, Reading::Ascii>(
+                w = WriteEscapesBlock<Notation, Waves, HeadStore, Tail, Reading::Ascii>(
                     w, plan, colors, n, words.data(), text, position);
             }
         } else if (mostlyAscii) {
@@ -701,11 +986,12 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
                 w, plan, colors, n, words.data(), text, position);
         } else {
             // The block's bytes end within 4n bytes; looking at all of them is on the safe side.
-            if (!Escapes || HoldsNoEscapes(plan, text.data() + position, 4 * n)) {
+            if (!Escapes ||
+                (!FindsEscapes(plan) && HoldsNoEscapes(plan, text.data() + position, 4 * n))) {
                 w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, false, Reading::Starts>(
                     w, plan, colors, n, words.data(), text, position);
             } else {
-                w = WriteFormatBlock<Notation, Waves, HeadStore, Tail, true, Reading::Starts>(
+                w = WriteEscapesBlock<Notation, Waves, HeadStore, Tail, Reading::Starts>(
                     w, plan, colors, n, words.data(), text, position);
             }
         }
@@ -739,7 +1025,9 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
         }
     } else if constexpr (!Waves) {
         // The head and the colour in one word: hex without the wave.
-        if (shape(Hex, 0, false, false)) {  // minecraft
+        if (shape(Hex, 0, false, true)) {  // minecraft
+            WriteCharacters<Hex, false, 0, false, true>(plan, colors, text, readable, out);
+        } else if (shape(Hex, 0, false, false)) {
             WriteCharacters<Hex, false, 0, false, false>(plan, colors, text, readable, out);
         } else {
             WriteCharacters<Hex, false, 0, true, true>(plan, colors, text, readable, out);
@@ -749,68 +1037,50 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
 
 }  // namespace
 
-// The next character a format writes without a colour of its own, from a text's start on:
-// a line end, or a code point that goes on the cluster before it; at the text's end where
-// there is none.
-struct Uncoloured {
-    std::size_t at = 0;
-    std::size_t length = 0;
-    bool lineEnd = false;
-};
-
-class UncolouredFinder {
+// Where a text's clusters go on past their first code point, one code point after another.
+class ClusterFinder {
   public:
-    UncolouredFinder(const OutputFormat& format, std::string_view text)
-        : text_(text),
-          loneCarriageReturnEnds_(format.loneCarriageReturnEnds),
-          lineEnds_(!format.lineEnd.empty()),
-          clusters_(format.colorsClusters) {}
+    explicit ClusterFinder(std::string_view text) : text_(text), plainRuns_(PlainRuns()) {}
 
-    // The next one at or after `from`, which only grows from call to call.
-    Uncoloured next(std::size_t from) {
-        if (!lineEnds_ && !clusters_) {
-            return {text_.size(), 0, false};
-        }
-        if (lineEnds_ && (!found_ || lineEnd_.at < from)) {
-            lineEnd_ = FindLineEnd(text_, from, loneCarriageReturnEnds_);
-            found_ = true;
-        }
-        const std::size_t end = lineEnds_ ? lineEnd_.at : text_.size();
-        if (clusters_) {
-            std::size_t at = std::max(from, scanned_);
-            while (at < end) {
-                if (static_cast<unsigned char>(text_[at]) < 0x80) {
-                    // Each ASCII character begins a cluster (but for the line feed of a
-                    // "\r\n", a line end).
-                    at += AsciiPrefix(text_.substr(at, end - at));
-                    breaks_.afterAscii(text_[at - 1]);
+    // Where the next code point that goes on a cluster begins, from `from` on (which only
+    // grows from call to call); the text's size where none does.
+    std::size_t next(std::size_t from) {
+        std::size_t at = from;
+        while (at < text_.size()) {
+            if (static_cast<unsigned char>(text_[at]) < 0x80) {
+                // Each ASCII character begins a cluster but for the "\n" of a "\r\n", which
+                // the writer takes as one line end.
+                at += AsciiPrefix(text_.substr(at));
+                breaks_.afterAscii(text_[at - 1]);
+                continue;
+            }
+            // Two or three bytes name the run of 64 their code point lies in: a letter of most
+            // scripts, or a CJK ideograph, is seen to begin its cluster from those alone.
+            const auto lead = static_cast<unsigned char>(text_[at]);
+            const std::size_t length = Utf8SequenceLength(lead);
+            if (length < 4 && breaks_.plainStarts()) {
+                const std::size_t run =
+                    length == 2
+                        ? lead & 0x1Fu
+                        : (lead & 0x0Fu) << 6 | (static_cast<unsigned char>(text_[at + 1]) & 0x3Fu);
+                if (plainRuns_[run]) {
+                    breaks_.afterPlain();
+                    at += length;
                     continue;
                 }
-                const DecodedCodePoint c = DecodeCodePoint(text_, at);
-                const bool starts = breaks_.startsCluster(c.value);
-                at += c.length;
-                if (!starts) {
-                    scanned_ = at;
-                    return {at - c.length, c.length, false};
-                }
             }
-            scanned_ = end + (lineEnds_ ? lineEnd_.length : 0);
-            if (lineEnds_) {
-                // A line end ends a cluster, and one begins after it.
-                breaks_.afterAscii('\n');
+            const DecodedCodePoint c = DecodeCodePoint(text_, at);
+            if (!breaks_.startsCluster(c.value)) {
+                return at;
             }
+            at += c.length;
         }
-        return {end, lineEnds_ ? lineEnd_.length : 0, lineEnds_ && end < text_.size()};
+        return text_.size();
     }
 
   private:
     std::string_view text_;
-    bool loneCarriageReturnEnds_;
-    bool lineEnds_;
-    bool clusters_;
-    bool found_ = false;
-    LineEnd lineEnd_{};
-    std::size_t scanned_ = 0;
+    const bool* plainRuns_;
     GraphemeBreaks breaks_;
 };
 
@@ -864,25 +1134,26 @@ void FormatWriter::fade(std::string_view text, std::size_t characters, std::size
             WriteCharacters<false>(s.plan, s.blocks, part, readable - from, s.out);
         }
     };
-    if (!LeavesCharactersUncoloured(s.format)) {
+    if (!s.format.colorsClusters) {
         run(0, text.size(), characters);
         return;
     }
-    UncolouredFinder finder(s.format, text);
+    // Each code point that goes on a cluster is written without a colour, taking its place
+    // in the colours; the characters between them as any others.
+    ClusterFinder clusters(text);
     std::size_t at = 0;
     for (;;) {
-        const Uncoloured next = finder.next(at);
-        run(at, next.at,
-            at == 0 && next.at == text.size() ? characters
-                                              : CountCharacters(text.substr(at, next.at - at)));
-        if (next.at == text.size()) {
+        const std::size_t next = clusters.next(at);
+        run(at, next,
+            at == 0 && next == text.size() ? characters
+                                           : CountCharacters(text.substr(at, next - at)));
+        if (next == text.size()) {
             return;
         }
-        // A line end's characters are ASCII; the rest of a cluster is one code point.
-        s.blocks.skip(next.lineEnd ? next.length : 1);
-        s.out.wrote(
-            Put(s.out.room(), next.lineEnd ? s.format.lineEnd : text.substr(next.at, next.length)));
-        at = next.at + next.length;
+        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[next]));
+        s.blocks.skip(1);
+        s.out.wrote(Put(s.out.room(), text.substr(next, length)));
+        at = next + length;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/grapheme_breaks.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -54,13 +55,21 @@ class ClassTable {
             }
             index_[page] = static_cast<std::uint16_t>(found);
         }
+        for (std::size_t run = 0; run < plainRuns_.size(); ++run) {
+            plainRuns_[run] = std::all_of(all.begin() + static_cast<std::ptrdiff_t>(64 * run),
+                                          all.begin() + static_cast<std::ptrdiff_t>(64 * run + 64),
+                                          [](std::uint8_t c) { return c == 0; });
+        }
     }
 
     std::uint8_t at(char32_t c) const { return pages_[index_[c / kPage]][c % kPage]; }
 
+    const bool* plainRuns() const { return plainRuns_.data(); }
+
   private:
     std::array<std::uint16_t, kCodePoints / kPage> index_{};
     std::vector<std::array<std::uint8_t, kPage>> pages_;
+    std::array<bool, 0x10000 / 64> plainRuns_{};
 };
 
 const ClassTable& Table() {
@@ -112,6 +121,10 @@ GraphemeClass ClassOf(char32_t c) {
     }
     const std::uint8_t bits = Table().at(c);
     return {static_cast<GraphemeBreak>(bits & ~kPictographic), (bits & kPictographic) != 0};
+}
+
+const bool* PlainRuns() {
+    return Table().plainRuns();
 }
 
 bool GraphemeBreaks::startsCluster(GraphemeClass next) {

@@ -33,6 +33,12 @@ struct GraphemeClass {
 /// The class of `c` (any value; past U+10FFFF: Other).
 GraphemeClass ClassOf(char32_t c);
 
+/// For each run of 64 code points of the Basic Multilingual Plane (U+0000 to U+FFFF, 1,024
+/// runs, the code point shifted right by six), whether every one of them is of class Other and
+/// not pictographic: such a code point begins a cluster (but after a Prepend) and leaves the
+/// rules as after any letter, so that a text of such characters needs no look at each.
+const bool* PlainRuns();
+
 /// Where extended grapheme clusters (the characters a reader sees, Unicode's UAX #29) begin,
 /// told one code point at a time in the text's order.
 class GraphemeBreaks {
@@ -46,6 +52,11 @@ class GraphemeBreaks {
     /// As if the text so far ended in `ascii`, a character below U+0080 (each of which has a
     /// class of its own in no sequence): to skip a run of them without looking at each.
     void afterAscii(char ascii);
+
+    /// Whether a code point of class Other would begin a cluster now (it would but after a
+    /// Prepend); then afterPlain() takes one.
+    bool plainStarts() const { return previous_ != GraphemeBreak::Prepend; }
+    void afterPlain() { afterAscii('a'); }
 
   private:
     bool begun_ = false;

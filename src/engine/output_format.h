@@ -46,11 +46,6 @@ struct OutputFormat {
     bool colorsClusters = false;
 };
 
-/// Whether the format writes a character without a colour of its own somewhere.
-constexpr bool LeavesCharactersUncoloured(const OutputFormat& format) {
-    return !format.lineEnd.empty() || format.colorsClusters;
-}
-
 /// The chat client's markup: "<Font Color=#RRGGBB>" before each character, the wave's tags
 /// between the colour and the character.
 const OutputFormat& ChatMarkup();
