@@ -431,6 +431,105 @@ TEST(RunCommand, FadesEachLineOnItsOwn) {
     EXPECT_NE(preview.out.find("38;2;0;0;255me"), std::string::npos) << preview.out;
 }
 
+// Input that comes a piece at a time, each only once asked for: what it has seen written by
+// then is kept, so that a test can tell what a reader of the output saw before each piece came.
+class PiecesSource : public ByteSource {
+  public:
+    PiecesSource(std::vector<std::string> pieces, const StringSink& out)
+        : pieces_(std::move(pieces)), out_(out) {}
+
+    std::size_t read(char* data, std::size_t size) override {
+        seen.push_back(out_.text);
+        if (next_ == pieces_.size()) {
+            return 0;
+        }
+        const std::string& piece = pieces_[next_++];
+        EXPECT_LE(piece.size(), size);
+        std::memcpy(data, piece.data(), piece.size());
+        return piece.size();
+    }
+
+    std::vector<std::string> seen;
+
+  private:
+    std::vector<std::string> pieces_;
+    std::size_t next_ = 0;
+    const StringSink& out_;
+};
+
+TEST(RunCommand, WritesEachLineAsSoonAsItHasEnded) {
+    // A line at a time, through red to blue: each line's fade is out before the next piece of
+    // input is asked for; its break only once more has come (the input's last is not the
+    // message's), a "\r" at a piece's end until it is seen whether "\n" follows; a last line
+    // with no break once the input has ended.
+    const std::string ab = "<Font Color=#800080>a<Font Color=#0000FF>b";
+    const std::string cde = "<Font Color=#AA0055>c<Font Color=#5500AA>d<Font Color=#0000FF>e";
+    const std::string c = "<Font Color=#0000FF>c";
+    const struct {
+        std::vector<std::string> pieces;
+        std::vector<std::string> seen;  // before each read
+        std::string out;
+    } cases[] = {
+        {{"ab\n", "cde\n", "ab"},
+         {"", ab, ab + "\n" + cde, ab + "\n" + cde},
+         ab + "\n" + cde + "\n" + ab + "\n"},
+        {{"ab\r", "\ncde\r\n"}, {"", "", ab + "\r\n" + cde}, ab + "\r\n" + cde + "\n"},
+        // Pieces cut in the middle of a character and of a line.
+        {{"a", "b\nc\xC3", "\xA9\n"},
+         {"", "", ab, ab + "\n<Font Color=#800080>c<Font Color=#0000FF>\xC3\xA9"},
+         ab + "\n<Font Color=#800080>c<Font Color=#0000FF>\xC3\xA9\n"},
+        {{"\n", "\n", "c"}, {"", "", "\n", "\n"}, "\n\n" + c + "\n"},
+    };
+    for (const auto& t : cases) {
+        StringSink out;
+        PiecesSource in(t.pieces, out);
+        std::ostringstream err;
+        EXPECT_EQ(RunCommand({"--per-line", "--colors", "red,blue"}, in, out, err), 0) << err.str();
+        EXPECT_EQ(out.text, t.out);
+        EXPECT_EQ(in.seen, t.seen);
+    }
+    // Where a lone "\r" ends a line (HTML), one at a piece's end waits for the next byte.
+    StringSink html;
+    PiecesSource htmlIn({"ab\r", "c\r"}, html);
+    std::ostringstream err;
+    EXPECT_EQ(RunCommand({"-l", "-c", "red,blue", "-f", "html"}, htmlIn, html, err), 0);
+    const std::string spanAb =
+        "<span style=\"color:#800080\">a</span><span style=\"color:#0000FF\">b</span>";
+    const std::string spanC = "<span style=\"color:#0000FF\">c</span>";
+    EXPECT_EQ(htmlIn.seen, (std::vector<std::string>{"", "", spanAb}));
+    EXPECT_EQ(html.text, spanAb + "<br>" + spanC + "<br>\n");
+}
+
+// Bytes that are not UTF-8 and never end, counting how many were read.
+class EndlessBadSource : public ByteSource {
+  public:
+    std::size_t read(char* data, std::size_t size) override {
+        std::memset(data, 0xFF, size);
+        read_ += size;
+        return size;
+    }
+    std::size_t read_ = 0;
+};
+
+TEST(RunCommand, RefusesEndlessBadInputAtItsFirstBadByte) {
+    // The outcome is decided at byte 1: it is not read for ever, whole or a line at a time.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"-l"}, {"-f", "html"}, {"-l", "-f", "ansi"}, {"-a"}}) {
+        EndlessBadSource in;
+        StringSink out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCommand(args, in, out, err), 2);
+        EXPECT_EQ(err.str(), "quarnel-fade: standard input is not valid UTF-8 at byte 1\n");
+        EXPECT_EQ(out.text, "");
+        EXPECT_LE(in.read_, 1024u * 1024u);
+    }
+    // A line at a time, the lines before the bad byte are out; the one that holds it is not.
+    const Outcome run = Fade({"-l", "-c", "red,blue"}, "ab\ncd\xFF\nef\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "<Font Color=#800080>a<Font Color=#0000FF>b");
+    EXPECT_EQ(run.err, "quarnel-fade: standard input is not valid UTF-8 at byte 6\n");
+}
+
 TEST(RunCommand, EveryNewOptionWorksWithEveryFormat) {
     for (const std::string format :
          {"markup", "html", "html-page", "bbcode", "minecraft", "ansi"}) {
@@ -553,7 +652,11 @@ TEST(RunCommand, RefusesBadInputWithOneLine) {
         {{"--end", "red", "--preset", "fire", "x"}, "", "choose the colours one way"},
         {{"--colors", "red,blue", "--start", "red", "x"}, "", "choose the colours one way"},
         {{"--per-line=yes", "x"}, "", "takes no value"},
-        {{"--per-line", "--colors", "red,blue"}, "ok\n\xFFno", "not valid UTF-8 at byte 4"},
+        {{"--per-line", "--colors", "red,blue"}, "\xFFok\nno", "not valid UTF-8 at byte 1"},
+        {{"-i", "a.txt", "-i", "b.txt"}, "", "give --input once"},
+        {{"-i-", "--input=-"}, "", "give --input once"},
+        {{"--list-presets", "extra"}, "", "--list-presets takes no message"},
+        {{"--list-presets", "-i", "-"}, "", "--list-presets takes no message"},
         // Short options and what they need.
         {{"-q"}, "", "unknown option '-q' (see --help)"},
         {{"-wq", "x"}, "", "unknown option '-q' in '-wq' (see --help)"},
@@ -866,6 +969,18 @@ TEST(RunCommand, ReadsTheMessageFromAFileAsFromStandardInput) {
     }
     // - is standard input.
     EXPECT_EQ(Fade({"-p", "ocean", "-l", "-i", "-"}, text).out, piped.out);
+    // Whole, where the file is faded as it lies in memory: the same as from a pipe, a trailing
+    // line break of either kind dropped; an empty file is an empty message.
+    for (const std::string& whole :
+         {text, std::string("a\r\nb\r\n"), std::string("x"), std::string("\n"), std::string()}) {
+        const TemporaryFile mapped(whole);
+        for (const std::string format : {"markup", "html"}) {
+            const Outcome fromFile = Fade({"-p", "ocean", "-f", format, "-i", mapped.path()});
+            EXPECT_EQ(fromFile.code, 0) << fromFile.err;
+            EXPECT_EQ(fromFile.out, Fade({"-p", "ocean", "-f", format}, whole).out)
+                << ::testing::PrintToString(whole);
+        }
+    }
 
     const TemporaryFile bad("ok\xFFno");
     const Outcome notUtf8 = Fade({"-i", bad.path()});

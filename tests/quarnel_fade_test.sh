@@ -44,6 +44,43 @@ check "the nearest name suggested" "$(cat /tmp/quarnel-fade-err.$$)" \
     "quarnel-fade: --colors: unknown colour name 'bleu': did you mean blue?"
 rm -f /tmp/quarnel-fade-err.$$
 
+# Line ends: one break each in HTML, whatever their kind; no carriage return reaches it.
+check "a Windows line end is one break in HTML" \
+    "$(printf 'one\r\ntwo\rthree' | "$fade" -f html | grep -o '<br>' | wc -l)" "2"
+check "no carriage return in HTML" "$(printf 'one\r\ntwo\r' | "$fade" -f html | tr -dc '\r' | wc -c)" "0"
+
+# Input that never ends and is not UTF-8 is refused at its first bad byte, whole or a line at
+# a time (a hang here is ended by the test's time-out).
+for args in "-i /dev/urandom" "-l -i /dev/urandom"; do
+    # shellcheck disable=SC2086
+    "$fade" $args >/dev/null 2>&1
+    check "endless bad input refused: $args" "$?" "2"
+done
+
+# A line at a time, each line shows as soon as it has ended, while its writer still writes:
+# the first line is read back from the output before the second is written.
+fifo=/tmp/quarnel-fade-fifo.$$
+out=/tmp/quarnel-fade-out.$$
+rm -f "$fifo" "$out"
+mkfifo "$fifo"
+"$fade" -l -c red,blue <"$fifo" >"$out" &
+faded=$!
+exec 3>"$fifo"
+printf 'ab\n' >&3
+first="<Font Color=#800080>a<Font Color=#0000FF>b"
+tries=0
+while [ "$(cat "$out")" != "$first" ] && [ "$tries" -lt 1200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+check "the first line out while the writer writes" "$(cat "$out")" "$first"
+printf 'cde' >&3
+exec 3>&-
+wait "$faded"
+check "then the rest" "$(cat "$out")" \
+    "$(printf '%s\n%s' "$first" '<Font Color=#AA0055>c<Font Color=#5500AA>d<Font Color=#0000FF>e')"
+rm -f "$fifo" "$out"
+
 # The presets are drawn in colour on a terminal only (a pseudo-terminal, by script), and not
 # where NO_COLOR is set.
 esc="$(printf '\033')"

@@ -12,6 +12,7 @@
 #include "cli/color_argument.h"
 #include "cli/input_buffer.h"
 #include "cli/io_error.h"
+#include "cli/line_reader.h"
 #include "cli/nearest_names.h"
 #include "cli/option_table.h"
 #include "cli/presets.h"
@@ -151,6 +152,10 @@ std::optional<UsageError> Apply(const OptionSpec& option, std::optional<std::str
             }
             return std::nullopt;
         case OptionValue::File:
+            // One input: a second would silently take the first one's place.
+            if (options.input) {
+                return UsageError{"give --input once (one file, or - for standard input)"};
+            }
             options.input = std::string(*value);
             return std::nullopt;
     }
@@ -254,6 +259,9 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
             return problem;
         }
     }
+    if (options.listPresets && (!words.empty() || options.input)) {
+        return UsageError{"--list-presets takes no message"};
+    }
     if (!words.empty()) {
         if (options.input) {
             return UsageError{"give the message as words or with --input, not both"};
@@ -308,21 +316,6 @@ std::u16string PreviewMarkup(const Options& options, std::span<const engine::Pac
     return markup;
 }
 
-// The markup of the message, or its preview with --ansi, to `out`.
-// All of standard input, or of the --input file, less one trailing line break.
-InputBuffer ReadMessage(const Options& options, ByteSource& in) {
-    InputBuffer input;
-    if (options.input && *options.input != "-") {
-        const auto file = OpenToRead(*options.input);
-        StdioSource source(file.get(), *options.input);
-        input = InputBuffer::ReadAll(source);
-    } else {
-        input = InputBuffer::ReadAll(in);
-    }
-    input.dropTrailingLineBreak();
-    return input;
-}
-
 // Where the message came from, as an error names it.
 std::string MessageSource(const Options& options) {
     if (options.message) {
@@ -334,19 +327,60 @@ std::string MessageSource(const Options& options) {
     return "standard input";
 }
 
+int NotUtf8(std::ostream& err, const Options& options, std::size_t offset) {
+    return Fail(
+        err, MessageSource(options) + " is not valid UTF-8 at byte " + std::to_string(offset + 1));
+}
+
+// A message of `characters` characters (at most) ending in a line break: less that break.
+void DropTrailingLineBreak(std::string_view& bytes, std::size_t& characters) {
+    const std::size_t length = bytes.ends_with("\r\n") ? 2 : bytes.ends_with('\n') ? 1 : 0;
+    bytes.remove_suffix(length);
+    characters -= length;
+}
+
+// With --per-line, each line is written as soon as it has ended, one line held at a time, so
+// that input that never ends (a log followed) shows as it comes. A line's break is written once
+// more input has come: the input's last one ("\n" or "\r\n") is not the message's. Bad input
+// stops it at the line that holds the bad byte; the lines before it have been written.
+int FadeLines(const Options& options, std::span<const engine::PackedColor> colors,
+              const engine::OutputFormat& format, ByteSource& in, engine::ByteSink& out,
+              std::ostream& err) {
+    engine::FormatWriter writer(format, colors, options.wavy, out);
+    LineReader reader(in, format.loneCarriageReturnEnds);
+    std::optional<std::string> held;
+    const auto visit = [&](std::string_view line, std::string_view lineBreak,
+                           std::size_t readable) {
+        if (held) {
+            writer.lineBreak(*held);
+        }
+        writer.line(line, readable);
+        held = std::string(lineBreak);
+    };
+    while (reader.next(visit)) {
+        // Before the wait for more, what has been written so far is handed on.
+        writer.flush();
+        out.flush();
+    }
+    if (reader.errorOffset()) {
+        writer.flush();
+        out.flush();
+        return NotUtf8(err, options, *reader.errorOffset());
+    }
+    // A line end last, but a lone "\r", was the input's own; the message ends before it.
+    if (!reader.rest().empty() || held == "\r") {
+        if (held) {
+            writer.lineBreak(*held);
+        }
+        writer.line(reader.rest());
+    }
+    writer.finish();
+    out.write("\n");
+    out.flush();
+    return 0;
+}
+
 int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ostream& err) {
-    const bool fromInput = !options.message.has_value();
-    InputBuffer input;
-    if (fromInput) {
-        input = ReadMessage(options, in);
-    }
-    const std::string_view bytes = fromInput ? input.view() : std::string_view(*options.message);
-    // Checked before anything is written, so that bad input leaves standard output empty.
-    const engine::Utf8Check check = engine::CheckUtf8(bytes);
-    if (check.errorOffset) {
-        return Fail(err, MessageSource(options) + " is not valid UTF-8 at byte " +
-                             std::to_string(*check.errorOffset + 1));
-    }
     // With no colour option at all, a fade that shows on any background.
     std::vector<engine::PackedColor> defaultColors;
     if (options.choices.empty()) {
@@ -356,15 +390,56 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
         !defaultColors.empty() ? std::span<const engine::PackedColor>(defaultColors)
         : options.list.empty() ? std::span<const engine::PackedColor>(options.three)
                                : std::span<const engine::PackedColor>(options.list);
+    const engine::OutputFormat& format =
+        options.format != nullptr ? *options.format : engine::ChatMarkup();
+
+    // The message: the words given, or all of standard input or of the --input file.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+    std::optional<StdioSource> fileSource;
+    ByteSource* source = &in;
+    if (!options.message && options.input && *options.input != "-") {
+        file = OpenToRead(*options.input);
+        source = &fileSource.emplace(file.get(), *options.input);
+    }
+    if (!options.message && options.perLine && !options.ansi) {
+        return FadeLines(options, colors, format, *source, out, err);
+    }
+    std::string_view bytes;
+    std::size_t characters = 0;
+    InputBuffer input;
+    if (options.message) {
+        bytes = *options.message;
+    } else if (const auto mapped = source->mapAll()) {
+        // A regular file is faded where it lies, with no copy of it read into memory.
+        bytes = *mapped;
+    } else {
+        // Checked as it is read, so that endless bad input is refused at its first bad byte.
+        engine::Utf8Stream check;
+        input = InputBuffer::ReadAll(*source, check);
+        if (check.errorOffset()) {
+            return NotUtf8(err, options, *check.errorOffset());
+        }
+        bytes = input.view();
+        characters = check.characters();
+    }
+    if (options.message || characters == 0) {
+        // Checked before anything is written, so that bad input leaves standard output empty.
+        const engine::Utf8Check check = engine::CheckUtf8(bytes);
+        if (check.errorOffset) {
+            return NotUtf8(err, options, *check.errorOffset);
+        }
+        characters = check.characters;
+    }
+    if (!options.message) {
+        DropTrailingLineBreak(bytes, characters);
+    }
     if (options.ansi) {
         TerminalSurface terminal;
         engine::DrawMarkupPreview(terminal, PreviewMarkup(options, colors, bytes));
         out.write(terminal.finish());
     } else {
-        const engine::OutputFormat& format =
-            options.format != nullptr ? *options.format : engine::ChatMarkup();
-        engine::WriteFormatted(format, colors, bytes, check.characters, options.wavy,
-                               options.perLine, out);
+        engine::WriteFormatted(format, colors, bytes, characters, options.wavy, options.perLine,
+                               out);
         out.write("\n");
     }
     out.flush();

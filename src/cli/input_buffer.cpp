@@ -53,7 +53,7 @@ void InputBuffer::reserve(std::size_t capacity) {
 #endif
 }
 
-InputBuffer InputBuffer::ReadAll(ByteSource& source) {
+InputBuffer InputBuffer::ReadAll(ByteSource& source, engine::Utf8Stream& check) {
     InputBuffer input;
     // One more byte than a regular file holds, so that its end is seen without growing.
     const std::size_t hint = source.sizeHint().value_or(0);
@@ -68,18 +68,14 @@ InputBuffer InputBuffer::ReadAll(ByteSource& source) {
         const std::size_t got =
             source.read(input.data_ + input.size_, input.capacity_ - input.size_);
         if (got == 0) {
+            check.finish();
             return input;
         }
+        const bool good = check.check({input.data_ + input.size_, got});
         input.size_ += got;
-    }
-}
-
-void InputBuffer::dropTrailingLineBreak() {
-    const std::string_view bytes = view();
-    if (bytes.ends_with("\r\n")) {
-        size_ -= 2;
-    } else if (bytes.ends_with('\n')) {
-        size_ -= 1;
+        if (!good) {
+            return input;
+        }
     }
 }
 

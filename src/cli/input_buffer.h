@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/byte_source.h"
+#include "engine/utf8.h"
 
 namespace quarnel::cli {
 
@@ -19,13 +20,11 @@ class InputBuffer {
     InputBuffer(const InputBuffer&) = delete;
     InputBuffer& operator=(const InputBuffer&) = delete;
 
-    /// Reads everything the source gives; throws IoError or std::bad_alloc.
-    static InputBuffer ReadAll(ByteSource& source);
+    /// Reads everything the source gives, each piece checked by `check` as it comes: at the
+    /// first bad byte it stops reading, whatever would follow. Throws IoError or std::bad_alloc.
+    static InputBuffer ReadAll(ByteSource& source, engine::Utf8Stream& check);
 
     std::string_view view() const { return {data_, size_}; }
-
-    /// Drops one trailing line break, "\n" or "\r\n".
-    void dropTrailingLineBreak();
 
   private:
     void reserve(std::size_t capacity);

@@ -8,19 +8,27 @@
 
 namespace quarnel::cli {
 
-/// Reads a C stream (standard input or a file), reporting a failed read as an IoError that
-/// names the file, if it was given a name.
+/// Reads a C stream (standard input or a file) through its descriptor, reporting a failed
+/// read as an IoError that names the file, if it was given a name.
 class StdioSource : public ByteSource {
   public:
     explicit StdioSource(std::FILE* file, std::string name = {})
         : file_(file), name_(std::move(name)) {}
+    ~StdioSource() override;
+    StdioSource(const StdioSource&) = delete;
+    StdioSource& operator=(const StdioSource&) = delete;
 
     std::size_t read(char* data, std::size_t size) override;
     std::optional<std::size_t> sizeHint() const override;
+    std::optional<std::string_view> mapAll() override;
 
   private:
+    [[noreturn]] void fail(int error) const;
+
     std::FILE* file_;
     std::string name_;
+    void* mapping_ = nullptr;
+    std::size_t mappedSize_ = 0;
 };
 
 /// Opens a file to read, in binary; throws IoError naming it where it cannot be opened.

@@ -1,5 +1,6 @@
 #include "engine/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -307,6 +308,102 @@ Utf8Check CheckUtf8(std::string_view bytes) {
         ++result.characters;
     }
     return result;
+}
+
+namespace {
+
+// Whether the bytes begin a sequence that goes on past them and is not yet seen to be bad:
+// a lead that takes more bytes, then continuations. (Its value is checked once it is whole,
+// as CheckUtf8 checks it: a byte that is no continuation is the bad one before the lead is.)
+bool OpensSequence(const char* bytes, std::size_t size) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0xC2 || lead > 0xF4 || size >= Utf8SequenceLength(lead)) {
+        return false;
+    }
+    for (std::size_t k = 1; k < size; ++k) {
+        if ((static_cast<unsigned char>(bytes[k]) & 0xC0u) != 0x80u) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Utf8Stream::checkWhole(std::string_view bytes, std::size_t at) {
+    const Utf8Check check = CheckUtf8(bytes);
+    if (check.errorOffset) {
+        error_ = at + *check.errorOffset;
+        return false;
+    }
+    characters_ += check.characters;
+    return true;
+}
+
+bool Utf8Stream::check(std::string_view bytes) {
+    if (error_) {
+        return false;
+    }
+    const std::size_t at = offset_;
+    offset_ += bytes.size();
+    std::size_t from = 0;
+    if (openSize_ > 0) {
+        // The open sequence, completed from the new bytes as far as they go.
+        const std::size_t length =
+            std::min<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(open_[0])), 4);
+        const std::size_t begin = at - openSize_;
+        while (openSize_ < length && from < bytes.size()) {
+            open_[openSize_++] = bytes[from++];
+        }
+        if (openSize_ < length && OpensSequence(open_, openSize_)) {
+            return true;
+        }
+        const std::size_t size = openSize_;
+        openSize_ = 0;
+        if (!checkWhole({open_, size}, begin)) {
+            return false;
+        }
+    }
+    // A sequence that the piece's end cuts short begins in its last three bytes: it is kept
+    // for the next piece, where it could still be whole.
+    std::size_t end = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= end - from; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[end - back]);
+        if ((c & 0xC0u) != 0x80u) {
+            if (OpensSequence(bytes.data() + end - back, back)) {
+                end -= back;
+            }
+            break;
+        }
+    }
+    const Utf8Check check = CheckUtf8(bytes.substr(from, end - from));
+    if (check.errorOffset) {
+        std::size_t bad = from + *check.errorOffset;
+        // A sequence cut short by the kept one: in the whole, that one's lead, no continuation,
+        // is the bad byte.
+        if (end < bytes.size() && OpensSequence(bytes.data() + bad, end - bad)) {
+            bad = end;
+        }
+        error_ = at + bad;
+        return false;
+    }
+    characters_ += check.characters;
+    openSize_ = bytes.size() - end;
+    std::memcpy(open_, bytes.data() + end, openSize_);
+    return true;
+}
+
+bool Utf8Stream::finish() {
+    if (error_) {
+        return false;
+    }
+    if (openSize_ > 0) {
+        // Cut short by the end: its first byte is the bad one, as CheckUtf8 says.
+        error_ = offset_ - openSize_;
+        openSize_ = 0;
+        return false;
+    }
+    return true;
 }
 
 Utf8Decoded DecodeUtf8(std::string_view bytes) {

@@ -35,6 +35,33 @@ std::size_t AsciiPrefix(std::string_view bytes);
 /// a character above U+FFFF counts once, as the fade counts a surrogate pair.
 Utf8Check CheckUtf8(std::string_view bytes);
 
+/// Checks UTF-8 that comes in pieces as CheckUtf8 checks it whole (the same characters, the same
+/// first bad byte), so that a reader can stop at the first bad byte of input that never ends.
+class Utf8Stream {
+  public:
+    /// Checks the next bytes; false once a bad byte has been seen (in these or before).
+    bool check(std::string_view bytes);
+
+    /// Ends the input: false where it is bad, a sequence cut short at the end among it.
+    bool finish();
+
+    /// Characters in the bytes checked so far (those of a sequence still open not among them).
+    std::size_t characters() const { return characters_; }
+
+    /// Where the first bad byte lies, counted from the first byte checked.
+    std::optional<std::size_t> errorOffset() const { return error_; }
+
+  private:
+    // Checks `bytes`, which begin a character, `at` bytes into the input.
+    bool checkWhole(std::string_view bytes, std::size_t at);
+
+    char open_[4]{};  // the bytes of a sequence that the last piece cut short
+    std::size_t openSize_ = 0;
+    std::size_t offset_ = 0;  // bytes given before the current piece
+    std::size_t characters_ = 0;
+    std::optional<std::size_t> error_;
+};
+
 /// Characters in valid UTF-8, counted as CheckUtf8 counts them: the bytes that are not
 /// continuations.
 std::size_t CountCharacters(std::string_view validUtf8);
