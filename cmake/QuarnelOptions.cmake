@@ -28,6 +28,15 @@ if(MINGW)
     target_compile_definitions(quarnel_options INTERFACE _WIN32_WINNT=0x0501 WINVER=0x0501)
 endif()
 
+# As Debian builds its packages (lintian looks for both): the C library's checked forms of the
+# functions whose buffers the compiler can measure, which need the optimiser; and every symbol
+# bound at start-up, so that the tables it binds can be made read-only.
+if(NOT WIN32 AND NOT QUARNEL_SANITIZE AND NOT QUARNEL_FUZZ)
+    target_compile_options(quarnel_options INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    target_link_options(quarnel_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 if(QUARNEL_SANITIZE)
     # Optimised a little, as the sanitizers' makers advise: the checks stay, and the tests
     # (the send explorer's thousands of schedules above all) run several times faster. A test's

@@ -1,8 +1,9 @@
 // Fuzzes the output formats on arbitrary messages, through two to nine colours, whole or a
 // line at a time: the chat markup written through the formats' writer is byte for byte the
 // engine's own (a line at a time, each line's own markup with its break between); no HTML
-// output holds a markup character of the message unescaped, and no terminal output a control
-// character but tab, the line breaks and its own colour sequences.
+// output holds a markup character of the message unescaped or a control character but tab, and
+// writes one break for each line end; no BBCode output holds a control character but tab and
+// line feeds; and no terminal output one but tab, line feeds and its own colour sequences.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fade.colors.push_back(static_cast<std::int32_t>(color));
     }
     const bool wavy = fade.wavy;
-    // Four formats a run: longer messages would only slow the run down, as the writing of
+    // Five formats a run: longer messages would only slow the run down, as the writing of
     // long ones in pieces is the unit tests' business.
     const std::string_view message(reinterpret_cast<const char*>(data + 9),
                                    std::min<std::size_t>(size - 9, 256));
@@ -133,9 +134,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(lines.text == markup);
     }
 
-    const std::string html = WithoutTags(Write("html", fade, message, check.characters, wavy),
-                                         "<span style=\"color:#", 6, "\">");
+    const std::string written = Write("html", fade, message, check.characters, wavy);
+    const std::string html = WithoutTags(written, "<span style=\"color:#", 6, "\">");
     FUZZ_CHECK(html.find_first_of("<>\"'") == std::string::npos);
+    // But the command's own last line feed.
+    for (std::size_t i = 0; i + 1 < html.size(); ++i) {
+        const auto c = static_cast<unsigned char>(html[i]);
+        FUZZ_CHECK((c >= 0x20 && c != 0x7F) || c == '\t');
+    }
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        lineEnds += message[i] == '\n' || (message[i] == '\r' && (i + 1 == message.size() ||
+                                                                  message[i + 1] != '\n'));
+    }
+    std::size_t breaks = 0;
+    for (std::size_t at = written.find("<br>"); at != std::string::npos;
+         at = written.find("<br>", at + 1)) {
+        ++breaks;
+    }
+    FUZZ_CHECK(breaks == lineEnds);
+
+    const std::string bbcode = Write("bbcode", fade, message, check.characters, wavy);
+    for (const char ch : bbcode) {
+        const auto c = static_cast<unsigned char>(ch);
+        FUZZ_CHECK((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n');
+    }
 
     const std::string ansi = Write("ansi", fade, message, check.characters, false);
     for (std::size_t i = 0; i < ansi.size(); ++i) {
@@ -144,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Only its own: a colour or the reset.
             FUZZ_CHECK(ansi.compare(i, 7, "\x1b[38;2;") == 0 || ansi.compare(i, 4, "\x1b[0m") == 0);
         } else {
-            FUZZ_CHECK(c >= 0x20 || c == '\t' || c == '\n' || c == '\r');
+            FUZZ_CHECK(c >= 0x20 || c == '\t' || c == '\n');
             FUZZ_CHECK(c != 0x7F);
             FUZZ_CHECK(!(c == 0xC2 && i + 1 < ansi.size() &&
                          static_cast<unsigned char>(ansi[i + 1]) >= 0x80 &&

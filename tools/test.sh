@@ -46,11 +46,19 @@ stage_package() {
     # Installed under /usr, where Debian's shells look for their completions.
     cmake --preset default -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
     cmake --build --preset default -j"$jobs"
-    rm -rf build/package
+    rm -rf build/package build/package-again
     (cd build && cpack -G DEB -B package >/dev/null)
     local version
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)"
-    bash tests/package_test.sh "build/package/quarnel-fader_${version}_$(dpkg --print-architecture).deb" \
+    local deb="quarnel-fader_${version}_$(dpkg --print-architecture).deb"
+    # Made again a moment later, it is the same to the byte: every date in it is the commit's.
+    sleep 1
+    (cd build && cpack -G DEB -B package-again >/dev/null)
+    if ! cmp -s "build/package/$deb" "build/package-again/$deb"; then
+        echo "The package made twice from the same build differs: it is not reproducible" >&2
+        return 1
+    fi
+    bash tests/package_test.sh "build/package/$deb" \
         "$version"
     # `cmake --install build` goes under /usr/local again, out of the package manager's way.
     cmake --preset default -DCMAKE_INSTALL_PREFIX=/usr/local >/dev/null
