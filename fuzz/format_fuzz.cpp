@@ -3,7 +3,7 @@
 // engine's own (a line at a time, each line's own markup with its break between); no HTML
 // output holds a markup character of the message unescaped or a control character but tab, and
 // writes one break for each line end; no BBCode output holds a control character but tab and
-// line feeds; and no terminal output one but tab, line feeds and its own colour sequences.
+// line feeds; and no terminal output one but tab, line ends and its own colour sequences.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -167,7 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Only its own: a colour or the reset.
             FUZZ_CHECK(ansi.compare(i, 7, "\x1b[38;2;") == 0 || ansi.compare(i, 4, "\x1b[0m") == 0);
         } else {
-            FUZZ_CHECK(c >= 0x20 || c == '\t' || c == '\n');
+            // A carriage return only as the start of a line end, never alone to move the cursor.
+            FUZZ_CHECK(c >= 0x20 || c == '\t' || c == '\n' ||
+                       (c == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n'));
             FUZZ_CHECK(c != 0x7F);
             FUZZ_CHECK(!(c == 0xC2 && i + 1 < ansi.size() &&
                          static_cast<unsigned char>(ansi[i + 1]) >= 0x80 &&

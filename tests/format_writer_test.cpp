@@ -125,6 +125,7 @@ struct Shape {
     std::string_view waveBefore[4], waveInside[4], waveAfter[4];
     std::string_view lineEnd;     // a line end, written without a colour
     bool loneCarriageReturnEnds;  // a lone "\r" too
+    bool keepsCrLf;               // a "\r\n" written as it stands
     bool clusters;                // the rest of a cluster is written without a colour
     bool pictures;                // controls shown as their pictures, C1 as U+FFFD
 };
@@ -132,15 +133,15 @@ struct Shape {
 // clang-format off
 const Shape kShapes[] = {
     {"markup", "", "", "<Font Color=#", ">", "", false,
-     {}, {"<sup>", "</sup>", "<sub>", "</sub>"}, {}, "", false, false, false},
+     {}, {"<sup>", "</sup>", "<sub>", "</sub>"}, {}, "", false, false, false, false},
     {"html", "", "", "<span style=\"color:#", "\">", "</span>", false,
-     {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}, "<br>", true, false, true},
+     {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}, "<br>", true, false, false, true},
     {"html-page", "<!DOCTYPE html>", "</body></html>", "<span style=\"color:#", "\">", "</span>",
-     false, {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}, "<br>", true, false, true},
+     false, {"<sup>", "", "<sub>", ""}, {}, {"</sup>", "", "</sub>", ""}, "<br>", true, false, false, true},
     {"bbcode", "", "", "[color=#", "]", "[/color]", false,
-     {"[sup]", "", "[sub]", ""}, {}, {"[/sup]", "", "[/sub]", ""}, "\n", true, false, true},
-    {"minecraft", "", "", "&#", "", "", false, {}, {}, {}, "\n", true, false, false},
-    {"ansi", "", "\x1b[0m", "\x1b[38;2;", "m", "", true, {}, {}, {}, "\n", false, true, true},
+     {"[sup]", "", "[sub]", ""}, {}, {"[/sup]", "", "[/sub]", ""}, "\n", true, false, false, true},
+    {"minecraft", "", "", "&#", "", "", false, {}, {}, {}, "\n", true, false, false, false},
+    {"ansi", "", "\x1b[0m", "\x1b[38;2;", "m", "", true, {}, {}, {}, "\n", false, true, true, true},
 };
 // clang-format on
 
@@ -234,7 +235,8 @@ std::optional<std::vector<Piece>> Read(const Shape& shape, std::string_view outp
     }
     output.remove_suffix(shape.end.size());
     while (!output.empty()) {
-        if (!shape.lineEnd.empty() && Take(output, shape.lineEnd)) {
+        if ((shape.keepsCrLf && Take(output, "\r\n")) ||
+            (!shape.lineEnd.empty() && Take(output, shape.lineEnd))) {
             back.push_back({"", "\n"});
             continue;
         }
@@ -446,7 +448,7 @@ TEST(WriteFormatted, FadesEachLineOnItsOwn) {
         {"bbcode", "ab\rc", false,
          "[color=#800080]a[/color][color=#0000FF]b[/color]\n[color=#0000FF]c[/color]\n"},
         {"ansi", "a\rb\r\nc", false,
-         "\x1b[38;2;170;0;85ma\x1b[38;2;85;0;170m\xE2\x90\x8D\x1b[38;2;0;0;255mb\n"
+         "\x1b[38;2;170;0;85ma\x1b[38;2;85;0;170m\xE2\x90\x8D\x1b[38;2;0;0;255mb\r\n"
          "\x1b[38;2;0;0;255mc\x1b[0m\n"},
         {"bbcode", "ab\nc", false,
          "[color=#800080]a[/color][color=#0000FF]b[/color]\n[color=#0000FF]c[/color]\n"},
@@ -482,7 +484,9 @@ TEST(WriteFormatted, WritesEachLineEndAsOneBreakAndNoControlCharacter) {
         {"bbcode", "a\r\nb", "[color=#808000]a[/color]\n[color=#0000FF]b[/color]\n"},
         {"bbcode", "a\rb", "[color=#808000]a[/color]\n[color=#0000FF]b[/color]\n"},
         {"minecraft", "a\r\nb", "&#808000a\n&#0000FFb\n"},
-        {"ansi", "a\r\nb", "\x1b[38;2;128;128;0ma\n\x1b[38;2;0;0;255mb\x1b[0m\n"},
+        // A terminal gets "\r\n" as it stands, with no colour: its cursor goes back to the
+        // line's start whether or not the output passes a terminal driver.
+        {"ansi", "a\r\nb", "\x1b[38;2;128;128;0ma\r\n\x1b[38;2;0;0;255mb\x1b[0m\n"},
         {"ansi", "a\rb",
          "\x1b[38;2;128;128;0ma\x1b[38;2;0;255;0m\xE2\x90\x8D\x1b[38;2;0;0;255mb\x1b[0m\n"},
         {"html", std::string_view("\0\x1b\x7f", 3),

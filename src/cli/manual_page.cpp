@@ -23,6 +23,10 @@ and
 tags.
 Other formats write the same colours as HTML, BBCode, Minecraft chat codes or terminal
 escapes.
+In them a line end (CR LF, LF, or a lone CR, which terminal escapes show instead) is one
+break with no colour of its own; HTML, BBCode and terminal escapes show every control
+character but tab as its picture, and terminal escapes give each character a reader sees
+(a letter and its accents, an emoji sequence) one colour, so that a terminal draws it whole.
 .PP
 The message is the words given, joined with single spaces.
 Without words it is all of standard input, or of the file named by
@@ -98,8 +102,10 @@ a read or a write failed, or memory ran out;
 .TP
 .B 2
 bad input: an unknown option, a malformed colour, an unknown colour name or preset, or a
-message that is not UTF\-8.
-Nothing is written to standard output, and one line to standard error.
+message that is not UTF\-8, refused at its first bad byte however much follows.
+Nothing is written to standard output (with
+.BR \-\-per\-line ,
+nothing after the lines that end before the bad byte), and one line to standard error.
 .SH ENVIRONMENT
 .TP
 .B NO_COLOR

@@ -20,7 +20,8 @@ constexpr std::array kOptions = {
     OptionSpec{"list-presets", 0, OptionValue::None, "", "show the presets",
                "show the presets and their colours"},
     OptionSpec{"per-line", 'l', OptionValue::None, "", "fade each line on its own",
-               "fade each line of the message on its own"},
+               "fade each line of the message on its own, each written as soon as it has "
+               "ended"},
     OptionSpec{"wavy", 'w', OptionValue::None, "", "raise and lower the characters",
                "raise and lower the characters with <sup> and <sub>"},
     OptionSpec{"format", 'f', OptionValue::Format, "F", "output format",

@@ -238,6 +238,7 @@ struct Plan {
     // escape), and a lone "\r" too.
     bool lineEnds = false;
     bool loneCarriageReturnEnds = false;
+    bool keepsCrLf = false;
     Padded<16> lineEnd;
     // The most one character takes: its head, its colour (six digits, or three decimals and
     // two ';'), its closing and inner wave, four bytes or an escape, its tail. A piece is
@@ -250,7 +251,8 @@ struct Plan {
           notation(format.notation),
           chatMarkup(&format == &ChatMarkup()),
           lineEnds(!format.lineEnd.empty()),
-          loneCarriageReturnEnds(format.loneCarriageReturnEnds) {
+          loneCarriageReturnEnds(format.loneCarriageReturnEnds),
+          keepsCrLf(format.keepsCrLf) {
         lineEnd.append(format.lineEnd);
         for (std::size_t turn = 0; turn < 4; ++turn) {
             const auto wave = [&](const std::array<std::string_view, 4>& tags) {
@@ -615,6 +617,10 @@ inline char* EndLine(char* w, char* start, const Plan& plan, std::string_view te
         return w;
     }
     if (at + 1 < text.size() && text[at + 1] == '\n') {
+        if (plan.keepsCrLf) {
+            *start = '\r';
+            return start + 1;
+        }
         return start;
     }
     return plan.loneCarriageReturnEnds ? plan.lineEnd.put(start) : w;
@@ -1171,7 +1177,9 @@ void FormatWriter::line(std::string_view line, std::size_t readable) {
 void FormatWriter::lineBreak(std::string_view lineBreak) {
     State& s = *state_;
     char* w = s.out.room();
-    if (!s.format.lineEnd.empty()) {
+    if (s.format.keepsCrLf && lineBreak == "\r\n") {
+        w = Put(w, lineBreak);
+    } else if (!s.format.lineEnd.empty()) {
         w = Put(w, s.format.lineEnd);
     } else {
         for (const char c : lineBreak) {

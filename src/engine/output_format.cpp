@@ -97,6 +97,7 @@ constexpr std::array<OutputFormat, 6> kFormats = {{
      .escapes = kControlPictures,
      .replaceC1 = true,
      .lineEnd = "\n",
+     .keepsCrLf = true,
      .colorsClusters = true},
 }};
 

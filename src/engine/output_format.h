@@ -40,6 +40,9 @@ struct OutputFormat {
     /// write).
     std::string_view lineEnd{};
     bool loneCarriageReturnEnds = false;
+    /// Whether a "\r\n" is written as it stands (a terminal's cursor goes back to the line's
+    /// start whether or not the output passes a terminal driver), rather than as `lineEnd`.
+    bool keepsCrLf = false;
     /// Whether each extended grapheme cluster (a letter and its accents, an emoji sequence)
     /// takes one colour, its first code point's, the rest of it written without a colour of
     /// its own: a terminal draws a cluster in one cell, and a colour code inside it splits it.
