@@ -180,10 +180,15 @@ TEST(PartBoundary, CutsAtEqualStepsTiesToEven) {
 TEST(FadeColors, AgreesWithTheRulesWrittenOutForAnyNumberOfColours) {
     std::mt19937 rng(20261218);
     std::uniform_int_distribution<int> component(0, 255);
-    for (int round = 0; round < 400; ++round) {
-        const std::size_t count = 1 + static_cast<std::size_t>(round % 17);
-        const int n =
-            round % 5 == 0 ? 0 : std::uniform_int_distribution<int>(0, round % 4 ? 40 : 3000)(rng);
+    for (int round = 0; round < 600; ++round) {
+        // Up to seventeen colours; or many, through which a short message has parts of a few
+        // characters or of one, most of them empty.
+        const bool many = round >= 400;
+        const std::size_t count = many ? std::uniform_int_distribution<std::size_t>(20, 3000)(rng)
+                                       : 1 + static_cast<std::size_t>(round % 17);
+        const int n = round % 5 == 0 ? 0
+                      : many         ? std::uniform_int_distribution<int>(1, 400)(rng)
+                             : std::uniform_int_distribution<int>(0, round % 4 ? 40 : 3000)(rng);
         const bool wavy = round % 2 == 1;
         std::vector<std::u16string> chars;
         std::u16string message;

@@ -35,7 +35,25 @@ void ColorBlocks::restart(std::size_t characters) {
     base_ = 0;
     size_ = 0;
     stop_ = characters;
+    quotient_ = parts_ > 0 ? characters / parts_ : 0;
+    remainder_ = parts_ > 0 ? characters % parts_ : 0;
     enterPartHolding(0);
+}
+
+std::size_t ColorBlocks::boundary(std::size_t i) const {
+    // PartBoundary(characters_, i, parts_), its two divisions of the count done once at
+    // restart(): n = quotient · parts + remainder, so n · i / parts is quotient · i and
+    // remainder · i / parts, rounded half to even.
+    if (i == 0 || i == parts_) {
+        return i == 0 ? 0 : characters_;
+    }
+    const std::size_t rest = remainder_ * i;
+    std::size_t q = quotient_ * i + rest / parts_;
+    const std::size_t twice = 2 * (rest % parts_);
+    if (twice > parts_ || (twice == parts_ && q % 2 == 1)) {
+        ++q;
+    }
+    return q;
 }
 
 void ColorBlocks::enterPartHolding(std::size_t at) {
@@ -43,21 +61,23 @@ void ColorBlocks::enterPartHolding(std::size_t at) {
         part_ = parts_;
         return;
     }
-    // Part i holds the characters from PartBoundary(i) up to the next boundary. The boundaries
-    // lie within a character of n · i / parts, so a guess from that is right or a step or two
-    // off; the steps make it exact.
+    // Part i holds the characters from PartBoundary(i) up to the next boundary, n · i / parts
+    // rounded: the part that holds `at` is the last whose boundary is at most `at`, the last i
+    // below (at + 1/2) · parts / n. A guess from that is right or a step off; the steps make it
+    // exact.
     std::size_t part =
-        std::min(parts_ - 1, static_cast<std::size_t>(static_cast<double>(at) /
+        std::min(parts_ - 1, static_cast<std::size_t>((static_cast<double>(at) + 0.5) /
                                                       static_cast<double>(characters_) *
                                                       static_cast<double>(parts_)));
-    while (part > 0 && PartBoundary(characters_, part, parts_) > at) {
-        --part;
+    std::size_t from = boundary(part);
+    while (part > 0 && from > at) {
+        from = boundary(--part);
     }
-    while (PartBoundary(characters_, part + 1, parts_) <= at) {
-        ++part;
+    std::size_t to = boundary(part + 1);
+    while (to <= at) {
+        from = to;
+        to = boundary(++part + 1);
     }
-    const std::size_t from = PartBoundary(characters_, part, parts_);
-    const std::size_t to = PartBoundary(characters_, part + 1, parts_);
     part_ = part;
     done_ = at - from;
     current_ = MakePart(colors_[part], colors_[std::min(part + 1, colors_.size() - 1)], to - from);
@@ -82,14 +102,70 @@ std::size_t ColorBlocks::advance() {
         enterPartHolding(given_);
     }
     first_ = given_;
+    spanning_ = false;
     if (part_ == parts_ || given_ >= stop_) {
         size_ = 0;
         return 0;
     }
+    const std::size_t left = current_.count - done_;
+    const std::size_t most = std::min(kSize, stop_ - given_);
+    if (left < kShortPart && left < most && part_ + 1 < parts_) {
+        return spanShortParts(most);
+    }
     base_ = done_ + 1;
-    size_ = std::min({kSize, current_.count - done_, stop_ - given_});
+    size_ = std::min(left, most);
     done_ += size_;
     given_ += size_;
+    return size_;
+}
+
+std::size_t ColorBlocks::spanShortParts(std::size_t most) {
+    // Parts of a few characters each (a short line through many colours): one block goes on
+    // through them, each character's colour computed in its own part as it is passed, so that
+    // the cost is the characters', not the parts'.
+    spanning_ = true;
+    std::size_t j = 0;
+    if (characters_ <= parts_) {
+        // No part holds more than one character (its boundaries, n · i / parts rounded, step
+        // by 0 or 1), which its fade gives the part's end colour exactly. Character g lies in
+        // the last part i whose boundary is at most g: the last i with 2n · i below
+        // (2g + 1) · parts, or equal to it where g is even (a tie rounds to the even).
+        // In 64 bits, which hold 2n · parts for any count of colours that fits in memory.
+        const std::uint64_t twice = 2 * std::uint64_t{characters_};
+        for (; j < most && given_ + j < characters_; ++j) {
+            const std::uint64_t g = given_ + j;
+            const std::uint64_t t = (2 * g + 1) * parts_;
+            const std::uint64_t q = t / twice;
+            const auto part = static_cast<std::size_t>(t % twice != 0 || g % 2 == 0 ? q : q - 1);
+            const Components& c = colors_[std::min(part + 1, colors_.size() - 1)];
+            red_[j] = Clamp(c.red);
+            green_[j] = Clamp(c.green);
+            blue_[j] = Clamp(c.blue);
+        }
+        size_ = j;
+        given_ += j;
+        done_ = current_.count;  // the next block finds its part afresh
+        return size_;
+    }
+    while (j < most && part_ < parts_) {
+        if (done_ == current_.count) {
+            enterPartHolding(given_ + j);
+            continue;
+        }
+        const Part p = current_;
+        const std::size_t take = std::min(most - j, p.count - done_);
+        for (std::size_t i = 0; i < take; ++i) {
+            // As compute() does: k counts from 1 within the part; multiply, add, round.
+            const auto kf = static_cast<float>(done_ + i + 1);
+            red_[j + i] = RoundHalfEven(p.stepRed * kf + p.startRed);
+            green_[j + i] = RoundHalfEven(p.stepGreen * kf + p.startGreen);
+            blue_[j + i] = RoundHalfEven(p.stepBlue * kf + p.startBlue);
+        }
+        done_ += take;
+        j += take;
+    }
+    size_ = j;
+    given_ += j;
     return size_;
 }
 
@@ -101,7 +177,8 @@ void ColorBlocks::skip(std::size_t count) {
 }
 
 void ColorBlocks::compute() {
-    if (size_ == 0) {
+    // A block through short parts has its colours already.
+    if (size_ == 0 || spanning_) {
         return;
     }
     // Locals, so that the stores into the arrays cannot be taken to change the steps

@@ -18,7 +18,8 @@ namespace quarnel::engine {
 /// engine's single-precision rules, so that any writer (in memory or streaming) shares them.
 class ColorBlocks {
   public:
-    /// Characters in a full block; a block never spans two parts of the fade.
+    /// Characters in a full block; a block spans two parts of the fade only where they are
+    /// short (then fourAtATime() is false).
     static constexpr std::size_t kSize = 256;
 
     /// Fades `characters` characters from `start` through `middle` to `end`; components are
@@ -68,7 +69,7 @@ class ColorBlocks {
     /// Whether FourColors() can stand in for compute(): the current part's positions fit 32
     /// bits.
     bool fourAtATime() const {
-        return part_ < parts_ && current_.count <= kMaxVector;
+        return !spanning_ && part_ < parts_ && current_.count <= kMaxVector;
     }
 
     /// Positions in their part of characters j..j+3 of the current block.
@@ -110,6 +111,15 @@ class ColorBlocks {
 
     // The longest part whose positions (counted from 1) fit a 32-bit integer.
     static constexpr std::size_t kMaxVector = 0x7FFFFFFF;
+    // What is left of a part below which a block goes on into the parts after it.
+    static constexpr std::size_t kShortPart = 16;
+
+    // Where part `i` begins in the message: PartBoundary, quicker.
+    std::size_t boundary(std::size_t i) const;
+
+    // Makes a block of up to `most` characters through the short parts from here, its
+    // colours computed.
+    std::size_t spanShortParts(std::size_t most);
 
     static Part MakePart(Components from, Components to, std::size_t count);
 
@@ -127,9 +137,12 @@ class ColorBlocks {
     std::size_t done_ = 0;  // characters of the current part already given
     std::size_t first_ = 0;
     std::size_t given_ = 0;
-    std::size_t base_ = 0;  // position in its part (from 1) of the current block's first
-    std::size_t size_ = 0;  // characters in the current block
-    std::size_t stop_ = 0;  // no block goes past this character
+    std::size_t base_ = 0;       // position in its part (from 1) of the current block's first
+    std::size_t size_ = 0;       // characters in the current block
+    std::size_t stop_ = 0;       // no block goes past this character
+    std::size_t quotient_ = 0;   // characters_ / parts_
+    std::size_t remainder_ = 0;  // characters_ % parts_
+    bool spanning_ = false;      // the current block goes through short parts
     std::array<std::int32_t, kSize> red_;
     std::array<std::int32_t, kSize> green_;
     std::array<std::int32_t, kSize> blue_;
