@@ -5,7 +5,8 @@
 # disk writeback blurs nothing.
 #     bash bench/command.sh [MEGABYTES...]      (after a build of quarnel-fade)
 # QUARNEL_BENCH_KINDS="plain html" picks the kinds to run (also colors16, colors16-html,
-# per-line, per-line-html); QUARNEL_BENCH_TEXTS="ascii mixed" the
+# per-line, per-line-html, per-line-ansi, and through 10,000 colours colors10000 and
+# per-line-10000); QUARNEL_BENCH_TEXTS="ascii mixed" the
 # texts (English words; or words of several scripts, with accents, Cyrillic, CJK and an emoji;
 # or English prose with a few accented letters, markup tags and ampersands: prose);
 # QUARNEL_FADE another build of the command, to set beside this one.
@@ -38,11 +39,15 @@ better() {
 # Each kind of output and the options that make it.
 three="--start FF0000 --middle 00FF00 --end 0000FF"
 sixteen="--colors FF0000,FF7F00,FFFF00,7FFF00,00FF00,00FF7F,00FFFF,007FFF,0000FF,7F00FF,FF00FF,FF007F,FFFFFF,7F7F7F,000000,FF0000"
+# 10,000 colours, the same each run.
+many="--colors $(awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "%s%06X", (i > 1 ? "," : ""), (i * 2654435761) % 16777216 }')"
 declare -A options=([plain]="$three" [wavy]="$three --wavy" [html]="$three --format html"
     [html-wavy]="$three --format html --wavy" [bbcode]="$three --format bbcode"
     [minecraft]="$three --format minecraft" [ansi]="$three --format ansi"
     [colors16]="$sixteen" [colors16-html]="$sixteen --format html"
-    [per-line]="$three --per-line" [per-line-html]="$three --per-line --format html")
+    [per-line]="$three --per-line" [per-line-html]="$three --per-line --format html"
+    [per-line-ansi]="$three --per-line --format ansi" [colors10000]="$many"
+    [per-line-10000]="$many --per-line")
 read -r -a kinds <<<"${QUARNEL_BENCH_KINDS:-plain wavy html html-wavy bbcode minecraft ansi}"
 declare -A sentences=([ascii]='the quick brown fox jumps over the lazy dog, the five boxing wizards jump quickly'
     [mixed]='Grüße aus Köln, naïve café; Привет, мир! 你好，世界。 Ελληνικά 🙂 the quick brown fox'

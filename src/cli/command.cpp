@@ -404,8 +404,9 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
     if (!options.message && options.perLine && !options.ansi) {
         return FadeLines(options, colors, format, *source, out, err);
     }
+    // Checked before anything is written, so that bad input leaves standard output empty.
     std::string_view bytes;
-    std::size_t characters = 0;
+    std::optional<std::size_t> counted;
     InputBuffer input;
     if (options.message) {
         bytes = *options.message;
@@ -420,10 +421,10 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
             return NotUtf8(err, options, *check.errorOffset());
         }
         bytes = input.view();
-        characters = check.characters();
+        counted = check.characters();
     }
-    if (options.message || characters == 0) {
-        // Checked before anything is written, so that bad input leaves standard output empty.
+    std::size_t characters = counted.value_or(0);
+    if (!counted) {
         const engine::Utf8Check check = engine::CheckUtf8(bytes);
         if (check.errorOffset) {
             return NotUtf8(err, options, *check.errorOffset);

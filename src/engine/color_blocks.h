@@ -143,9 +143,11 @@ class ColorBlocks {
     std::size_t quotient_ = 0;   // characters_ / parts_
     std::size_t remainder_ = 0;  // characters_ % parts_
     bool spanning_ = false;      // the current block goes through short parts
-    std::array<std::int32_t, kSize> red_;
-    std::array<std::int32_t, kSize> green_;
-    std::array<std::int32_t, kSize> blue_;
+    // Each on a cache line of its own start, as the writers read them sixteen or 32 bytes at a
+    // time.
+    alignas(64) std::array<std::int32_t, kSize> red_;
+    alignas(64) std::array<std::int32_t, kSize> green_;
+    alignas(64) std::array<std::int32_t, kSize> blue_;
 };
 
 /// Writes the markup of characters `from` to `n` of the current block of `colors`: for each

@@ -61,8 +61,10 @@ struct DecimalWords {
 
 constexpr DecimalWords kDecimalWords;
 
-// "R;G;B" of components 0..255.
-char* PutDecimals(char* w, std::int32_t red, std::int32_t green, std::int32_t blue) {
+// "R;G;B" of components 0..255; always inlined, as a call for each character costs more than
+// its few stores.
+[[gnu::always_inline]] inline char* PutDecimals(char* w, std::int32_t red, std::int32_t green,
+                                                std::int32_t blue) {
     for (const std::int32_t component : {red, green, blue}) {
         const auto v = static_cast<std::size_t>(component) & 0xFFu;
         std::memcpy(w, &kDecimalWords.word[v], 4);
@@ -719,7 +721,8 @@ char* WriteSparseEscapesRange(char* w, const Plan& plan, const Turns<Waves>& giv
                               const ColorBlocks& colors, std::size_t from, std::size_t to,
                               const std::uint64_t* words, std::string_view text,
                               std::size_t& position) {
-    // A copy of its own, which no store into the output can reach (see Turns).
+    // A copy of its own for the runs' loop, which no store into the output can reach (see
+    // Turns): the single characters' writer, which need not be inlined, is given the caller's.
     const Turns<Waves> turns = given;
     std::size_t j = from;
     std::size_t escaped = 0;
@@ -745,7 +748,7 @@ char* WriteSparseEscapesRange(char* w, const Plan& plan, const Turns<Waves>& giv
         if (j < to) {
             // One character: read as it is, without the look ahead a run's reading takes.
             w = WriteFormatRange<Notation, Waves, HeadStore, Tail, true, Reading::Careful>(
-                w, plan, turns, colors, j, j + 1, words, text, position);
+                w, plan, given, colors, j, j + 1, words, text, position);
             ++j;
             ++escaped;
         }
@@ -1046,18 +1049,32 @@ void WriteCharacters(const Plan& plan, ColorBlocks& colors, std::string_view tex
 // Where a text's clusters go on past their first code point, one code point after another.
 class ClusterFinder {
   public:
-    explicit ClusterFinder(std::string_view text) : text_(text), plainRuns_(PlainRuns()) {}
+    explicit ClusterFinder(std::string_view text)
+        : text_(text), plainRuns_(PlainRuns()), plainBytes_(PlainBytes()) {}
 
     // Where the next code point that goes on a cluster begins, from `from` on (which only
     // grows from call to call); the text's size where none does.
     std::size_t next(std::size_t from) {
         std::size_t at = from;
         while (at < text_.size()) {
+            at = passPlainBytes(at);
+            if (at == text_.size()) {
+                break;
+            }
             if (static_cast<unsigned char>(text_[at]) < 0x80) {
                 // Each ASCII character begins a cluster but for the "\n" of a "\r\n", which
-                // the writer takes as one line end.
-                at += AsciiPrefix(text_.substr(at));
-                breaks_.afterAscii(text_[at - 1]);
+                // the writer takes as one line end. Short runs (between the words of another
+                // script) are stepped through here, long ones passed many bytes at a time.
+                std::size_t end = at + 1;
+                while (end < text_.size() && end < at + 16 &&
+                       static_cast<unsigned char>(text_[end]) < 0x80) {
+                    ++end;
+                }
+                if (end == at + 16) {
+                    end += AsciiPrefix(text_.substr(end));
+                }
+                breaks_.afterAscii(text_[end - 1]);
+                at = end;
                 continue;
             }
             // Two or three bytes name the run of 64 their code point lies in: a letter of most
@@ -1085,8 +1102,51 @@ class ClusterFinder {
     }
 
   private:
+    // Passes sixteen bytes at a time that hold only ASCII and code points of plain runs (most
+    // letters of most scripts, CJK ideographs), none of which can join a cluster; gives where
+    // the first character of the rest begins.
+    std::size_t passPlainBytes(std::size_t at) {
+#if defined(__SSE2__)
+        if (!breaks_.plainStarts()) {
+            return at;
+        }
+        std::size_t passed = at;
+        while (passed + 16 <= text_.size()) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + passed));
+            // Leads are 0xC0..0xFF, -64..-1 as signed bytes.
+            auto leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+                _mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmpgt_epi8(v, _mm_set1_epi8(-65)))));
+            bool plain = true;
+            while (leads != 0 && plain) {
+                const auto lead = static_cast<unsigned char>(
+                    text_[passed + static_cast<std::size_t>(std::countr_zero(leads))]);
+                plain = plainBytes_[lead];
+                leads &= leads - 1;
+            }
+            if (!plain) {
+                break;
+            }
+            passed += 16;
+        }
+        if (passed == at) {
+            return at;
+        }
+        // The last sequence may go on past the bytes passed: its continuations are passed too.
+        while (passed < text_.size() &&
+               (static_cast<unsigned char>(text_[passed]) & 0xC0u) == 0x80u) {
+            ++passed;
+        }
+        breaks_.afterPlainText(text_[passed - 1]);
+        return passed;
+#else
+        return at;
+#endif
+    }
+
     std::string_view text_;
     const bool* plainRuns_;
+    const bool* plainBytes_;
     GraphemeBreaks breaks_;
 };
 

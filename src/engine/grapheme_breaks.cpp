@@ -60,16 +60,29 @@ class ClassTable {
                                           all.begin() + static_cast<std::ptrdiff_t>(64 * run + 64),
                                           [](std::uint8_t c) { return c == 0; });
         }
+        for (std::size_t byte = 0; byte < 0xC0; ++byte) {
+            plainBytes_[byte] = true;
+        }
+        // A two-byte lead names one run of 64; a three-byte lead 64 of them.
+        for (std::size_t lead = 0xC2; lead < 0xE0; ++lead) {
+            plainBytes_[lead] = plainRuns_[lead & 0x1Fu];
+        }
+        for (std::size_t lead = 0xE0; lead < 0xF0; ++lead) {
+            const bool* runs = plainRuns_.data() + 64 * (lead & 0x0Fu);
+            plainBytes_[lead] = std::all_of(runs, runs + 64, [](bool plain) { return plain; });
+        }
     }
 
     std::uint8_t at(char32_t c) const { return pages_[index_[c / kPage]][c % kPage]; }
 
     const bool* plainRuns() const { return plainRuns_.data(); }
+    const bool* plainBytes() const { return plainBytes_.data(); }
 
   private:
     std::array<std::uint16_t, kCodePoints / kPage> index_{};
     std::vector<std::array<std::uint8_t, kPage>> pages_;
     std::array<bool, 0x10000 / 64> plainRuns_{};
+    std::array<bool, 256> plainBytes_{};
 };
 
 const ClassTable& Table() {
@@ -127,6 +140,10 @@ const bool* PlainRuns() {
     return Table().plainRuns();
 }
 
+const bool* PlainBytes() {
+    return Table().plainBytes();
+}
+
 bool GraphemeBreaks::startsCluster(GraphemeClass next) {
     const bool starts = !begun_ || !Joins(previous_, next, pictographSequence_, regionalRun_);
     begun_ = true;
@@ -140,17 +157,6 @@ bool GraphemeBreaks::startsCluster(GraphemeClass next) {
     }
     regionalRun_ = next.property == GraphemeBreak::RegionalIndicator ? regionalRun_ + 1 : 0;
     return starts;
-}
-
-void GraphemeBreaks::afterAscii(char ascii) {
-    const auto c = static_cast<unsigned char>(ascii);
-    begun_ = true;
-    previous_ = c == '\r'               ? GraphemeBreak::CR
-                : c == '\n'             ? GraphemeBreak::LF
-                : c < 0x20 || c == 0x7F ? GraphemeBreak::Control
-                                        : GraphemeBreak::Other;
-    pictographSequence_ = 0;
-    regionalRun_ = 0;
 }
 
 DecodedCodePoint DecodeCodePoint(std::string_view validUtf8, std::size_t at) {

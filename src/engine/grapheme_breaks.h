@@ -39,6 +39,11 @@ GraphemeClass ClassOf(char32_t c);
 /// rules as after any letter, so that a text of such characters needs no look at each.
 const bool* PlainRuns();
 
+/// For each byte, whether it is ASCII, a continuation, or the lead of a sequence every one of
+/// whose code points lies in a plain run (PlainRuns): a text of such bytes holds no code point
+/// that a look at its class could find joining a cluster (but after a Prepend).
+const bool* PlainBytes();
+
 /// Where extended grapheme clusters (the characters a reader sees, Unicode's UAX #29) begin,
 /// told one code point at a time in the text's order.
 class GraphemeBreaks {
@@ -51,12 +56,27 @@ class GraphemeBreaks {
 
     /// As if the text so far ended in `ascii`, a character below U+0080 (each of which has a
     /// class of its own in no sequence): to skip a run of them without looking at each.
-    void afterAscii(char ascii);
+    void afterAscii(char ascii) {
+        const auto c = static_cast<unsigned char>(ascii);
+        begun_ = true;
+        previous_ = c >= 0x20 && c != 0x7F ? GraphemeBreak::Other
+                    : c == '\r'            ? GraphemeBreak::CR
+                    : c == '\n'            ? GraphemeBreak::LF
+                                           : GraphemeBreak::Control;
+        pictographSequence_ = 0;
+        regionalRun_ = 0;
+    }
 
     /// Whether a code point of class Other would begin a cluster now (it would but after a
     /// Prepend); then afterPlain() takes one.
     bool plainStarts() const { return previous_ != GraphemeBreak::Prepend; }
     void afterPlain() { afterAscii('a'); }
+
+    /// As if the text so far ended in the code point that ends with the byte `last`: ASCII,
+    /// or (a continuation or the lead of a two-byte sequence) a code point of class Other.
+    void afterPlainText(char last) {
+        afterAscii(static_cast<unsigned char>(last) < 0x80 ? last : 'a');
+    }
 
   private:
     bool begun_ = false;
