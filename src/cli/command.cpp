@@ -411,8 +411,18 @@ int Fade(const Options& options, ByteSource& in, engine::ByteSink& out, std::ost
     if (options.message) {
         bytes = *options.message;
     } else if (const auto mapped = source->mapAll()) {
-        // A regular file is faded where it lies, with no copy of it read into memory.
+        // A regular file is faded where it lies, with no copy of it read into memory; checked a
+        // piece at a time, so that a large one is refused at its first bad byte too.
+        constexpr std::size_t kPiece = 1024 * 1024;
+        engine::Utf8Stream check;
+        for (std::size_t at = 0; at < mapped->size() && !check.errorOffset(); at += kPiece) {
+            check.check(mapped->substr(at, kPiece));
+        }
+        if (!check.finish()) {
+            return NotUtf8(err, options, *check.errorOffset());
+        }
         bytes = *mapped;
+        counted = check.characters();
     } else {
         // Checked as it is read, so that endless bad input is refused at its first bad byte.
         engine::Utf8Stream check;

@@ -11,19 +11,20 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 bytes() { od -An -tx1 | tr -s ' \n' ' '; }
 
-# e with a combining acute, x; woman ZWJ girl; two regional indicators: three clusters, red to
-# blue (#AA0055, #5500AA, #0000FF at their first code points).
+# e with a combining acute; woman ZWJ girl; two regional indicators: seven code points, three
+# clusters, each in the colour its first code point has in the chat markup (red to blue over
+# seven: the first, third and sixth, #DB0024, #92006D, #2400DB).
 printf 'e\314\201\360\237\221\251\342\200\215\360\237\221\247\360\237\207\253\360\237\207\267' \
     >"$work/clusters.txt"
 check "one colour a cluster" \
-    "$("$wine" "$fade" -f ansi -c red,blue -i "$(winepath -w "$work/clusters.txt" 2>/dev/null)" | bytes)" \
-    "$(printf '\033[38;2;170;0;85me\314\201\033[38;2;85;0;170m\360\237\221\251\342\200\215\360\237\221\247\033[38;2;0;0;255m\360\237\207\253\360\237\207\267\033[0m\r\n' | bytes)"
+    "$("$wine" "$fade" -f ansi -c red,blue -i "Z:$work/clusters.txt" | bytes)" \
+    "$(printf '\033[38;2;219;0;36me\314\201\033[38;2;146;0;109m\360\237\221\251\342\200\215\360\237\221\247\033[38;2;36;0;219m\360\237\207\253\360\237\207\267\033[0m\r\n' | bytes)"
 
 printf 'a\r\nb\rc' >"$work/lines.txt"
 check "a line end is one break in HTML" \
-    "$("$wine" "$fade" -f html -c red,blue -i "$(winepath -w "$work/lines.txt" 2>/dev/null)" | grep -o '<br>' | wc -l)" "2"
+    "$("$wine" "$fade" -f html -c red,blue -i "Z:$work/lines.txt" | grep -o '<br>' | wc -l)" "2"
 
 printf 'ok\377' >"$work/bad.txt"
-"$wine" "$fade" -i "$(winepath -w "$work/bad.txt" 2>/dev/null)" >/dev/null 2>&1
+"$wine" "$fade" -i "Z:$work/bad.txt" >/dev/null 2>&1
 check "bad input refused" "$?" "2"
 checks_done
