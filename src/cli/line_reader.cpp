@@ -1,5 +1,8 @@
 #include "cli/line_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/lines.h"
 
 namespace quarnel::cli {
@@ -17,28 +20,31 @@ bool LineReader::fill() {
     }
     // The lines handed on make room; the one not yet ended moves to the front.
     if (start_ > 0) {
-        buffer_.erase(0, start_);
+        std::memmove(buffer_.get(), buffer_.get() + start_, size_ - start_);
+        size_ -= start_;
         before_ += start_;
         goodEnd_ -= start_;
         start_ = 0;
     }
-    const std::size_t size = buffer_.size();
-    buffer_.resize(size + kPiece);
-    std::size_t got = 0;
-    try {
-        got = source_.read(buffer_.data() + size, kPiece);
-    } catch (...) {
-        buffer_.resize(size);
-        throw;
+    if (capacity_ - size_ < kPiece) {
+        // A line longer than all that came before it: twice the room.
+        const std::size_t capacity = std::max(2 * capacity_, size_ + kPiece);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (size_ > 0) {
+            std::memcpy(grown.get(), buffer_.get(), size_);
+        }
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
     }
-    buffer_.resize(size + got);
+    const std::size_t got = source_.read(buffer_.get() + size_, kPiece);
     if (got == 0) {
         ended_ = true;
         check_.finish();
     } else {
-        check_.check({buffer_.data() + size, got});
+        check_.check({buffer_.get() + size_, got});
     }
-    goodEnd_ = errorOffset() ? *errorOffset() - before_ : buffer_.size();
+    size_ += got;
+    goodEnd_ = errorOffset() ? *errorOffset() - before_ : size_;
     return !ended_;
 }
 
@@ -48,7 +54,7 @@ LineReader::End LineReader::lineEnd(std::string_view good) const {
         return {good.size(), 0};
     }
     // A lone "\r" at the end of all that has come, with more to come, may be a "\r\n" yet.
-    if (end.length == 1 && good[end.at] == '\r' && end.at + 1 == buffer_.size() && !ended_) {
+    if (end.length == 1 && good[end.at] == '\r' && end.at + 1 == size_ && !ended_) {
         return {good.size(), 0};
     }
     return {end.at, end.length};

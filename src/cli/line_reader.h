@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ class LineReader {
     template <class Visit>
     bool next(Visit&& visit) {
         const bool more = fill();
-        const std::string_view good(buffer_.data(), goodEnd_);
+        const std::string_view good(buffer_.get(), goodEnd_);
         for (;;) {
             const auto [at, length] = lineEnd(good);
             if (length == 0) {
@@ -39,7 +40,7 @@ class LineReader {
 
     /// Once next() has given false without a bad byte: the last line, which no line end
     /// follows (maybe empty).
-    std::string_view rest() const { return {buffer_.data() + start_, goodEnd_ - start_}; }
+    std::string_view rest() const { return {buffer_.get() + start_, goodEnd_ - start_}; }
 
     /// Where the first bad byte lies in the input, once one has come.
     std::optional<std::size_t> errorOffset() const { return check_.errorOffset(); }
@@ -59,7 +60,11 @@ class LineReader {
     ByteSource& source_;
     bool loneCarriageReturnEnds_;
     engine::Utf8Stream check_;
-    std::string buffer_;
+    // What has come of the lines not yet handed on, and room for more, never cleared: a read
+    // writes into it.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::size_t start_ = 0;    // where the line not yet handed on begins
     std::size_t goodEnd_ = 0;  // bytes of the buffer before the first bad one
     std::size_t before_ = 0;   // bytes of the input before the buffer's first
