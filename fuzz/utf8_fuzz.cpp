@@ -1,6 +1,7 @@
 // Fuzzes the UTF-8 code on arbitrary bytes: checking and decoding agree on where the
-// first bad byte is and how many characters there are; valid input comes back whole from
-// encoding; and the streamed UTF-8 markup is byte for byte the in-memory markup encoded.
+// first bad byte is and how many characters there are, and so does the check of the bytes in
+// pieces (cut where the input says); valid input comes back whole from encoding; and the
+// streamed UTF-8 markup is byte for byte the in-memory markup encoded.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -43,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const quarnel::engine::Utf8Check check = quarnel::engine::CheckUtf8(bytes);
     const quarnel::engine::Utf8Decoded decoded = quarnel::engine::DecodeUtf8(bytes);
     FUZZ_CHECK(check.errorOffset == decoded.errorOffset);
+    // The same bytes in pieces of 1 to 8 bytes, the lengths taken from the colours' bits.
+    quarnel::engine::Utf8Stream stream;
+    std::uint64_t cuts = 0;
+    std::memcpy(&cuts, data, sizeof cuts);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t piece = 1 + (cuts & 7u);
+        cuts = cuts >> 3 | cuts << 61;
+        stream.check(std::string_view(bytes).substr(at, piece));
+        at += piece;
+    }
+    stream.finish();
+    FUZZ_CHECK(stream.errorOffset() == check.errorOffset);
+    FUZZ_CHECK(check.errorOffset || stream.characters() == check.characters);
     if (check.errorOffset) {
         FUZZ_CHECK(*check.errorOffset < bytes.size());
         return 0;
