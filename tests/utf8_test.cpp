@@ -72,7 +72,7 @@ TEST(Utf8Stream, ChecksPiecesAsTheWholeIsChecked) {
                                   "\xC3",
                                   "\xE0\xA0",
                                   "\xF5\x80\x80\x80"};
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 100000; ++round) {
         std::string text;
         const std::size_t parts = random() % 8;
         for (std::size_t i = 0; i < parts; ++i) {
@@ -108,6 +108,11 @@ TEST(Utf8Stream, StopsAtTheFirstBadByteWhateverFollows) {
     EXPECT_TRUE(open.check("\xE2\x82"));
     EXPECT_FALSE(open.check("x"));
     EXPECT_EQ(open.errorOffset(), 2u);
+    // A lead that cuts the sequence before it is the bad byte, though a sequence it begins
+    // is still open at the piece's end (found by the fuzzer).
+    Utf8Stream cut;
+    EXPECT_FALSE(cut.check("ok\xF4\xA0\xF0\x80\xED"));
+    EXPECT_EQ(cut.errorOffset(), 4u);
 }
 
 }  // namespace

@@ -328,6 +328,19 @@ bool OpensSequence(const char* bytes, std::size_t size) {
     return true;
 }
 
+// Whether bytes[at], no continuation, stands where a sequence begun after `from` wants one.
+bool CutsSequence(std::string_view bytes, std::size_t from, std::size_t at) {
+    std::size_t lead = at;
+    while (lead > from && at - lead < 3) {
+        --lead;
+        if ((static_cast<unsigned char>(bytes[lead]) & 0xC0u) != 0x80u) {
+            return Utf8SequenceLength(static_cast<unsigned char>(bytes[lead])) > at - lead &&
+                   static_cast<unsigned char>(bytes[lead]) >= 0xC0;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Utf8Stream::checkWhole(std::string_view bytes, std::size_t at) {
@@ -379,9 +392,11 @@ bool Utf8Stream::check(std::string_view bytes) {
     const Utf8Check check = CheckUtf8(bytes.substr(from, end - from));
     if (check.errorOffset) {
         std::size_t bad = from + *check.errorOffset;
-        // A sequence cut short by the kept one: in the whole, that one's lead, no continuation,
-        // is the bad byte.
-        if (end < bytes.size() && OpensSequence(bytes.data() + bad, end - bad)) {
+        // A sequence cut short by the end of the bytes checked (then in the whole its next
+        // byte, the kept sequence's lead, no continuation, is the bad one), not one that is
+        // itself the bad byte of the sequence before it.
+        if (end < bytes.size() && OpensSequence(bytes.data() + bad, end - bad) &&
+            !CutsSequence(bytes, from, bad)) {
             bad = end;
         }
         error_ = at + bad;
