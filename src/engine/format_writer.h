@@ -37,8 +37,8 @@ class FormatWriter {
     void line(std::string_view line, std::size_t readable);
     void line(std::string_view text) { line(text, text.size()); }
 
-    /// The break between two lines, with no colour: the format's line end, or (the chat
-    /// markup) the break's own characters.
+    /// The break between two lines, with no colour: the format's line end (a terminal's
+    /// "\r\n" as it stands), or (the chat markup) the break's own characters.
     void lineBreak(std::string_view lineBreak);
 
     /// Hands everything written so far to the sink.
