@@ -3,25 +3,18 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
-#include <QProxyStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QToolTip>
-#include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "core/keys.h"
 #include "core/tips.h"
 #include "core/twips.h"
-#include "qt/dark_thumb.h"
-#include "qt/focus_dots.h"
-#include "qt/keys.h"
+#include "qt/fader_look.h"
+#include "qt/slider.h"
 #include "qt/text.h"
 
 // The pictures live in this static library; their registration must be named
@@ -70,89 +63,9 @@ void ApplyFont(QWidget* widget, const Look& look) {
     widget->setFont(font);
 }
 
-// The fader's look on top of the platform's: a narrow thumb, as the window system draws
-// it on such small scroll bars, so that the track beside it stays clickable; and the
-// classic dotted focus rectangle on the sliders and buttons, which the platform's style
-// leaves out or draws faintly.
-class FaderLook : public QProxyStyle {
-  public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        if (metric == PM_ScrollBarSliderMin) {
-            return 7;
-        }
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        if (control != CC_ScrollBar) {
-            return;
-        }
-        DrawDarkThumb(painter, subControlRect(control, option, SC_ScrollBarSlider, widget));
-        if (option->state & State_HasFocus) {
-            DrawFocusDots(painter, option->rect.adjusted(0, 0, -1, -1));
-        }
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus)) {
-            DrawFocusDots(painter, ButtonFocus(*option));
-        }
-    }
-
-  private:
-    // Three pixels inside the button, as the window system draws it; on a button too low
-    // for that the top and bottom edges close in on the caption up to a row from its ink
-    // (capitals, and letters that reach below the line), and never cross it.
-    static QRect ButtonFocus(const QStyleOption& option) {
-        const QRect r = option.rect;
-        const QFontMetrics& fm = option.fontMetrics;
-        const int textTop = r.top() + (r.height() - fm.height()) / 2;
-        const int capTop = textTop + fm.ascent() - static_cast<int>(std::ceil(fm.capHeight()));
-        const int inkBottom = textTop + fm.ascent() + fm.descent() - 1;
-        const int top = std::max(r.top() + 2, std::min(r.top() + 3, capTop - 2));
-        const int bottom = std::min(r.bottom() - 2, std::max(r.bottom() - 3, inkBottom + 2));
-        // A stroked rectangle reaches a row and a column past its own.
-        return QRect(QPoint(r.left() + 3, top), QPoint(r.right() - 4, bottom - 1));
-    }
-};
-
 QString SliderTip(int group, int channel, int value) {
     return ToQString(core::SliderTip(group, channel, value));
 }
-
-FaderLook* Style() {
-    static FaderLook* style = new FaderLook;
-    return style;
-}
-
-class Slider : public QScrollBar {
-  public:
-    explicit Slider(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
-        setStyle(Style());
-        setRange(0, 255);
-        setSingleStep(1);
-        setPageStep(1);
-        // The value changes once, when a dragged thumb is let go.
-        setTracking(false);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const std::optional<core::SliderStep> step = core::SliderKeyStep(ToKeyPress(*event));
-        if (!step) {
-            QScrollBar::keyPressEvent(event);
-            return;
-        }
-        setValue(core::SliderValueAfter(*step, value(), maximum()));
-        event->accept();
-    }
-};
 
 }  // namespace
 
@@ -179,7 +92,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
     std::size_t lastInTab = 0;
     for (const ControlLayout& c : layout.controls) {
         QWidget* widget = build(c);
-        widget->setStyle(Style());
+        widget->setStyle(FaderLook::shared());
         widget->setObjectName(QString::fromLatin1(c.name));
         widget->setGeometry(PixelRect(c));
         widgets.push_back(widget);
