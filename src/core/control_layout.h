@@ -51,6 +51,14 @@ struct ControlLayout {
     int maxLength = 0;  ///< characters a user may type into a text box; 0 is no limit
 };
 
+/// Whether a click on the control is an action of its window: a push button's always, a
+/// label's only on the marks (a swatch or a heading answers nothing).
+constexpr bool AnswersClick(const ControlLayout& control) {
+    return control.kind == ControlKind::PushButton ||
+           (control.kind == ControlKind::Label &&
+            (control.role == ControlRole::Minimize || control.role == ControlRole::Close));
+}
+
 /// One window: name, title, size in twips, background colour and its controls.
 struct FormLayout {
     const char* name;

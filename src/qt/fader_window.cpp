@@ -172,7 +172,7 @@ QWidget* FaderWindow::buildLabel(const ControlLayout& c) {
     if (c.role == ControlRole::Swatch) {
         label->makeSwatch();
         swatches_.at(static_cast<std::size_t>(c.group)) = label;
-    } else if (c.role == ControlRole::Minimize || c.role == ControlRole::Close) {
+    } else if (core::AnswersClick(c)) {
         connect(label, &ClickLabel::clicked, this,
                 [this, role = c.role] { toForm([role](core::FaderForm& f) { f.click(role); }); });
     }

@@ -8,22 +8,18 @@
 
 namespace quarnel::qt {
 
-bool OwnWindow::movedByUs() const {
-    return window_ && window_->pos() == placed_;
-}
-
 double OwnWindow::left() const {
     if (!window_) {
         return 0;
     }
-    return movedByUs() ? left_ : core::PixelsToTwips(window_->x());
+    return placement_.left(window_->x(), window_->y());
 }
 
 double OwnWindow::top() const {
     if (!window_) {
         return 0;
     }
-    return movedByUs() ? top_ : core::PixelsToTwips(window_->y());
+    return placement_.top(window_->x(), window_->y());
 }
 
 double OwnWindow::width() const {
@@ -38,10 +34,9 @@ void OwnWindow::move(double left, double top) {
     if (!window_) {
         return;
     }
-    left_ = left;
-    top_ = top;
-    placed_ = QPoint(core::TwipsToPixels(left), core::TwipsToPixels(top));
-    window_->move(placed_);
+    const QPoint place(core::TwipsToPixels(left), core::TwipsToPixels(top));
+    placement_.put(left, top, place.x(), place.y());
+    window_->move(place);
 }
 
 void OwnWindow::makeTopmost() {

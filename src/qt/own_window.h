@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QPoint>
 #include <QPointer>
 #include <QWidget>
-#include <climits>
 #include <functional>
 
 #include "automation/own_window.h"
 #include "core/lifecycle.h"
+#include "core/placement.h"
 
 namespace quarnel::qt {
 
@@ -27,14 +26,9 @@ class OwnWindow final : public automation::OwnWindow {
     void startSystemMove() override;
 
   private:
-    bool movedByUs() const;
-
     QPointer<QWidget> window_;
     std::function<void()> followMouse_;
-    // Where the window was last put, in twips: a half twip survives between moves.
-    double left_ = 0;
-    double top_ = 0;
-    QPoint placed_{INT_MIN, INT_MIN};
+    core::Placement placement_;
 };
 
 /// The primary screen's width and height in twips.

@@ -446,9 +446,9 @@ void FaderWindow::command(int id, int code, HWND from) {
         // active, or was activated by this very click.
         rememberFocus();
     }
-    if ((c->kind == ControlKind::PushButton && code == BN_CLICKED) ||
-        (c->kind == ControlKind::Label && code == STN_CLICKED &&
-         (role == ControlRole::Minimize || role == ControlRole::Close))) {
+    const bool clicked =
+        c->kind == ControlKind::PushButton ? code == BN_CLICKED : code == STN_CLICKED;
+    if (clicked && core::AnswersClick(*c)) {
         toForm([role](core::FaderForm& f) { f.click(role); });
     } else if (c->kind == ControlKind::LineEdit && code == EN_CHANGE) {
         const std::u16string text = TextOf(from);

@@ -19,17 +19,14 @@ RECT OwnWindow::rect() const {
     return r;
 }
 
-bool OwnWindow::movedByUs() const {
-    const RECT r = rect();
-    return r.left == placed_.x && r.top == placed_.y;
-}
-
 double OwnWindow::left() const {
-    return movedByUs() ? left_ : core::PixelsToTwips(rect().left, dpi_);
+    const RECT r = rect();
+    return placement_.left(r.left, r.top, dpi_);
 }
 
 double OwnWindow::top() const {
-    return movedByUs() ? top_ : core::PixelsToTwips(rect().top, dpi_);
+    const RECT r = rect();
+    return placement_.top(r.left, r.top, dpi_);
 }
 
 double OwnWindow::width() const {
@@ -43,18 +40,17 @@ double OwnWindow::height() const {
 }
 
 void OwnWindow::move(double left, double top) {
-    left_ = left;
-    top_ = top;
-    placed_ = {core::TwipsToPixels(left, dpi_), core::TwipsToPixels(top, dpi_)};
     // A window slid off the screen keeps its last column of pixels on it: under Wine a
     // window wholly off the screen is unmapped, and the window manager then gives the
     // keyboard to another program, which the fader window shown next may not get back.
     const RECT r = rect();
-    const LONG width = r.right - r.left;
-    const LONG screen = GetSystemMetrics(SM_CXVIRTUALSCREEN) + GetSystemMetrics(SM_XVIRTUALSCREEN);
-    placed_.x = std::clamp(placed_.x, GetSystemMetrics(SM_XVIRTUALSCREEN) - width + 1, screen - 1);
-    SetWindowPos(window_, nullptr, placed_.x, placed_.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = r.right - r.left;
+    const int screen = GetSystemMetrics(SM_CXVIRTUALSCREEN) + GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int x = std::clamp(core::TwipsToPixels(left, dpi_),
+                             GetSystemMetrics(SM_XVIRTUALSCREEN) - width + 1, screen - 1);
+    const int y = core::TwipsToPixels(top, dpi_);
+    placement_.put(left, top, x, y);
+    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OwnWindow::makeTopmost() {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <climits>
-
 #include "automation/own_window.h"
+#include "core/placement.h"
 #include "win32/headers.h"
 
 namespace quarnel::win32 {
@@ -25,14 +24,10 @@ class OwnWindow final : public automation::OwnWindow {
 
   private:
     RECT rect() const;
-    bool movedByUs() const;
 
     HWND window_;
     int dpi_;
-    // Where the window was last put, in twips: a half twip survives between moves.
-    double left_ = 0;
-    double top_ = 0;
-    POINT placed_{LONG_MIN, LONG_MIN};
+    core::Placement placement_;
 };
 
 }  // namespace quarnel::win32
