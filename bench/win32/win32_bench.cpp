@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "automation/win32_event_pump.h"
 #include "automation/win32_tick_count.h"
 #include "core/form_layouts.h"
 #include "core/markup_box_model.h"
@@ -23,6 +22,7 @@
 #include "engine/preview.h"
 #include "support/recording_actions.h"
 #include "support/standin_process.h"
+#include "win32/event_pump.h"
 #include "win32/fader_window.h"
 #include "winapi/gdi_surface.h"
 
@@ -46,7 +46,7 @@ struct Clicks {
 // anew. `fresh`: each in a window of its own, just shown (the first click a user makes).
 Clicks FadeItClicks(int runs, bool fresh) {
     quarnel::testing::RecordingActions actions;
-    quarnel::automation::Win32EventPump pump;
+    quarnel::win32::EventPump pump;
     // Every window stays until the end, as the program's own windows do.
     std::vector<std::shared_ptr<quarnel::core::FaderForm>> forms;
     std::vector<std::unique_ptr<quarnel::win32::FaderWindow>> windows;

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "automation/client_automation.h"
-#include "automation/win32_event_pump.h"
 #include "automation/win32_window_operations.h"
 #include "core/lifecycle.h"
 #include "core/twips.h"
+#include "win32/event_pump.h"
 #include "win32/fader_views.h"
 #include "win32/headers.h"
 #include "win32/own_window.h"
@@ -20,7 +20,7 @@ int Run() {
     const int dpi = quarnel::win32::ScreenDpi();
 
     quarnel::automation::SteadyClock clock;
-    quarnel::automation::Win32EventPump pump;
+    quarnel::win32::EventPump pump;
     quarnel::automation::Win32WindowOperations windows;
     quarnel::automation::ClientAutomation automation(windows, pump, clock);
     quarnel::win32::FaderViews views(dpi);

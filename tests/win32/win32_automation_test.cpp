@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "automation/client_automation.h"
-#include "automation/win32_event_pump.h"
 #include "automation/win32_tick_count.h"
 #include "automation/win32_window_operations.h"
 #include "engine/utf8.h"
 #include "standin/client_rules.h"
 #include "support/standin_process.h"
+#include "win32/event_pump.h"
 
 namespace quarnel::automation {
 namespace {
@@ -29,7 +29,7 @@ using testing::StandinProcess;
 
 // The program's pump with a hook after each pass, where a user's action can run nested.
 struct HookedPump final : EventPump {
-    Win32EventPump inner;
+    win32::EventPump inner;
     std::function<void()> onEvents;
 
     void processEvents() override {

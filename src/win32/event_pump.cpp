@@ -1,13 +1,10 @@
-#include "automation/win32_event_pump.h"
+#include "win32/event_pump.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "win32/headers.h"
 
-namespace quarnel::automation {
+namespace quarnel::win32 {
 
-void Win32EventPump::processEvents() {
+void EventPump::processEvents() {
     MSG message;
     // The wide functions: typed characters reach the program's windows whole, not in the
     // ANSI code page.
@@ -25,8 +22,8 @@ void Win32EventPump::processEvents() {
     }
 }
 
-void Win32EventPump::idle(std::chrono::milliseconds duration) {
+void EventPump::idle(std::chrono::milliseconds duration) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(duration.count()), QS_ALLINPUT);
 }
 
-}  // namespace quarnel::automation
+}  // namespace quarnel::win32

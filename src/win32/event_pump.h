@@ -4,10 +4,10 @@
 
 #include "automation/event_pump.h"
 
-namespace quarnel::automation {
+namespace quarnel::win32 {
 
 /// The program's own message queue on Windows: one PeekMessage/DispatchMessage pass.
-class Win32EventPump final : public EventPump {
+class EventPump final : public automation::EventPump {
   public:
     /// Takes a message (a MSG*) before it is dispatched; true when it has handled it, as
     /// the dialog manager does with Tab and the arrows.
@@ -23,4 +23,4 @@ class Win32EventPump final : public EventPump {
     MessageFilter filter_;
 };
 
-}  // namespace quarnel::automation
+}  // namespace quarnel::win32
