@@ -16,7 +16,8 @@
 namespace quarnel::explore {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::nanoseconds;
+// A span of the schedule's time, or a moment counted from its start.
+using Duration = std::chrono::nanoseconds;
 using automation::ClientAutomation;
 using automation::HostWindow;
 
@@ -31,17 +32,17 @@ constexpr std::uint64_t kMaxPolls = 20'000'000;
 // its window, its turn to click (the answer another click awaits), its own answer, or its
 // link's minute; a minute for a close that met a hung client; the wait for the notice to
 // close; two polls.
-constexpr Clock SendBound() {
+constexpr Duration SendBound() {
     return 2 * ClientAutomation::kLinkTimeout +
-           std::max<Clock>(
+           std::max<Duration>(
                ClientAutomation::kLinkTimeout,
                ClientAutomation::kWindowTimeout + 2 * ClientAutomation::kDeliveryTimeout) +
            ClientAutomation::kLinkTimeout + ClientAutomation::kNoticeCloseTimeout +
            2 * ClientAutomation::kPollInterval;
 }
 // Two polls: what the program needs to see a change and act on it.
-constexpr Clock kMargin = 2 * ClientAutomation::kPollInterval;
-constexpr Clock kAnnouncingBound = 10s;
+constexpr Duration kMargin = 2 * ClientAutomation::kPollInterval;
+constexpr Duration kAnnouncingBound = 10s;
 
 // An invariant broken: thrown, it ends the schedule.
 struct Broken {

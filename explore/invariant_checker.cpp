@@ -62,7 +62,7 @@ void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
     if (!ledger_.answeredNotices.insert(notice).second) {
         Fail("two sends took one notice for their answer (window " + Hex(notice) + ")");
     }
-    const Clock shown = ledger_.noticeShownAt.at(notice);
+    const Duration shown = ledger_.noticeShownAt.at(notice);
     const HostWindow answers = client_.window(notice).answers;
     if (answers == 0) {
         // The user's own, shown after the click while the send awaited its answer: it cannot
@@ -71,17 +71,17 @@ void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
             Fail("a notice of the user's, on the screen at the click, was pressed (window " +
                  Hex(notice) + ")");
         }
-        s.noticeTrouble = true;
+        s.tookUnclearNotice = true;
         return;
     }
     const auto owner = ledger_.sendOfNotice.find(notice);
     if (owner != ledger_.sendOfNotice.end() && owner->second == send) {
         return;
     }
-    if (owner != ledger_.sendOfNotice.end() && ledger_.sends[owner->second].noticeTrouble) {
+    if (owner != ledger_.sendOfNotice.end() && ledger_.sends[owner->second].tookUnclearNotice) {
         // The click it answers took one of the user's for its answer, so that click's own
         // answer, come later, cannot be told from this click's.
-        s.noticeTrouble = true;
+        s.tookUnclearNotice = true;
         return;
     }
     Fail("send " + std::to_string(send + 1) + " took the notice that answers " +
@@ -94,7 +94,7 @@ void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
 std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) const {
     // The client was slower than the program waits: its window, whole with its send icon,
     // or its answer came within two polls of the limit or after it.
-    const Clock built = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
+    const Duration built = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
     const bool slowWindow =
         s.windowDelay && *s.windowDelay + built + kMargin >= ClientAutomation::kWindowTimeout;
     const bool slowAnswer =
@@ -111,32 +111,33 @@ std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) co
             return unless(s.userClosedAfterClick || s.answerDismissed,
                           "reported its window gone, but its text never arrived");
         case SendState::Noticed:
-            return unless(offline(s) || s.noticeTrouble,
+            return unless(offline(s) || s.tookUnclearNotice,
                           "reported the client's notice, though the name is on line and no "
                           "other notice came");
         case SendState::GaveUp:
-            return unless(slowWindow || slowAnswer || s.userClosedBeforeClick || s.typedBefore ||
-                              s.answerDismissed || s.clientSlowed || s.clientTrouble ||
-                              s.turnHeld ||
-                              (s.heldFrom <= s.endedAt && s.endedAt <= s.heldUntil + kMargin),
-                          "gave up, though the client answered within the limits");
+            return unless(
+                slowWindow || slowAnswer || s.userClosedBeforeClick || s.userTypedBeforeClick ||
+                    s.answerDismissed || s.clientHung || s.clientMissing || s.turnHeld ||
+                    (s.eventsHeldFrom <= s.endedAt && s.endedAt <= s.eventsHeldUntil + kMargin),
+                "gave up, though the client answered within the limits");
         case SendState::Cancelled:
-            return unless(s.stopped, "was cancelled, though its fader stayed open");
+            return unless(s.stoppedFirst, "was cancelled, though its fader stayed open");
         case SendState::Lost:
-            return unless(s.userClosedBeforeClick || s.ambiguous,
+            return unless(s.userClosedBeforeClick || s.userWindowWithLink,
                           "was lost, though nobody closed its window or opened another");
         case SendState::DraftKept:
-            return unless(s.typedBefore, "kept a draft, though nobody typed into its window");
+            return unless(s.userTypedBeforeClick,
+                          "kept a draft, though nobody typed into its window");
         case SendState::Hung:
-            return unless(s.clientSlowed, "reported a hung client, though the client never hung");
+            return unless(s.clientHung, "reported a hung client, though the client never hung");
         case SendState::Held:
             return unless(s.lateLinkAhead,
                           "was held back, though no earlier link's window could still come");
         case SendState::ClientGone:
-            return unless(s.clientTrouble,
+            return unless(s.clientMissing,
                           "reported the client gone, though it was there all along");
         default:
-            return unless(ledger_.ended,
+            return unless(ledger_.programEnded,
                           "never ended (" + std::string(SendStateName(s.state)) + ")");
     }
 }
@@ -253,14 +254,15 @@ void InvariantChecker::checkWindowsLeft() const {
             Fail("a window came that no link of the program's opened (window " + Hex(w) + ")");
         }
         const SendRecord& s = ledger_.sends[owner->second];
-        const Clock born = ledger_.bornAt.at(w);
+        const Duration born = ledger_.bornAt.at(w);
         // When the client took the link (an empty window of the user's taken for the link's
         // has no link of its own).
         const auto link = ledger_.linkTakenAt.find(client_.window(w).link);
-        const Clock taken = link != ledger_.linkTakenAt.end() ? link->second : s.linkTypedAt;
+        const Duration taken = link != ledger_.linkTakenAt.end() ? link->second : s.linkTypedAt;
         if (born + kMargin >= std::max(s.linkTypedAt, taken) + ClientAutomation::kLinkTimeout ||
-            (ledger_.ended && born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
-            ledger_.untold.count(w) != 0 || s.ambiguous) {
+            (ledger_.programEnded &&
+             born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
+            ledger_.untoldDrafts.count(w) != 0 || s.userWindowWithLink) {
             continue;
         }
         Fail("a window that a link opened was left open (window " + Hex(w) + ", born" +

@@ -18,7 +18,7 @@ namespace quarnel::explore {
 class InvariantChecker {
   public:
     /// `start`: when the schedule began, for the times a failure gives.
-    InvariantChecker(standin::StandinClient& client, SendLedger& ledger, Clock start)
+    InvariantChecker(standin::StandinClient& client, SendLedger& ledger, Duration start)
         : client_(client), ledger_(ledger), start_(start) {}
 
     /// The program sends or posts `m` to `w`, a window of the Instant Message window `im`
@@ -46,7 +46,7 @@ class InvariantChecker {
 
     standin::StandinClient& client_;  // not const: it converts texts as the client does
     SendLedger& ledger_;
-    Clock start_;
+    Duration start_;
 };
 
 }  // namespace quarnel::explore

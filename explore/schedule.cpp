@@ -13,7 +13,7 @@ using core::ControlRole;
 void Schedule::clientInFront() {
     clientDown_ = client_.keywordBox() == 0 || client_.mdiArea() == 0;
     if (clientDown_) {
-        ledger_.markInFlight(&SendRecord::clientTrouble);
+        ledger_.markInFlight(&SendRecord::clientMissing);
     }
 }
 
@@ -28,7 +28,7 @@ void Schedule::clientChanged() {
         return;
     }
     forget();
-    if (ledger_.typerHung) {
+    if (ledger_.lastLinkHung) {
         ledger_.syncLinks(client_.linksOpened());
     }
     for (const HostWindow notice : client_.notices()) {
@@ -55,11 +55,11 @@ void Schedule::clientChanged() {
             ledger_.sendOfWindow[w] = owner->second;
             ledger_.sendOfClosedWindow[w] = owner->second;
             if (ledger_.userOpenedAtWalk == ledger_.walks) {
-                ledger_.sends[owner->second].ambiguous = true;
+                ledger_.sends[owner->second].userWindowWithLink = true;
             }
-            if (emptyArmed_) {
+            if (emptyWindowNext_) {
                 // The user's empty window comes with it: no one can tell which is which.
-                emptyArmed_ = false;
+                emptyWindowNext_ = false;
                 userOpening_ = true;
                 // Addressed as the link's is: were the link's closed before the program saw
                 // either, the user's would be all there is, and taken for it.
@@ -77,7 +77,7 @@ void Schedule::clientChanged() {
                 ledger_.knownWindows.insert(own);
                 ledger_.bornAt[own] = clock_.now();
                 ledger_.bornAtWalk[own] = ledger_.walks;
-                ledger_.sends[owner->second].ambiguous = true;
+                ledger_.sends[owner->second].userWindowWithLink = true;
                 note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
             }
         }
@@ -135,13 +135,13 @@ void Schedule::linkTyped(std::size_t send, bool hung) {
     s.linkTypedAt = clock_.now();
     s.client = client_.mainWindow();
     ledger_.lastTyper = send;
-    ledger_.typerHung = hung;
+    ledger_.lastLinkHung = hung;
     ledger_.syncLinks(client_.linksOpened());
 }
 
 void Schedule::claimed(SendRecord& s, HostWindow window) {
     s.ownWindow = window;
-    if (typist_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
+    if (userEditsAfterClicks_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
         // A key pressed in the window as it comes, before the program fills it.
         react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
                    std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random_)),
@@ -168,7 +168,7 @@ void Schedule::clicked(SendRecord& s, HostWindow window) {
                ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(2, 5)(random_) + 1,
                other->client});
     }
-    if (typist_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+    if (userEditsAfterClicks_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
         // A person at the keyboard edits the window after its click, before or after the
         // program has waited as long as it waits for the answer.
         const auto after = std::chrono::milliseconds(std::uniform_int_distribution<long long>(
@@ -200,7 +200,7 @@ void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, boo
     if (client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword) {
         // A new link: the last one's keys, if the client held them, were taken long ago (a
         // link waits its minute), so the links the client takes from now on are the new one's.
-        ledger_.typerHung = false;
+        ledger_.lastLinkHung = false;
     }
     checker_.checkTouch(ImWindowOf(client_, w), w, m, text, posted);
 }
@@ -226,15 +226,15 @@ void Schedule::onEvents() {
 }
 
 void Schedule::perform(const Action& a) {
-    if (ledger_.ended) {
+    if (ledger_.programEnded) {
         return;
     }
     note(What(a));
     const bool send = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm;
-    const Clock bound = send ? SendBound()
-                        : a.kind == ActionKind::HoldUp
-                            ? Clock(std::chrono::seconds(HoldUpSeconds(a))) + kAnnouncingBound
-                            : kAnnouncingBound;
+    const Duration bound = send ? SendBound()
+                           : a.kind == ActionKind::HoldUp
+                               ? Duration(std::chrono::seconds(HoldUpSeconds(a))) + kAnnouncingBound
+                               : kAnnouncingBound;
     timed(What(a), bound, [&] { doAction(a); });
 }
 
@@ -246,15 +246,15 @@ void Schedule::react(Action a) {
     actions_.insert(at, a);
 }
 
-void Schedule::timed(const std::string& what, Clock bound, const std::function<void()>& action) {
+void Schedule::timed(const std::string& what, Duration bound, const std::function<void()>& action) {
     running_.push_back({now()});
     action();
     const Running done = running_.back();
     running_.pop_back();
-    const Clock took = now() - done.start;
-    if (took - done.nested - done.blocked > bound) {
+    const Duration took = now() - done.start;
+    if (took - done.nested - done.inHeldCalls > bound) {
         fail("an action took longer than its bound (\"" + what + "\", " +
-             Seconds(took - done.nested - done.blocked) + " of its own)");
+             Seconds(took - done.nested - done.inHeldCalls) + " of its own)");
     }
     if (!running_.empty()) {
         running_.back().nested += took;
@@ -269,8 +269,8 @@ Result Schedule::run() {
             client_.openClient();
             client_.bringToFront(first);
         }
-        while (next_ < actions_.size() && !ledger_.ended) {
-            Clock target = start_ + actions_[next_].at;
+        while (next_ < actions_.size() && !ledger_.programEnded) {
+            Duration target = start_ + actions_[next_].at;
             if (const auto due = client_.nextDue()) {
                 target = std::min(target, *due);
             }

@@ -60,16 +60,16 @@ class Schedule {
         simulated_.reuse = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
         client_.setHangs(
             [this](HostWindow w, std::uint32_t m) { return simulated_.drawHang(w, m); });
-        client_.setBlocking([this](Clock wait) {
+        client_.setBlocking([this](Duration wait) {
             clock_.advance(wait);
             if (!running_.empty()) {
-                running_.back().blocked += wait;
+                running_.back().inHeldCalls += wait;
             }
         });
         client_.setHandleReuse([this] { return simulated_.reuse; });
         const bool newestFirst = std::uniform_int_distribution<int>(0, 1)(random_) == 0;
         client_.setNewestHandleFirst(newestFirst);
-        typist_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        userEditsAfterClicks_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
         simulated_.twoClients = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
         simulated_.reuse =
             simulated_.reuse ||
@@ -90,16 +90,16 @@ class Schedule {
     // whether the user typed into that window, and has not seen it yet (with a link's window
     // that comes meanwhile, the two are first seen together).
     void lengthUnanswered(HostWindow w) {
-        ledger_.untold.insert(ImWindowOf(client_, w));
+        ledger_.untoldDrafts.insert(ImWindowOf(client_, w));
         for (SendRecord& s : ledger_.sends) {
-            s.ambiguous = s.ambiguous || s.linkOpen;
+            s.userWindowWithLink = s.userWindowWithLink || s.linkOpen;
         }
     }
     // The same for its whole text: after the program was closed nothing is left to ask
     // again, so the window may stay.
     void textUnanswered(HostWindow w) {
-        if (ledger_.endedAt != Clock{}) {
-            ledger_.untold.insert(ImWindowOf(client_, w));
+        if (ledger_.endedAt != Duration{}) {
+            ledger_.untoldDrafts.insert(ImWindowOf(client_, w));
         }
     }
     // The program walked the Instant Message windows: it has seen those open now.
@@ -107,9 +107,9 @@ class Schedule {
 
   private:
     struct Running {
-        Clock start;
-        Clock nested{};
-        Clock blocked{};  // spent in calls the client held
+        Duration start;
+        Duration nested{};
+        Duration inHeldCalls{};
     };
 
     static standin::StandinSettings Settings() {
@@ -117,7 +117,7 @@ class Schedule {
         s.offline = {kScreenNames.back()};
         return s;
     }
-    Clock now() const { return clock_.now() - start_; }
+    Duration now() const { return clock_.now() - start_; }
     // A report of the program's on a send: the ledger follows it, and the user may react.
     void observe(const automation::SendReport& r);
     void linkTyped(std::size_t send, bool hung);
@@ -134,7 +134,7 @@ class Schedule {
     // Adds an action the schedule draws as it runs: a person reacting to what they see.
     void react(Action a);
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
-    void timed(const std::string& what, Clock bound, const std::function<void()>& action);
+    void timed(const std::string& what, Duration bound, const std::function<void()>& action);
     void doAction(const Action& a);
     // The actions of the plan, one each.
     void openImFader();
@@ -160,7 +160,7 @@ class Schedule {
     std::vector<Action> actions_;  // the plan's, and the reactions drawn since
     std::mt19937_64 random_;
     testing::FakeClock clock_;
-    Clock start_ = clock_.now();
+    Duration start_ = clock_.now();
     StandinClient client_;
     SendLedger ledger_;
     SimulatedClient simulated_;
@@ -183,9 +183,9 @@ class Schedule {
     std::string secondText_;
     std::vector<Running> running_;
     bool userOpening_ = false;
-    bool emptyArmed_ = false;  // the user opens an empty window as the next link's comes
-    bool typist_ = false;      // the user edits windows after their clicks
-    bool clientDown_ = false;  // no client, MDI area or keyword box in front
+    bool emptyWindowNext_ = false;       // the user opens an empty window as the next link's comes
+    bool userEditsAfterClicks_ = false;  // the user edits windows after their clicks
+    bool clientDown_ = false;            // no client, MDI area or keyword box in front
 };
 
 }  // namespace quarnel::explore

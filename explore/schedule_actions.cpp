@@ -16,10 +16,10 @@ void Schedule::clickSend(core::FaderForm& form, const std::string& name, const s
     record.text = text;
     record.form = formCount_;
     // A click on a window that has begun to close.
-    record.stopped = closedForm_ == formCount_ || ledger_.ended;
-    record.clientTrouble = clientDown_ || client_.keywordBox() == 0 || client_.mdiArea() == 0 ||
+    record.stoppedFirst = closedForm_ == formCount_ || ledger_.programEnded;
+    record.clientMissing = clientDown_ || client_.keywordBox() == 0 || client_.mdiArea() == 0 ||
                            client_.closingClient();
-    record.clientSlowed = client_.hanging();
+    record.clientHung = client_.hanging();
     ledger_.sends.push_back(std::move(record));
     note("send " + std::to_string(ledger_.sends.size()) + " to " + name + " is clicked");
     form.click(ControlRole::SendIm);
@@ -52,7 +52,7 @@ void Schedule::doAction(const Action& a) {
             userOpensIm(a);
             return;
         case ActionKind::UserOpensEmptyIm:
-            emptyArmed_ = true;
+            emptyWindowNext_ = true;
             return;
         case ActionKind::UserTypesIntoIm:
             userTypesIntoIm(a);
@@ -96,16 +96,16 @@ void Schedule::openImFader() {
 
 void Schedule::holdUp(const Action& a) {
     // The program handles none of its events meanwhile; the client goes on with its own.
-    const Clock until = clock_.now() + std::chrono::seconds(HoldUpSeconds(a));
+    const Duration until = clock_.now() + std::chrono::seconds(HoldUpSeconds(a));
     for (SendRecord& s : ledger_.sends) {
         if (!s.ended || s.linkOpen) {
-            s.heldFrom = clock_.now();
-            s.heldUntil = until;
+            s.eventsHeldFrom = clock_.now();
+            s.eventsHeldUntil = until;
         }
     }
     while (clock_.now() < until) {
         const auto due = client_.nextDue();
-        const Clock next = due ? std::clamp(*due, clock_.now(), until) : until;
+        const Duration next = due ? std::clamp(*due, clock_.now(), until) : until;
         clock_.advance(next - clock_.now());
         client_.processPending();
     }
@@ -132,7 +132,7 @@ void Schedule::sendIm(const Action& a) {
         openImFader();
     }
     core::FaderForm* form = lifecycle_.imFader();
-    if (!Shown(form) || ledger_.ended) {
+    if (!Shown(form) || ledger_.programEnded) {
         return;
     }
     const std::string name =
@@ -158,7 +158,7 @@ void Schedule::closeImFader() {
         for (SendRecord& s : ledger_.sends) {
             if (s.form == formCount_) {
                 ledger_.stoppedTexts.insert(s.text);
-                s.stopped = s.stopped || !automation::Ended(s.state);
+                s.stoppedFirst = s.stoppedFirst || !automation::Ended(s.state);
             }
         }
         form->click(ControlRole::Close);
@@ -192,7 +192,7 @@ void Schedule::userOpensIm(const Action& a) {
     ledger_.userOpened();
     if (!draft) {
         for (SendRecord& s : ledger_.sends) {
-            s.ambiguous = s.ambiguous || s.linkOpen;
+            s.userWindowWithLink = s.userWindowWithLink || s.linkOpen;
         }
     }
     if (draft) {
@@ -243,11 +243,11 @@ void Schedule::userEdits(HostWindow w, int kind) {
          std::to_string(after.size()) + " characters)");
     if (const auto owner = ledger_.sendOfWindow.find(w); owner != ledger_.sendOfWindow.end()) {
         SendRecord& s = ledger_.sends[owner->second];
-        s.typedBefore = s.typedBefore || !s.clicked;
+        s.userTypedBeforeClick = s.userTypedBeforeClick || !s.clicked;
         if (s.clicked) {
             // Its answer may still come while the window is open: no other send clicks.
             ledger_.markInFlight(&SendRecord::turnHeld);
-            if (typist_ && kind % 2 == 0) {
+            if (userEditsAfterClicks_ && kind % 2 == 0) {
                 // The client is busy with the typing when the program next reads the window.
                 ledger_.busyAfterEdit.insert(w);
             }
@@ -324,7 +324,7 @@ void Schedule::clientCloses(const Action& a) {
                          : a.arg % 3 == 1 ? client_.mdiArea()
                                           : client_.keywordBox();
     if (w != 0) {
-        ledger_.markInFlight(&SendRecord::clientTrouble);
+        ledger_.markInFlight(&SendRecord::clientMissing);
         // A main window goes as the window system destroys it: its children first.
         if (a.arg % 3 == 0 && a.arg % 2 == 0) {
             client_.closeClientInSteps(w);
@@ -339,7 +339,7 @@ void Schedule::clientReopens() {
     if (client_.mainWindow() == 0) {
         client_.openClient();
     } else if (client_.mdiArea() == 0) {
-        ledger_.markInFlight(&SendRecord::clientTrouble);
+        ledger_.markInFlight(&SendRecord::clientMissing);
         client_.closeWindow(client_.mainWindow());
         client_.openClient();
     } else {
@@ -354,11 +354,11 @@ void Schedule::endProgram() {
     if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
         for (SendRecord& s : ledger_.sends) {
             ledger_.stoppedTexts.insert(s.text);
-            s.stopped = s.stopped || !automation::Ended(s.state);
+            s.stoppedFirst = s.stoppedFirst || !automation::Ended(s.state);
         }
         ledger_.endedAt = clock_.now();
         chat->click(ControlRole::Close);
-        ledger_.ended = true;
+        ledger_.programEnded = true;
     }
 }
 

@@ -17,7 +17,7 @@ void SendLedger::forget(const std::function<bool(HostWindow)>& gone) {
     std::erase_if(userWindows, gone);
     std::erase_if(typedWindows, gone);
     std::erase_if(typedOnce, gone);
-    std::erase_if(untold, gone);
+    std::erase_if(untoldDrafts, gone);
     std::erase_if(endedWindows, gone);
     std::erase_if(answeredNotices, gone);
     std::erase_if(sendOfWindow, [&gone](const auto& entry) { return gone(entry.first); });
@@ -42,13 +42,13 @@ void SendLedger::userOpened() {
     for (const auto& [w, walk] : bornAtWalk) {
         if (walk == walks) {
             if (const auto owner = sendOfWindow.find(w); owner != sendOfWindow.end()) {
-                sends[owner->second].ambiguous = true;
+                sends[owner->second].userWindowWithLink = true;
             }
         }
     }
 }
 
-bool SendLedger::lateLinkAhead(std::size_t send, Clock now) const {
+bool SendLedger::lateLinkAhead(std::size_t send, Duration now) const {
     // Any other send: a send clicked later may have typed its link first, nested in this one.
     for (std::size_t i = 0; i < sends.size(); ++i) {
         const SendRecord& r = sends[i];
@@ -64,7 +64,8 @@ bool SendLedger::lateLinkAhead(std::size_t send, Clock now) const {
                    delay != windowDelayOfLink.end() &&
                    taken->second + delay->second + kMargin >= now;
         });
-        if (due || r.userClosedBeforeClick || r.typedBefore || r.ambiguous || r.clientTrouble) {
+        if (due || r.userClosedBeforeClick || r.userTypedBeforeClick || r.userWindowWithLink ||
+            r.clientMissing) {
             return true;
         }
     }

@@ -25,31 +25,30 @@ struct SendRecord {
     HostWindow window = 0;
     bool linkOpen = false;
 
-    std::optional<Clock> windowDelay;    // how long the client took to open its window
-    std::optional<Clock> deliveryDelay;  // how long it took to answer the click
+    std::optional<Duration> windowDelay;    // how long the client took to open its window
+    std::optional<Duration> deliveryDelay;  // how long it took to answer the click
     bool clicked = false;
-    Clock clickedAt{};
-    bool answered = false;               // the client has shown its notice for it
-    bool stopped = false;                // its fader began to close, or the program to end, first
+    Duration clickedAt{};
+    bool stoppedFirst = false;           // its fader began to close, or the program to end, first
     bool userClosedBeforeClick = false;  // the user closed its link's window before the click
     bool userClosedAfterClick = false;   // ... or after it, before the client answered
-    bool noticeTrouble = false;          // it took a notice that was not its answer, but could not
+    bool tookUnclearNotice = false;      // it took a notice that was not its answer, but could not
                                          // be told from it (see InvariantChecker::checkNotice)
-    bool ambiguous = false;              // an empty window of the user's came with its link's
-    Clock heldFrom{};                    // the program handled no events from then
-    Clock heldUntil{};                   // ... until then, the last time it did so as this ran
+    bool userWindowWithLink = false;     // an empty window of the user's came with its link's
+    Duration eventsHeldFrom{};           // the program handled no events from then
+    Duration eventsHeldUntil{};          // ... until then, the last time it did so as this ran
     HostWindow client = 0;               // the main window of the client its link went to
     bool turnHeld = false;               // a window typed into after its click kept its turn away
     bool lateLinkAhead = false;          // held while another link's window could still come
     HostWindow notice = 0;               // the notice it reported as its answer
-    bool typedBefore = false;            // the user typed into its link's window before its click
+    bool userTypedBeforeClick = false;   // the user typed into its link's window before its click
     bool answerDismissed = false;        // the user dismissed its notice
-    bool clientSlowed = false;           // the client hung while it ran
-    bool clientTrouble = false;          // the client closed under it, or there was none
+    bool clientHung = false;             // the client hung while it ran
+    bool clientMissing = false;          // the client closed under it, or there was none
     HostWindow ownWindow = 0;            // the window it claimed
     HostWindow ownTextBox = 0;           // ... and that window's text box, at the click
-    Clock linkTypedAt{};
-    Clock endedAt{};
+    Duration linkTypedAt{};
+    Duration endedAt{};
     bool ended = false;
 };
 
@@ -63,24 +62,24 @@ struct SendLedger {
 
     // The links the client took, by number: how long it drew to open each, when it took it,
     // and whose it is.
-    std::map<std::uint64_t, Clock> windowDelayOfLink;
-    std::map<std::uint64_t, Clock> linkTakenAt;
+    std::map<std::uint64_t, Duration> windowDelayOfLink;
+    std::map<std::uint64_t, Duration> linkTakenAt;
     std::map<std::uint64_t, std::size_t> linkOwner;
     std::uint64_t linksAssigned = 0;
     std::size_t lastTyper = 0;
-    bool typerHung = false;           // the last link's keys went to a client that did not answer
-    std::multiset<Clock> windowsDue;  // when the client opens the windows links asked for
+    bool lastLinkHung = false;  // the last link's keys went to a client that did not answer
+    std::multiset<Duration> windowsDue;  // when the client opens the windows links asked for
     // What the client drew last: taken by the send whose click it answers.
-    Clock lastDeliveryDelay{};
+    Duration lastDeliveryDelay{};
 
     std::set<HostWindow> knownWindows;
-    std::map<HostWindow, Clock> bornAt;
-    std::map<HostWindow, Clock> noticeShownAt;
+    std::map<HostWindow, Duration> bornAt;
+    std::map<HostWindow, Duration> noticeShownAt;
     std::set<HostWindow> userWindows;      // the user's own Instant Message windows
     std::set<HostWindow> endedWindows;     // the windows of sends that have ended
     std::set<HostWindow> typedWindows;     // the user typed into them: theirs from then on
     std::set<HostWindow> typedOnce;        // ... also when a key was taken back since
-    std::set<HostWindow> untold;           // windows whose drafts the client did not tell
+    std::set<HostWindow> untoldDrafts;     // windows whose drafts the client did not tell
     std::set<HostWindow> busyAfterEdit;    // the client hangs on the next read of these
     std::set<HostWindow> answeredNotices;  // the notices sends reported as their answers
     std::set<HostWindow> pressedNotices;   // pressed by the program, not reported yet
@@ -98,8 +97,8 @@ struct SendLedger {
     std::optional<std::uint64_t> userOpenedAtWalk;
     std::map<HostWindow, std::uint64_t> bornAtWalk;
 
-    bool ended = false;  // the user closed the program
-    Clock endedAt{};     // ... then
+    bool programEnded = false;  // the user closed it
+    Duration endedAt{};         // ... then
 
     /// Sets `flag` on every send in flight: not ended, or with its link still open.
     void markInFlight(bool SendRecord::*flag);
@@ -111,7 +110,7 @@ struct SendLedger {
     /// The user opened a window: a link's window the program has not seen yet comes with it.
     void userOpened();
     /// Whether another send's link could still open its window, as far as anyone can tell.
-    bool lateLinkAhead(std::size_t send, Clock now) const;
+    bool lateLinkAhead(std::size_t send, Duration now) const;
 };
 
 }  // namespace quarnel::explore

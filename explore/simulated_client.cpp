@@ -30,18 +30,18 @@ HostWindow TextBoxOf(const standin::StandinClient& client, HostWindow im) {
     return 0;
 }
 
-Clock SimulatedClient::drawDelay(standin::StandinClient::Delay d) {
+Duration SimulatedClient::drawDelay(standin::StandinClient::Delay d) {
     // Mostly quick, often slow, sometimes slower than the program waits.
     const auto draw = [this](std::chrono::milliseconds low, std::chrono::milliseconds high) {
-        return Clock(std::chrono::milliseconds(
+        return Duration(std::chrono::milliseconds(
             std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
     };
     const int band = std::uniform_int_distribution<int>(0, 99)(random_);
     if (d == standin::StandinClient::Delay::OpeningWindow) {
         // A client that held the link's keys is slow to open its window too: often about as
         // late as the program waits for it.
-        const bool slowed = ledger_.typerHung;
-        const Clock delay =
+        const bool slowed = ledger_.lastLinkHung;
+        const Duration delay =
             slowed      ? draw(ClientAutomation::kLinkTimeout - 15s, ClientAutomation::kLinkTimeout)
             : band < 25 ? draw(0ms, 100ms)
             : band < 60 ? draw(100ms, 3s)
@@ -61,7 +61,7 @@ Clock SimulatedClient::drawDelay(standin::StandinClient::Delay d) {
     return ledger_.lastDeliveryDelay;
 }
 
-Clock SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
+Duration SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     // Now and then the client hangs on a message: mostly for less than the program waits,
     // often for longer; more often as a link is typed or a window's text read.
     const bool keyword =
@@ -70,14 +70,14 @@ Clock SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     const bool busy =
         m == msg::kGetText && ledger_.busyAfterEdit.erase(ImWindowOf(client_, w)) != 0;
     if (!busy && (!hangs || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
-        return Clock(0);
+        return Duration(0);
     }
     const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
     const auto low = longer ? automation::kAnswerBound : 200ms;
     const auto high = longer ? 12s : automation::kAnswerBound - 1ms;
-    const Clock hang(std::chrono::milliseconds(
+    const Duration hang(std::chrono::milliseconds(
         std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
-    ledger_.markInFlight(&SendRecord::clientSlowed);
+    ledger_.markInFlight(&SendRecord::clientHung);
     note_("the client hangs for " + Seconds(hang));
     return hang;
 }

@@ -32,9 +32,9 @@ class SimulatedClient {
           note_(std::move(note)) {}
 
     /// How long the client takes to open a link's window or to answer a click.
-    Clock drawDelay(standin::StandinClient::Delay d);
+    Duration drawDelay(standin::StandinClient::Delay d);
     /// How long the client hangs on message `m` to `w`: mostly not at all.
-    Clock drawHang(HostWindow w, std::uint32_t m);
+    Duration drawHang(HostWindow w, std::uint32_t m);
 
     bool hangs = false;             ///< this schedule's client hangs now and then
     bool reuse = false;             ///< ... and gives freed handles out again

@@ -139,7 +139,7 @@ bool ClientAutomation::elapsed(Time since, std::chrono::milliseconds limit) cons
 ClientAutomation::Time ClientAutomation::linkAge(const ImSend& send) const {
     // A client that does not take messages opens no window either: the time it hung is not
     // counted.
-    return clock_.now() - send.linkTyped - (stalledNow() - send.stalledAtLink);
+    return clock_.now() - send.linkTypedAt - (stalledNow() - send.stalledAtLink);
 }
 
 bool ClientAutomation::current(const ImSend& send) const {
@@ -155,7 +155,7 @@ bool ClientAutomation::answerAwaited() const {
     // Also a send that has ended: while the window it clicked is open, the client may still
     // answer that click.
     return std::any_of(sends_.begin(), sends_.end(),
-                       [](const ImSend& s) { return s.awaited != 0; });
+                       [](const ImSend& s) { return s.awaitingWindow != 0; });
 }
 
 bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w) {
@@ -187,7 +187,7 @@ bool ClientAutomation::marked(Marks& marks, HostWindow mdi, HostWindow w) {
 }
 
 bool ClientAutomation::clientGone(const ImSend& send) {
-    return windows_.findChild(send.main, 0, kMdiClass, std::nullopt) != send.mdi;
+    return windows_.findChild(send.client, 0, kMdiClass, std::nullopt) != send.mdi;
 }
 
 bool ClientAutomation::heldByLateLink() {
@@ -254,18 +254,18 @@ void ClientAutomation::answered(Time start, bool answer) {
     // A client that has not answered does not take messages until it answers one: all of
     // that time counts, also while the program was not asking (a pause, a chat line).
     if (answer) {
-        stalled_ += clock_.now() - (hung_ ? hungSince_ : start);
+        stalledBefore_ += clock_.now() - (hung_ ? hungSince_ : start);
     } else if (!hung_) {
         hungSince_ = start;
     }
     hung_ = !answer;
-    if (elapsed(lookedAt_, kLookInterval)) {
+    if (elapsed(lastLook_, kLookInterval)) {
         noteClosedWindows();
     }
 }
 
 void ClientAutomation::noteClosedWindows() {
-    lookedAt_ = clock_.now();
+    lastLook_ = clock_.now();
     const auto note = [this](HostWindow mdi, HostWindow w) {
         if (w != 0 && !windows_.isWindow(w)) {
             closedUnseen_.insert({mdi, w});
@@ -273,7 +273,7 @@ void ClientAutomation::noteClosedWindows() {
     };
     for (const ImSend& s : sends_) {
         note(s.mdi, s.window);
-        note(s.mdi, s.awaited);
+        note(s.mdi, s.awaitingWindow);
     }
     for (const Marks* marks : {&foreign_, &seen_}) {
         for (const auto& [area, box] : *marks) {
@@ -283,7 +283,7 @@ void ClientAutomation::noteClosedWindows() {
 }
 
 ClientAutomation::Time ClientAutomation::stalledNow() const {
-    return stalled_ + (hung_ ? clock_.now() - hungSince_ : Time{0});
+    return stalledBefore_ + (hung_ ? clock_.now() - hungSince_ : Time{0});
 }
 
 ClientAutomation::OpenWindows ClientAutomation::poll() {
@@ -299,7 +299,7 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
             open[s.mdi] = imWindows(s.mdi);
         }
     }
-    lookedAt_ = clock_.now();
+    lastLook_ = clock_.now();
     // A window that has closed may give its handle to a later one: it is forgotten.
     const auto closed = [this, &open](const auto& w) {
         return !IsOpen(open, w.first.first, w.first.second) || closedUnseen_.count(w.first) != 0;
@@ -316,9 +316,10 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
     // The answer first: a notice that comes as the client closes the window still answers.
     answerNotice(open);
     for (ImSend& s : sends_) {
-        if (s.awaited != 0 && (s.replaced || !IsOpen(open, s.mdi, s.awaited))) {
+        if (s.awaitingWindow != 0 &&
+            (s.awaitingWindowReplaced || !IsOpen(open, s.mdi, s.awaitingWindow))) {
             windowWent(s);
-        } else if (s.state == SendState::Clicked && elapsed(s.clicked, limits_.delivery)) {
+        } else if (s.state == SendState::Clicked && elapsed(s.clickedAt, limits_.delivery)) {
             closeOwnWindow(s, open);
             enter(s, SendState::GaveUp);
         }
@@ -347,7 +348,7 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
             s.linkOpen = false;
             report(s);
         }
-        const bool done = !s.framed && !s.linkOpen && s.awaited == 0 && !s.closeDue;
+        const bool done = !s.inCall && !s.linkOpen && s.awaitingWindow == 0 && !s.closeDue;
         it = done ? forget(it) : std::next(it);
     }
     return open;
@@ -355,8 +356,8 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
 
 void ClientAutomation::dropReplaced(const OpenWindows& open) {
     for (ImSend& s : sends_) {
-        const HostWindow w = s.window != 0 ? s.window : s.awaited;
-        if (s.replaced || !IsOpen(open, s.mdi, w)) {
+        const HostWindow w = s.window != 0 ? s.window : s.awaitingWindow;
+        if (s.awaitingWindowReplaced || !IsOpen(open, s.mdi, w)) {
             continue;
         }
         const HostWindow box = windows_.findChild(w, 0, kRichText, std::nullopt);
@@ -366,7 +367,7 @@ void ClientAutomation::dropReplaced(const OpenWindows& open) {
         } else if (went || box != s.textBox) {
             // Its window went: the one there now is anybody's, as any window that came. Its
             // click's answer is still looked for first, as for any window that went.
-            s.replaced = s.awaited == w;
+            s.awaitingWindowReplaced = s.awaitingWindow == w;
             s.window = 0;
         }
     }
@@ -382,8 +383,8 @@ ClientAutomation::SendList::iterator ClientAutomation::forget(SendList::iterator
 }
 
 void ClientAutomation::windowWent(ImSend& send) {
-    send.awaited = 0;
-    send.replaced = false;
+    send.awaitingWindow = 0;
+    send.awaitingWindowReplaced = false;
     if (send.state == SendState::Clicked) {
         enter(send, clientStayed(send) ? SendState::Gone : SendState::ClientGone);
     }
@@ -394,10 +395,10 @@ bool ClientAutomation::clientStayed(ImSend& send) {
     // client destroys a window's children before the window, so a look in between finds the
     // client without its IM windows: a message sent to the client is answered only once it
     // has finished, and the client is looked for again after that.
-    ask(send.main, message::kNull, 0, 0);
+    ask(send.client, message::kNull, 0, 0);
     if (clientGone(send)) {
         // A window that has gone answers nothing, but does not hang.
-        stalled_ = stalledNow();
+        stalledBefore_ = stalledNow();
         hung_ = false;
         return false;
     }
@@ -405,12 +406,13 @@ bool ClientAutomation::clientStayed(ImSend& send) {
 }
 
 void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
-    const bool watched = !Ended(send.state) || send.linkOpen || send.awaited != 0 || send.closeDue;
+    const bool watched =
+        !Ended(send.state) || send.linkOpen || send.awaitingWindow != 0 || send.closeDue;
     if (send.mdi != 0 && watched && clientGone(send)) {
         // The client it typed into has gone: no window of its can come or answer any more.
         const bool wasOpen = send.linkOpen;
         send.linkOpen = false;
-        send.awaited = 0;
+        send.awaitingWindow = 0;
         send.closeDue = false;
         if (!Ended(send.state)) {
             enter(send, SendState::ClientGone);
@@ -436,7 +438,7 @@ void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
                 enter(send, SendState::Held);
             }
         }
-    } else if (send.state == SendState::LinkTyped && elapsed(send.linkTyped, limits_.window)) {
+    } else if (send.state == SendState::LinkTyped && elapsed(send.linkTypedAt, limits_.window)) {
         enter(send, SendState::GaveUp);
     } else if (send.state == SendState::Claimed && !IsOpen(open, send.mdi, send.window)) {
         enter(send, clientStayed(send) ? SendState::Lost : SendState::ClientGone);
@@ -511,7 +513,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
         closeOwnWindow(link, open);
         report(link);
     } else {
-        link.claimed = clock_.now();
+        link.claimedAt = clock_.now();
         enter(link, SendState::Claimed);
     }
 }
@@ -524,20 +526,20 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
     };
     std::erase_if(answeredNotices_, gone);
     for (ImSend& s : sends_) {
-        std::erase_if(s.noticesBefore, gone);
+        std::erase_if(s.noticesAtClick, gone);
     }
     // One click at a time may be answered: a notice that was not on the screen at that
     // click, and that no send has answered, is its answer, also when the send has ended.
     // A click takes one notice: while a window the user typed into stays open it keeps the
     // turn, since the notice it took may have been one of the user's.
     const auto owner = std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) {
-        return s.awaited != 0 && s.notice == 0;
+        return s.awaitingWindow != 0 && s.notice == 0;
     });
     if (owner == sends_.end()) {
         return;
     }
     for (const HostWindow notice : shown) {
-        const auto& before = owner->noticesBefore;
+        const auto& before = owner->noticesAtClick;
         if (std::find(before.begin(), before.end(), notice) != before.end() ||
             std::find(answeredNotices_.begin(), answeredNotices_.end(), notice) !=
                 answeredNotices_.end()) {
@@ -555,7 +557,7 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
         closeOwnWindow(*owner, open);
         if (owner->window != 0 && !owner->closeDue) {
             // Closed as the send left it: nothing of its can be answered any more.
-            owner->awaited = 0;
+            owner->awaitingWindow = 0;
         }
         if (Ended(owner->state)) {
             report(*owner);
@@ -582,7 +584,7 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
         }
         return;
     }
-    if (*held != send.put) {
+    if (*held != send.textInBox) {
         // The user has typed into it, or edited what the send put: theirs now.
         mark(foreign_, send.mdi, send.window);
         send.window = 0;
@@ -609,12 +611,12 @@ void ClientAutomation::typeLink(ImSend& send) {
             mark(foreign_, mdi, w);
         }
     }
-    send.main = main;
+    send.client = main;
     send.mdi = mdi;
     std::u16string link(kImLink);
     link += send.screenName;
     const Typed typed = typeInto(keyword, link);
-    send.linkTyped = clock_.now();
+    send.linkTypedAt = clock_.now();
     // A link the client has not answered for may still open a window when it comes back;
     // one whose Enter was never sent opens none.
     send.linkOpen = typed != Typed::NoEnter;
@@ -646,13 +648,13 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         enter(send, SendState::Hung);
         return;
     }
-    send.put = *held;
-    send.noticesBefore = notices();
+    send.textInBox = *held;
+    send.noticesAtClick = notices();
     const bool clicked =
         ask(sendIcon, message::kLButtonDown, 0, 0) && ask(sendIcon, message::kLButtonUp, 0, 0);
-    send.clicked = clock_.now();
+    send.clickedAt = clock_.now();
     // Its answer may come for as long as the window is open.
-    send.awaited = send.window;
+    send.awaitingWindow = send.window;
     if (!clicked) {
         // The click may still be taken when the client comes back, and the close after it.
         windows_.postMessage(send.window, message::kClose, 0, 0);
@@ -684,14 +686,14 @@ void ClientAutomation::step(ImSend& send, const OpenWindows& open) {
                 } else if (std::none_of(
                                sends_.begin(), sends_.end(),
                                [](const ImSend& s) { return s.state == SendState::Clicked; }) &&
-                           elapsed(std::max(send.claimed, answerEnded_), limits_.delivery)) {
+                           elapsed(std::max(send.claimedAt, answerEnded_), limits_.delivery)) {
                     // Only the window of a click that is no longer awaited keeps its turn
                     // away (the user typed into it, or the client hung as it was closed):
                     // it waits as long as a click waits for its answer.
                     closeOwnWindow(send, open);
                     enter(send, SendState::GaveUp);
                 }
-            } else if (elapsed(send.linkTyped, limits_.window)) {
+            } else if (elapsed(send.linkTypedAt, limits_.window)) {
                 closeOwnWindow(send, open);
                 enter(send, SendState::GaveUp);
             }
@@ -727,8 +729,8 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
         pump_.processEvents();
     }
     const HostWindow notice = send->notice;
-    if (send->linkOpen || send->awaited != 0 || send->closeDue) {
-        send->framed = false;
+    if (send->linkOpen || send->awaitingWindow != 0 || send->closeDue) {
+        send->inCall = false;
     } else {
         forget(send);
     }
@@ -760,7 +762,7 @@ void ClientAutomation::finishLinks() {
             report(s);
         }
     }
-    std::erase_if(sends_, [](const ImSend& s) { return !s.framed; });
+    std::erase_if(sends_, [](const ImSend& s) { return !s.inCall; });
 }
 
 }  // namespace quarnel::automation

@@ -110,25 +110,25 @@ class ClientAutomation {
         CancelCheck cancelled;  // empty once the send has ended
         SendState state = SendState::Queued;
         bool linkOpen = false;  // the client may still open a window for its link
-        bool framed = true;     // its call has not returned yet
-        Time linkTyped{};
+        bool inCall = true;
+        Time linkTypedAt{};
         Time stalledAtLink{};  // stalledNow() when its link was typed
-        Time claimed{};        // when its window was claimed
-        Time clicked{};
+        Time claimedAt{};
+        Time clickedAt{};
         std::optional<Time> heldSince;  // since when a late link keeps it from typing its own
-        HostWindow main = 0;            // the client its link was typed into
+        HostWindow client = 0;          // the main window its link was typed into
         HostWindow mdi = 0;
         HostWindow window = 0;
         // Its window's text box, once it has one: a window that was given the handle anew,
         // between two looks, has a text box of its own.
         HostWindow textBox = 0;
-        std::string put;         // what its window's text box held after its text was put
-        bool closeDue = false;   // its window's close met a client that did not answer
-        Time closeDueSince{};    // ... first, then
-        HostWindow awaited = 0;  // the window it clicked, while that click may be answered
-        bool replaced = false;   // ... which went, and another window has its handle now
-        std::vector<HostWindow> noticesBefore;  // on the screen at its click: not its answer
-        HostWindow notice = 0;                  // the notice its click was answered with
+        std::string textInBox;          // as it stood once its text was put
+        bool closeDue = false;          // its window's close met a client that did not answer
+        Time closeDueSince{};           // ... first, then
+        HostWindow awaitingWindow = 0;  // the window it clicked, while the click may be answered
+        bool awaitingWindowReplaced = false;     // that window went and another has its handle
+        std::vector<HostWindow> noticesAtClick;  // none of them is its answer
+        HostWindow notice = 0;                   // the notice its click was answered with
     };
     using SendList = std::list<ImSend>;
     // The Instant Message windows of each MDI area a send watches.
@@ -209,12 +209,12 @@ class ClientAutomation {
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
     Marks foreign_;
-    Marks seen_;          // IM windows a poll has looked at for a link
-    Time lookedAt_{};     // the last poll, or look for closed windows
-    Time stalled_{};      // the client took no messages for so long, in all, before the hang now
-    Time hungSince_{};    // since the start of the first message of the hang going on now
-    Time answerEnded_{};  // when the last click stopped awaiting its answer
-    bool hung_ = false;   // the client did not answer the last message
+    Marks seen_;            // IM windows a poll has looked at for a link
+    Time lastLook_{};       // the last poll, or look for closed windows
+    Time stalledBefore_{};  // how long the client took no messages, in all, before this hang
+    Time hungSince_{};      // since the start of the first message of the hang going on now
+    Time answerEnded_{};    // when the last click stopped awaiting its answer
+    bool hung_ = false;     // the client did not answer the last message
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;
