@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/utf8.h"
 #include "support/automation_fixture.h"
@@ -54,6 +55,34 @@ struct Observed {
     explicit Observed(ClientAutomation& automation) {
         automation.setObserver([this](const SendReport& r) { last[r.send] = r.state; });
     }
+};
+
+// The client's delays: each time it waits for `kind`, the next of `inTurn` (the last of
+// them for every later time); every other wait takes `others`.
+class DelaysInTurn {
+  public:
+    using Delay = standin::StandinClient::Delay;
+
+    DelaysInTurn(AutomationFixture& f, Delay kind, std::vector<std::chrono::nanoseconds> inTurn,
+                 std::chrono::nanoseconds others = std::chrono::milliseconds(300))
+        : inTurn_(std::move(inTurn)) {
+        f.client.setDelays([this, kind, others](Delay d) {
+            if (d != kind) {
+                return others;
+            }
+            ++count_;
+            return inTurn_.at(std::min(count_, inTurn_.size()) - 1);
+        });
+    }
+    DelaysInTurn(const DelaysInTurn&) = delete;
+    DelaysInTurn& operator=(const DelaysInTurn&) = delete;
+
+    /// How many waits of its kind the client has had.
+    std::size_t count() const { return count_; }
+
+  private:
+    std::vector<std::chrono::nanoseconds> inTurn_;
+    std::size_t count_ = 0;
 };
 
 TEST(FindChatRoom, TakesTheTopmostChildWithAllFourKinds) {
@@ -335,13 +364,8 @@ TEST(SendInstantMessage, AnAbandonedSendClosesItsWindowWhenItComes) {
 // that comes next must not take that late window for its own.
 TEST(SendInstantMessage, ALateWindowIsNeverTakenForTheNextSend) {
     AutomationFixture f;
-    int windows = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::Delivering) {
-            return std::chrono::milliseconds(300);
-        }
-        return ++windows == 1 ? std::chrono::seconds(20) : std::chrono::seconds(8);
-    });
+    const DelaysInTurn windows(f, DelaysInTurn::Delay::OpeningWindow,
+                               {std::chrono::seconds(20), std::chrono::seconds(8)});
     f.automation.SendInstantMessage(u"Pal One", u"for one");
     f.automation.SendInstantMessage(u"Pal Two", u"for two");
     AdvanceTo(f, std::chrono::minutes(2));
@@ -390,13 +414,8 @@ TEST(SendInstantMessage, ASendInsideAnotherNeverWaitsOnItForEver) {
         SCOPED_TRACE(c.lateWindow.count());
         AutomationFixture f;
         Observed observed(f.automation);
-        int windows = 0;
-        f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-            if (d == standin::StandinClient::Delay::OpeningWindow && ++windows == 1) {
-                return c.lateWindow;
-            }
-            return std::chrono::milliseconds(300);
-        });
+        const DelaysInTurn windows(f, DelaysInTurn::Delay::OpeningWindow,
+                                   {c.lateWindow, std::chrono::milliseconds(300)});
         bool nested = false;
         f.pump.onEvents = [&] {
             if (f.pump.polls > 100000) {
@@ -512,10 +531,8 @@ TEST(SendInstantMessage, OneClickAtATimeAwaitsItsAnswer) {
     AutomationFixture f(settings);
     Observed observed(f.automation);
     // The offline name's answer is slow, the other's quick: out of order, were both clicked.
-    f.client.setDelays([](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        return d == standin::StandinClient::Delay::Delivering ? std::chrono::seconds(3)
-                                                              : std::chrono::milliseconds(100);
-    });
+    const DelaysInTurn answers(f, DelaysInTurn::Delay::Delivering, {std::chrono::seconds(3)},
+                               std::chrono::milliseconds(100));
     bool nested = false;
     std::chrono::nanoseconds innerClicked{};
     std::size_t clicks = 0;
@@ -603,13 +620,8 @@ TEST(SendInstantMessage, AWindowEditedAfterTheClickIsNotClosed) {
 TEST(SendInstantMessage, AWindowLaterThanTheMinuteNeverGetsTheNextSendsText) {
     AutomationFixture f;
     Observed observed(f.automation);
-    int windows = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::OpeningWindow) {
-            return ++windows == 1 ? std::chrono::seconds(65) : std::chrono::seconds(10);
-        }
-        return std::chrono::milliseconds(300);
-    });
+    const DelaysInTurn windows(f, DelaysInTurn::Delay::OpeningWindow,
+                               {std::chrono::seconds(65), std::chrono::seconds(10)});
     f.automation.SendInstantMessage(u"Pal One", u"for one");
     EXPECT_EQ(observed.last.at(1), SendState::GaveUp);
     f.automation.SendInstantMessage(u"Pal Two", u"for two");
@@ -626,15 +638,9 @@ TEST(SendInstantMessage, OneLinkAtATimeAlsoBesideALateOne) {
     AutomationFixture f;
     std::vector<SendReport> reports;
     f.automation.setObserver([&](const SendReport& r) { reports.push_back(r); });
-    int windows = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::OpeningWindow) {
-            ++windows;
-            return windows == 1 ? std::chrono::hours(1)
-                                : std::chrono::seconds(windows == 2 ? 8 : 1);
-        }
-        return std::chrono::milliseconds(300);
-    });
+    const DelaysInTurn windows(
+        f, DelaysInTurn::Delay::OpeningWindow,
+        {std::chrono::hours(1), std::chrono::seconds(8), std::chrono::seconds(1)});
     f.automation.SendInstantMessage(u"Pal One", u"for one");  // its link late from now on
     f.client.openClient();
     bool nested = false;
@@ -667,16 +673,11 @@ TEST(SendInstantMessage, ALateNoticeOfASendThatGaveUpIsItsOwn) {
     AutomationFixture f(settings);
     std::vector<SendReport> reports;
     f.automation.setObserver([&](const SendReport& r) { reports.push_back(r); });
-    int clicks = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::Delivering) {
-            return ++clicks == 1 ? std::chrono::seconds(40) : std::chrono::seconds(20);
-        }
-        return std::chrono::milliseconds(300);
-    });
+    const DelaysInTurn answers(f, DelaysInTurn::Delay::Delivering,
+                               {std::chrono::seconds(40), std::chrono::seconds(20)});
     HostWindow first = 0;
     f.pump.onEvents = [&] {
-        if (first == 0 && clicks == 1) {
+        if (first == 0 && answers.count() == 1) {
             first = f.client.imWindows().at(0);
             f.client.typeIntoIm(first, " (typed after the click)");
         }
@@ -744,13 +745,8 @@ TEST(SendInstantMessage, AWindowThatGoesWithItsClientIsNotGone) {
 TEST(SendInstantMessage, LooksForItsWindowInItsOwnClientOnly) {
     AutomationFixture f;
     Observed observed(f.automation);
-    int clicks = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::Delivering) {
-            return ++clicks == 1 ? std::chrono::seconds(3) : std::chrono::milliseconds(300);
-        }
-        return std::chrono::milliseconds(300);
-    });
+    const DelaysInTurn answers(f, DelaysInTurn::Delay::Delivering,
+                               {std::chrono::seconds(3), std::chrono::milliseconds(300)});
     const HostWindow first = f.client.mainWindow();
     const HostWindow second = f.client.openClient();
     f.client.bringToFront(first);
@@ -792,16 +788,9 @@ TEST(SendInstantMessage, AWindowLeftOpenIsNeverALateLinksOwn) {
     AutomationFixture f;
     Observed observed(f.automation);
     f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
-    int windows = 0;
-    f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-        if (d == standin::StandinClient::Delay::OpeningWindow) {
-            ++windows;
-            return windows == 1   ? std::chrono::milliseconds(300)
-                   : windows == 2 ? std::chrono::seconds(75)
-                                  : std::chrono::seconds(12);
-        }
-        return std::chrono::milliseconds(300);
-    });
+    const DelaysInTurn windows(
+        f, DelaysInTurn::Delay::OpeningWindow,
+        {std::chrono::milliseconds(300), std::chrono::seconds(75), std::chrono::seconds(12)});
     bool nested = false;
     bool hung = false;
     f.client.setHangs([&](HostWindow, std::uint32_t m) -> std::chrono::nanoseconds {
@@ -857,10 +846,7 @@ TEST(SendInstantMessage, AHangWithoutEnterHoldsNothingAndACloseIsMadeOnceTheClie
         AutomationFixture f;
         Observed observed(f.automation);
         f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
-        f.client.setDelays([&](standin::StandinClient::Delay d) -> std::chrono::nanoseconds {
-            return d == standin::StandinClient::Delay::Delivering ? std::chrono::seconds(90)
-                                                                  : std::chrono::milliseconds(300);
-        });
+        const DelaysInTurn answers(f, DelaysInTurn::Delay::Delivering, {std::chrono::seconds(90)});
         bool clicked = false;
         bool hung = false;
         f.client.setHangs([&](HostWindow, std::uint32_t m) -> std::chrono::nanoseconds {

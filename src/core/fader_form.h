@@ -14,8 +14,6 @@ namespace quarnel::core {
 
 class FaderForm;
 
-/// The mouse buttons a press on a window's background can come from.
-
 /// What a fader window asks of the program around it.
 class FormActions {
   public:
