@@ -95,6 +95,11 @@ void Schedule::observe(const automation::SendReport& r) {
              (r.linkOpen ? ", link open" : "") +
              (r.notice != 0 ? ", notice " + Hex(r.notice) : ""));
     }
+    if (r.state != s.state && !automation::CanEnter(s.state, r.state)) {
+        fail("send " + std::to_string(r.send) + " went from " +
+             std::string(SendStateName(s.state)) + " to " + std::string(SendStateName(r.state)) +
+             ", a change the sends' table does not hold");
+    }
     if (s.state == SendState::Queued &&
         (r.state == SendState::LinkTyped || r.state == SendState::Hung)) {
         linkTyped(index, r.state == SendState::Hung);

@@ -216,7 +216,7 @@ void ClientAutomation::report(const ImSend& send) {
 }
 
 void ClientAutomation::enter(ImSend& send, SendState state) {
-    assert(!Ended(send.state));
+    assert(CanEnter(send.state, state));
     if (send.state == SendState::Clicked) {
         answerEnded_ = clock_.now();
     }

@@ -40,6 +40,11 @@ constexpr bool Ended(SendState state) {
 /// The state's name, for reports.
 std::string_view SendStateName(SendState state);
 
+/// Whether a send may go from `from` to `to`: the one table of the machine's changes, which
+/// the sends assert at every change and the send explorer checks on every report. No change
+/// leaves an end.
+bool CanEnter(SendState from, SendState to);
+
 /// A send's change of state, as reported to an observer.
 struct SendReport {
     std::uint64_t send;  ///< numbered from 1 in the order the sends were called
