@@ -143,7 +143,7 @@ ClientAutomation::Time ClientAutomation::linkAge(const ImSend& send) const {
 }
 
 bool ClientAutomation::current(const ImSend& send) const {
-    return send.linkOpen && linkAge(send) < limits_.link;
+    return send.owed.linkOpen && linkAge(send) < limits_.link;
 }
 
 bool ClientAutomation::owned(HostWindow mdi, HostWindow w) const {
@@ -155,7 +155,7 @@ bool ClientAutomation::answerAwaited() const {
     // Also a send that has ended: while the window it clicked is open, the client may still
     // answer that click.
     return std::any_of(sends_.begin(), sends_.end(),
-                       [](const ImSend& s) { return s.awaitingWindow != 0; });
+                       [](const ImSend& s) { return s.owed.awaitingWindow != 0; });
 }
 
 bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w) {
@@ -196,7 +196,7 @@ bool ClientAutomation::heldByLateLink() {
     const HostWindow front = windows_.findChild(windows_.findWindow(kMainClass, std::nullopt), 0,
                                                 kMdiClass, std::nullopt);
     return front != 0 && std::any_of(sends_.begin(), sends_.end(), [front](const ImSend& s) {
-               return s.linkOpen && s.mdi == front;
+               return s.owed.linkOpen && s.mdi == front;
            });
 }
 
@@ -206,12 +206,13 @@ bool ClientAutomation::linkWaiting() const {
 }
 
 ClientAutomation::SendList::iterator ClientAutomation::openLink() {
-    return std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.linkOpen; });
+    return std::find_if(sends_.begin(), sends_.end(),
+                        [](const ImSend& s) { return s.owed.linkOpen; });
 }
 
 void ClientAutomation::report(const ImSend& send) {
     if (observer_) {
-        observer_({send.number, send.state, send.window, send.linkOpen, send.notice});
+        observer_({send.number, send.state, send.window, send.owed.linkOpen, send.notice});
     }
 }
 
@@ -273,7 +274,7 @@ void ClientAutomation::noteClosedWindows() {
     };
     for (const ImSend& s : sends_) {
         note(s.mdi, s.window);
-        note(s.mdi, s.awaitingWindow);
+        note(s.mdi, s.owed.awaitingWindow);
     }
     for (const Marks* marks : {&foreign_, &seen_}) {
         for (const auto& [area, box] : *marks) {
@@ -288,7 +289,7 @@ ClientAutomation::Time ClientAutomation::stalledNow() const {
 
 ClientAutomation::OpenWindows ClientAutomation::poll() {
     const bool closeDue =
-        std::any_of(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.closeDue; });
+        std::any_of(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.owed.closeDue; });
     if (hung_ && (openLink() != sends_.end() || closeDue)) {
         // How long the client still hangs counts too: asked until it answers.
         ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
@@ -316,8 +317,8 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
     // The answer first: a notice that comes as the client closes the window still answers.
     answerNotice(open);
     for (ImSend& s : sends_) {
-        if (s.awaitingWindow != 0 &&
-            (s.awaitingWindowReplaced || !IsOpen(open, s.mdi, s.awaitingWindow))) {
+        if (s.owed.awaitingWindow != 0 &&
+            (s.owed.awaitingWindowReplaced || !IsOpen(open, s.mdi, s.owed.awaitingWindow))) {
             windowWent(s);
         } else if (s.state == SendState::Clicked && elapsed(s.clickedAt, limits_.delivery)) {
             closeOwnWindow(s, open);
@@ -326,13 +327,13 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
     }
     if (!hung_) {
         for (ImSend& s : sends_) {
-            if (s.closeDue) {
+            if (s.owed.closeDue) {
                 closeOwnWindow(s, open);
             }
         }
     }
     for (ImSend& s : sends_) {
-        if (s.linkOpen) {
+        if (s.owed.linkOpen) {
             claimNewWindows(s, open);
         }
     }
@@ -341,23 +342,22 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
         if (Ended(s.state) && !IsOpen(open, s.mdi, s.window)) {
             // Its handle may be given to a later window.
             s.window = 0;
-            s.closeDue = false;
+            s.owed.closeDue = false;
         }
-        if (s.linkOpen && Ended(s.state) && linkAge(s) >= limits_.lateLink) {
+        if (s.owed.linkOpen && Ended(s.state) && linkAge(s) >= limits_.lateLink) {
             // The client has let the link go unanswered for so long that it never will.
-            s.linkOpen = false;
+            s.owed.linkOpen = false;
             report(s);
         }
-        const bool done = !s.inCall && !s.linkOpen && s.awaitingWindow == 0 && !s.closeDue;
-        it = done ? forget(it) : std::next(it);
+        it = s.owed.anythingLeft() ? std::next(it) : forget(it);
     }
     return open;
 }
 
 void ClientAutomation::dropReplaced(const OpenWindows& open) {
     for (ImSend& s : sends_) {
-        const HostWindow w = s.window != 0 ? s.window : s.awaitingWindow;
-        if (s.awaitingWindowReplaced || !IsOpen(open, s.mdi, w)) {
+        const HostWindow w = s.window != 0 ? s.window : s.owed.awaitingWindow;
+        if (s.owed.awaitingWindowReplaced || !IsOpen(open, s.mdi, w)) {
             continue;
         }
         const HostWindow box = windows_.findChild(w, 0, kRichText, std::nullopt);
@@ -367,7 +367,7 @@ void ClientAutomation::dropReplaced(const OpenWindows& open) {
         } else if (went || box != s.textBox) {
             // Its window went: the one there now is anybody's, as any window that came. Its
             // click's answer is still looked for first, as for any window that went.
-            s.awaitingWindowReplaced = s.awaitingWindow == w;
+            s.owed.awaitingWindowReplaced = s.owed.awaitingWindow == w;
             s.window = 0;
         }
     }
@@ -383,8 +383,8 @@ ClientAutomation::SendList::iterator ClientAutomation::forget(SendList::iterator
 }
 
 void ClientAutomation::windowWent(ImSend& send) {
-    send.awaitingWindow = 0;
-    send.awaitingWindowReplaced = false;
+    send.owed.awaitingWindow = 0;
+    send.owed.awaitingWindowReplaced = false;
     if (send.state == SendState::Clicked) {
         enter(send, clientStayed(send) ? SendState::Gone : SendState::ClientGone);
     }
@@ -406,14 +406,13 @@ bool ClientAutomation::clientStayed(ImSend& send) {
 }
 
 void ClientAutomation::observe(ImSend& send, const OpenWindows& open) {
-    const bool watched =
-        !Ended(send.state) || send.linkOpen || send.awaitingWindow != 0 || send.closeDue;
+    const bool watched = !Ended(send.state) || send.owed.leftInClient();
     if (send.mdi != 0 && watched && clientGone(send)) {
         // The client it typed into has gone: no window of its can come or answer any more.
-        const bool wasOpen = send.linkOpen;
-        send.linkOpen = false;
-        send.awaitingWindow = 0;
-        send.closeDue = false;
+        const bool wasOpen = send.owed.linkOpen;
+        send.owed.linkOpen = false;
+        send.owed.awaitingWindow = 0;
+        send.owed.closeDue = false;
         if (!Ended(send.state)) {
             enter(send, SendState::ClientGone);
         } else if (wasOpen) {
@@ -492,7 +491,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     if (fresh.empty()) {
         return;
     }
-    link.linkOpen = false;
+    link.owed.linkOpen = false;
     if (fresh.size() > 1 || firstSeen > 1) {
         // The user opened one as the link's came: which is which cannot be told, so
         // neither is touched and the send sends nothing.
@@ -533,7 +532,7 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
     // A click takes one notice: while a window the user typed into stays open it keeps the
     // turn, since the notice it took may have been one of the user's.
     const auto owner = std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) {
-        return s.awaitingWindow != 0 && s.notice == 0;
+        return s.owed.awaitingWindow != 0 && s.notice == 0;
     });
     if (owner == sends_.end()) {
         return;
@@ -555,9 +554,9 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
         windows_.postMessage(button, message::kKeyUp, kSpace, 0);
         owner->notice = notice;
         closeOwnWindow(*owner, open);
-        if (owner->window != 0 && !owner->closeDue) {
+        if (owner->window != 0 && !owner->owed.closeDue) {
             // Closed as the send left it: nothing of its can be answered any more.
-            owner->awaitingWindow = 0;
+            owner->owed.awaitingWindow = 0;
         }
         if (Ended(owner->state)) {
             report(*owner);
@@ -570,7 +569,7 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
 
 void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
     assert(send.window == 0 || !markedNow(foreign_, send.mdi, send.window));
-    const bool wasDue = std::exchange(send.closeDue, false);
+    const bool wasDue = std::exchange(send.owed.closeDue, false);
     if (!IsOpen(open, send.mdi, send.window)) {
         return;
     }
@@ -578,9 +577,9 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
     if (!held) {
         // Whether the user typed into it before the client hung cannot be told: closed once
         // the client answers again, if it still holds what the send put there.
-        send.closeDue = true;
+        send.owed.closeDue = true;
         if (!wasDue) {
-            send.closeDueSince = clock_.now();
+            send.owed.closeDueSince = clock_.now();
         }
         return;
     }
@@ -619,7 +618,7 @@ void ClientAutomation::typeLink(ImSend& send) {
     send.linkTypedAt = clock_.now();
     // A link the client has not answered for may still open a window when it comes back;
     // one whose Enter was never sent opens none.
-    send.linkOpen = typed != Typed::NoEnter;
+    send.owed.linkOpen = typed != Typed::NoEnter;
     send.stalledAtLink = stalledNow();
     enter(send, typed == Typed::Whole ? SendState::LinkTyped : SendState::Hung);
 }
@@ -654,7 +653,7 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         ask(sendIcon, message::kLButtonDown, 0, 0) && ask(sendIcon, message::kLButtonUp, 0, 0);
     send.clickedAt = clock_.now();
     // Its answer may come for as long as the window is open.
-    send.awaitingWindow = send.window;
+    send.owed.awaitingWindow = send.window;
     if (!clicked) {
         // The click may still be taken when the client comes back, and the close after it.
         windows_.postMessage(send.window, message::kClose, 0, 0);
@@ -721,7 +720,8 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
     for (;;) {
         const OpenWindows open = poll();
         step(*send, open);
-        const bool closing = send->closeDue && !elapsed(send->closeDueSince, limits_.link);
+        const bool closing =
+            send->owed.closeDue && !elapsed(send->owed.closeDueSince, limits_.link);
         if (Ended(send->state) && ((!current(*send) && !closing) || ending_)) {
             break;
         }
@@ -729,9 +729,8 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
         pump_.processEvents();
     }
     const HostWindow notice = send->notice;
-    if (send->linkOpen || send->awaitingWindow != 0 || send->closeDue) {
-        send->inCall = false;
-    } else {
+    send->owed.inCall = false;
+    if (!send->owed.anythingLeft()) {
         forget(send);
     }
     return notice;
@@ -757,12 +756,12 @@ void ClientAutomation::finishLinks() {
         poll();
     }
     for (ImSend& s : sends_) {
-        if (s.linkOpen) {
-            s.linkOpen = false;
+        if (s.owed.linkOpen) {
+            s.owed.linkOpen = false;
             report(s);
         }
     }
-    std::erase_if(sends_, [](const ImSend& s) { return !s.inCall; });
+    std::erase_if(sends_, [](const ImSend& s) { return !s.owed.inCall; });
 }
 
 }  // namespace quarnel::automation

@@ -103,14 +103,26 @@ class ClientAutomation {
 
   private:
     using Time = std::chrono::nanoseconds;
+    // What a send still owes, also once it has ended: it is forgotten when nothing is left.
+    struct Owed {
+        bool inCall = true;                   // its call has not returned
+        bool linkOpen = false;                // the client may still open a window for its link
+        HostWindow awaitingWindow = 0;        // the window it clicked: the click may be answered
+        bool awaitingWindowReplaced = false;  // that window went and another has its handle
+        bool closeDue = false;                // its window's close met a client that did not answer
+        Time closeDueSince{};                 // ... first, then
+
+        // Anything the client may still do for it, or it must still do in the client.
+        bool leftInClient() const { return linkOpen || awaitingWindow != 0 || closeDue; }
+        bool anythingLeft() const { return inCall || leftInClient(); }
+    };
     struct ImSend {
         std::uint64_t number = 0;
         std::u16string screenName;
         std::u16string text;
         CancelCheck cancelled;  // empty once the send has ended
         SendState state = SendState::Queued;
-        bool linkOpen = false;  // the client may still open a window for its link
-        bool inCall = true;
+        Owed owed;
         Time linkTypedAt{};
         Time stalledAtLink{};  // stalledNow() when its link was typed
         Time claimedAt{};
@@ -122,11 +134,7 @@ class ClientAutomation {
         // Its window's text box, once it has one: a window that was given the handle anew,
         // between two looks, has a text box of its own.
         HostWindow textBox = 0;
-        std::string textInBox;          // as it stood once its text was put
-        bool closeDue = false;          // its window's close met a client that did not answer
-        Time closeDueSince{};           // ... first, then
-        HostWindow awaitingWindow = 0;  // the window it clicked, while the click may be answered
-        bool awaitingWindowReplaced = false;     // that window went and another has its handle
+        std::string textInBox;                   // as it stood once its text was put
         std::vector<HostWindow> noticesAtClick;  // none of them is its answer
         HostWindow notice = 0;                   // the notice its click was answered with
     };
