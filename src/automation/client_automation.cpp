@@ -27,7 +27,9 @@ constexpr int kSendIconNumber = 9;
 
 ClientAutomation::ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock,
                                    WaitLimits limits)
-    : windows_(windows), pump_(pump), clock_(clock), limits_(limits) {}
+    : windows_(windows), pump_(pump), clock_(clock), calls_(windows, clock), limits_(limits) {
+    calls_.setLookDue(kLookInterval, [this] { noteClosedWindows(); });
+}
 
 HostWindow ClientAutomation::FindChatRoom() {
     const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
@@ -57,8 +59,8 @@ void ClientAutomation::SendChatLine(std::u16string_view text) {
         return;
     }
     // A client that does not take the text within the bound gets no Enter.
-    if (askText(input, message::kSetText, 0, windows_.toAnsi(text))) {
-        ask(input, message::kChar, kEnter, 0);
+    if (calls_.askText(input, message::kSetText, 0, windows_.toAnsi(text))) {
+        calls_.ask(input, message::kChar, kEnter, 0);
     }
 }
 
@@ -76,11 +78,11 @@ void ClientAutomation::OpenClientLink(std::u16string_view link) {
 ClientAutomation::Typed ClientAutomation::typeInto(HostWindow keyword, std::u16string_view link) {
     // Each key only once the client has taken the one before: a link whose Enter was never
     // sent opens no window.
-    if (!askText(keyword, message::kSetText, 0, windows_.toAnsi(link)) ||
-        !ask(keyword, message::kChar, kSpace, 0)) {
+    if (!calls_.askText(keyword, message::kSetText, 0, windows_.toAnsi(link)) ||
+        !calls_.ask(keyword, message::kChar, kSpace, 0)) {
         return Typed::NoEnter;
     }
-    return ask(keyword, message::kChar, kEnter, 0) ? Typed::Whole : Typed::EnterUnanswered;
+    return calls_.ask(keyword, message::kChar, kEnter, 0) ? Typed::Whole : Typed::EnterUnanswered;
 }
 
 std::vector<HostWindow> ClientAutomation::imWindows(HostWindow mdi) {
@@ -124,12 +126,12 @@ HostWindow ClientAutomation::sendIcon(HostWindow imWindow) {
 
 Answer ClientAutomation::textLength(HostWindow imWindow) {
     const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box == 0 ? Answer(0) : ask(box, message::kGetTextLength, 0, 0);
+    return box == 0 ? Answer(0) : calls_.ask(box, message::kGetTextLength, 0, 0);
 }
 
 std::optional<std::string> ClientAutomation::boxText(HostWindow imWindow) {
     const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box == 0 ? std::optional<std::string>(std::string()) : readText(box);
+    return box == 0 ? std::optional<std::string>(std::string()) : calls_.readText(box);
 }
 
 bool ClientAutomation::elapsed(Time since, std::chrono::milliseconds limit) const {
@@ -139,7 +141,7 @@ bool ClientAutomation::elapsed(Time since, std::chrono::milliseconds limit) cons
 ClientAutomation::Time ClientAutomation::linkAge(const ImSend& send) const {
     // A client that does not take messages opens no window either: the time it hung is not
     // counted.
-    return clock_.now() - send.linkTypedAt - (stalledNow() - send.stalledAtLink);
+    return clock_.now() - send.linkTypedAt - (calls_.stalledNow() - send.stalledAtLink);
 }
 
 bool ClientAutomation::current(const ImSend& send) const {
@@ -228,45 +230,8 @@ void ClientAutomation::enter(ImSend& send, SendState state) {
     report(send);
 }
 
-Answer ClientAutomation::ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                             std::intptr_t lParam) {
-    const Time start = clock_.now();
-    const Answer answer = windows_.sendMessage(window, msg, wParam, lParam);
-    answered(start, answer.has_value());
-    return answer;
-}
-
-Answer ClientAutomation::askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                                 const std::string& text) {
-    const Time start = clock_.now();
-    const Answer answer = windows_.sendText(window, msg, wParam, text);
-    answered(start, answer.has_value());
-    return answer;
-}
-
-std::optional<std::string> ClientAutomation::readText(HostWindow window) {
-    const Time start = clock_.now();
-    std::optional<std::string> text = windows_.getText(window);
-    answered(start, text.has_value());
-    return text;
-}
-
-void ClientAutomation::answered(Time start, bool answer) {
-    // A client that has not answered does not take messages until it answers one: all of
-    // that time counts, also while the program was not asking (a pause, a chat line).
-    if (answer) {
-        stalledBefore_ += clock_.now() - (hung_ ? hungSince_ : start);
-    } else if (!hung_) {
-        hungSince_ = start;
-    }
-    hung_ = !answer;
-    if (elapsed(lastLook_, kLookInterval)) {
-        noteClosedWindows();
-    }
-}
-
 void ClientAutomation::noteClosedWindows() {
-    lastLook_ = clock_.now();
+    calls_.looked();
     const auto note = [this](HostWindow mdi, HostWindow w) {
         if (w != 0 && !windows_.isWindow(w)) {
             closedUnseen_.insert({mdi, w});
@@ -283,16 +248,12 @@ void ClientAutomation::noteClosedWindows() {
     }
 }
 
-ClientAutomation::Time ClientAutomation::stalledNow() const {
-    return stalledBefore_ + (hung_ ? clock_.now() - hungSince_ : Time{0});
-}
-
 ClientAutomation::OpenWindows ClientAutomation::poll() {
     const bool closeDue =
         std::any_of(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.owed.closeDue; });
-    if (hung_ && (openLink() != sends_.end() || closeDue)) {
+    if (calls_.hung() && (openLink() != sends_.end() || closeDue)) {
         // How long the client still hangs counts too: asked until it answers.
-        ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
+        calls_.ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
     }
     OpenWindows open;
     for (const ImSend& s : sends_) {
@@ -300,7 +261,7 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
             open[s.mdi] = imWindows(s.mdi);
         }
     }
-    lastLook_ = clock_.now();
+    calls_.looked();
     // A window that has closed may give its handle to a later one: it is forgotten.
     const auto closed = [this, &open](const auto& w) {
         return !IsOpen(open, w.first.first, w.first.second) || closedUnseen_.count(w.first) != 0;
@@ -325,7 +286,7 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
             enter(s, SendState::GaveUp);
         }
     }
-    if (!hung_) {
+    if (!calls_.hung()) {
         for (ImSend& s : sends_) {
             if (s.owed.closeDue) {
                 closeOwnWindow(s, open);
@@ -395,11 +356,9 @@ bool ClientAutomation::clientStayed(ImSend& send) {
     // client destroys a window's children before the window, so a look in between finds the
     // client without its IM windows: a message sent to the client is answered only once it
     // has finished, and the client is looked for again after that.
-    ask(send.client, message::kNull, 0, 0);
+    calls_.ask(send.client, message::kNull, 0, 0);
     if (clientGone(send)) {
-        // A window that has gone answers nothing, but does not hang.
-        stalledBefore_ = stalledNow();
-        hung_ = false;
+        calls_.clientWent();
         return false;
     }
     return true;
@@ -619,7 +578,7 @@ void ClientAutomation::typeLink(ImSend& send) {
     // A link the client has not answered for may still open a window when it comes back;
     // one whose Enter was never sent opens none.
     send.owed.linkOpen = typed != Typed::NoEnter;
-    send.stalledAtLink = stalledNow();
+    send.stalledAtLink = calls_.stalledNow();
     enter(send, typed == Typed::Whole ? SendState::LinkTyped : SendState::Hung);
 }
 
@@ -638,8 +597,8 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         enter(send, SendState::DraftKept);
         return;
     }
-    const Answer put = askText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
-    const std::optional<std::string> held = put ? readText(textBox) : std::nullopt;
+    const Answer put = calls_.askText(textBox, message::kSetText, 0, windows_.toAnsi(send.text));
+    const std::optional<std::string> held = put ? calls_.readText(textBox) : std::nullopt;
     if (!held) {
         // It held no draft a moment ago, and a client that hangs takes no typing: the
         // window is still as the send left it, and is closed when the client is back.
@@ -649,8 +608,8 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
     }
     send.textInBox = *held;
     send.noticesAtClick = notices();
-    const bool clicked =
-        ask(sendIcon, message::kLButtonDown, 0, 0) && ask(sendIcon, message::kLButtonUp, 0, 0);
+    const bool clicked = calls_.ask(sendIcon, message::kLButtonDown, 0, 0) &&
+                         calls_.ask(sendIcon, message::kLButtonUp, 0, 0);
     send.clickedAt = clock_.now();
     // Its answer may come for as long as the window is open.
     send.owed.awaitingWindow = send.window;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/client_calls.h"
 #include "automation/event_pump.h"
 #include "automation/send_state.h"
 #include "automation/window_operations.h"
@@ -147,19 +148,11 @@ class ClientAutomation {
     // text box of its own, and is not the one set apart.
     using Marks = std::map<AreaWindow, HostWindow>;
 
-    // Every message sent to the client: the time the client takes over it is noted.
-    Answer ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-    Answer askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
-                   const std::string& text);
-    std::optional<std::string> readText(HostWindow window);
-    void answered(Time start, bool answer);
     // Between polls, once a call has kept the program from looking for kLookInterval: notes
     // which windows it knows have closed meanwhile. A client that hangs can keep it from
     // polling for longer than a closed window's handle rests before the window system gives
     // it to a new window, which must not be taken for the one that had it.
     void noteClosedWindows();
-    // The time the client has not taken messages, in all, until now.
-    Time stalledNow() const;
 
     // Looking: these send nothing that changes the client.
     HostWindow keywordBox(HostWindow main);
@@ -212,17 +205,14 @@ class ClientAutomation {
     WindowOperations& windows_;
     EventPump& pump_;
     const Clock& clock_;
+    ClientCalls calls_;
     WaitLimits limits_;
     SendList sends_;  // in the order they were called
     // IM windows that belong to no link: open when the last link was typed, or judged
     // another's (a draft in them). Never touched.
     Marks foreign_;
-    Marks seen_;            // IM windows a poll has looked at for a link
-    Time lastLook_{};       // the last poll, or look for closed windows
-    Time stalledBefore_{};  // how long the client took no messages, in all, before this hang
-    Time hungSince_{};      // since the start of the first message of the hang going on now
-    Time answerEnded_{};    // when the last click stopped awaiting its answer
-    bool hung_ = false;     // the client did not answer the last message
+    Marks seen_;                               // IM windows a poll has looked at for a link
+    Time answerEnded_{};                       // when the last click stopped awaiting its answer
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;

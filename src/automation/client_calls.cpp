@@ -1,0 +1,49 @@
+#include "automation/client_calls.h"
+
+namespace quarnel::automation {
+
+Answer ClientCalls::ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+    const Time start = clock_.now();
+    const Answer answer = windows_.sendMessage(window, msg, wParam, lParam);
+    answered(start, answer.has_value());
+    return answer;
+}
+
+Answer ClientCalls::askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                            const std::string& text) {
+    const Time start = clock_.now();
+    const Answer answer = windows_.sendText(window, msg, wParam, text);
+    answered(start, answer.has_value());
+    return answer;
+}
+
+std::optional<std::string> ClientCalls::readText(HostWindow window) {
+    const Time start = clock_.now();
+    std::optional<std::string> text = windows_.getText(window);
+    answered(start, text.has_value());
+    return text;
+}
+
+void ClientCalls::answered(Time start, bool answer) {
+    if (answer) {
+        stalledBefore_ += clock_.now() - (hung_ ? hungSince_ : start);
+    } else if (!hung_) {
+        hungSince_ = start;
+    }
+    hung_ = !answer;
+    if (look_ && clock_.now() - lastLook_ >= lookInterval_) {
+        look_();
+    }
+}
+
+ClientCalls::Time ClientCalls::stalledNow() const {
+    return stalledBefore_ + (hung_ ? clock_.now() - hungSince_ : Time{0});
+}
+
+void ClientCalls::clientWent() {
+    stalledBefore_ = stalledNow();
+    hung_ = false;
+}
+
+}  // namespace quarnel::automation

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "automation/event_pump.h"
+#include "automation/window_operations.h"
+
+namespace quarnel::automation {
+
+/// Every message the program sends the client, and the time the client held them: a client
+/// that has not answered a message takes none until it answers one, so all of that time
+/// counts, also while the program was not asking.
+class ClientCalls {
+  public:
+    using Time = std::chrono::nanoseconds;
+
+    ClientCalls(WindowOperations& windows, const Clock& clock) : windows_(windows), clock_(clock) {}
+
+    /// Sends a message and notes how long the client took over it.
+    Answer ask(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+    /// The same with a text.
+    Answer askText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                   const std::string& text);
+    /// A window's text, or nullopt when the client did not answer.
+    std::optional<std::string> readText(HostWindow window);
+
+    /// Whether the client did not answer the last message.
+    bool hung() const { return hung_; }
+    /// The time the client has not taken messages, in all, until now.
+    Time stalledNow() const;
+    /// The client the last message went to has gone: a window that has gone answers nothing,
+    /// but does not hang.
+    void clientWent();
+
+    /// Run after a call once calls have kept the program from looking at the client's
+    /// windows for `interval`: a client that hangs can keep it from polling for longer than
+    /// a closed window's handle rests before the window system gives it to a new window.
+    void setLookDue(std::chrono::milliseconds interval, std::function<void()> look) {
+        lookInterval_ = interval;
+        look_ = std::move(look);
+    }
+    /// The program has just looked at the client's windows.
+    void looked() { lastLook_ = clock_.now(); }
+
+  private:
+    void answered(Time start, bool answer);
+
+    WindowOperations& windows_;
+    const Clock& clock_;
+    Time stalledBefore_{};  // how long the client took no messages, in all, before this hang
+    Time hungSince_{};      // since the start of the first message of the hang going on now
+    bool hung_ = false;
+    Time lastLook_{};
+    std::chrono::milliseconds lookInterval_{0};
+    std::function<void()> look_;
+};
+
+}  // namespace quarnel::automation
