@@ -9,129 +9,32 @@ namespace quarnel::automation {
 
 namespace {
 
-constexpr std::string_view kMainClass = "AOL Frame25";
-constexpr std::string_view kMdiClass = "MDIClient";
-constexpr std::string_view kChildClass = "AOL Child";
-constexpr std::string_view kRichText = "RICHCNTL";
-constexpr std::string_view kIcon = "_AOL_Icon";
-constexpr std::string_view kImCaption = "Send Instant Message";
-constexpr std::string_view kNoticeClass = "#32770";
-constexpr std::string_view kNoticeCaption = "America Online";
-constexpr std::string_view kNoticeButton = "Button";
 constexpr std::u16string_view kImLink = u"aol://9293:";
-constexpr std::uintptr_t kEnter = 13;
-constexpr std::uintptr_t kSpace = 32;
-constexpr int kSendIconNumber = 9;
 
 }  // namespace
 
 ClientAutomation::ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock,
                                    WaitLimits limits)
-    : windows_(windows), pump_(pump), clock_(clock), calls_(windows, clock), limits_(limits) {
+    : windows_(windows),
+      pump_(pump),
+      clock_(clock),
+      calls_(windows, clock),
+      client_(windows, calls_),
+      room_(windows, calls_, client_),
+      limits_(limits) {
     calls_.setLookDue(kLookInterval, [this] { noteClosedWindows(); });
 }
 
 HostWindow ClientAutomation::FindChatRoom() {
-    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
-    const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
-    HostWindow candidate = windows_.findChild(mdi, 0, kChildClass, std::nullopt);
-    while (candidate != 0) {
-        const HostWindow rich = windows_.findChild(candidate, 0, kRichText, std::nullopt);
-        const HostWindow list = windows_.findChild(candidate, 0, "_AOL_Listbox", std::nullopt);
-        const HostWindow icon = windows_.findChild(candidate, 0, kIcon, std::nullopt);
-        const HostWindow label = windows_.findChild(candidate, 0, "_AOL_Static", std::nullopt);
-        if (rich != 0 && list != 0 && icon != 0 && label != 0) {
-            return candidate;
-        }
-        candidate = windows_.findChild(mdi, candidate, kChildClass, std::nullopt);
-    }
-    return 0;
+    return room_.find();
 }
 
 void ClientAutomation::SendChatLine(std::u16string_view text) {
-    const HostWindow room = FindChatRoom();
-    if (room == 0) {
-        return;
-    }
-    const HostWindow first = windows_.findChild(room, 0, kRichText, std::nullopt);
-    const HostWindow input = windows_.findChild(room, first, kRichText, std::nullopt);
-    if (input == 0) {
-        return;
-    }
-    // A client that does not take the text within the bound gets no Enter.
-    if (calls_.askText(input, message::kSetText, 0, windows_.toAnsi(text))) {
-        calls_.ask(input, message::kChar, kEnter, 0);
-    }
-}
-
-HostWindow ClientAutomation::keywordBox(HostWindow main) {
-    const HostWindow toolbar = windows_.findChild(main, 0, "AOL Toolbar", std::nullopt);
-    const HostWindow inner = windows_.findChild(toolbar, 0, "_AOL_Toolbar", std::nullopt);
-    const HostWindow combo = windows_.findChild(inner, 0, "_AOL_Combobox", std::nullopt);
-    return windows_.findChild(combo, 0, "Edit", std::nullopt);
+    room_.sendLine(text);
 }
 
 void ClientAutomation::OpenClientLink(std::u16string_view link) {
-    typeInto(keywordBox(windows_.findWindow(kMainClass, std::nullopt)), link);
-}
-
-ClientAutomation::Typed ClientAutomation::typeInto(HostWindow keyword, std::u16string_view link) {
-    // Each key only once the client has taken the one before: a link whose Enter was never
-    // sent opens no window.
-    if (!calls_.askText(keyword, message::kSetText, 0, windows_.toAnsi(link)) ||
-        !calls_.ask(keyword, message::kChar, kSpace, 0)) {
-        return Typed::NoEnter;
-    }
-    return calls_.ask(keyword, message::kChar, kEnter, 0) ? Typed::Whole : Typed::EnterUnanswered;
-}
-
-std::vector<HostWindow> ClientAutomation::imWindows(HostWindow mdi) {
-    // A walk from one child to the next ends early when the child it stands on is destroyed
-    // meanwhile (the client runs on its own), so two walks are made and joined: a window
-    // missing from both is gone.
-    std::vector<HostWindow> found;
-    for (int walk = 0; walk < 2; ++walk) {
-        std::vector<HostWindow> visited;
-        for (HostWindow w = windows_.findChild(mdi, 0, kChildClass, kImCaption);
-             w != 0 && std::find(visited.begin(), visited.end(), w) == visited.end();
-             w = windows_.findChild(mdi, w, kChildClass, kImCaption)) {
-            visited.push_back(w);
-            if (std::find(found.begin(), found.end(), w) == found.end()) {
-                found.push_back(w);
-            }
-        }
-    }
-    return found;
-}
-
-std::vector<HostWindow> ClientAutomation::notices() {
-    std::vector<HostWindow> found;
-    for (HostWindow w = windows_.findWindow(kNoticeClass, kNoticeCaption);
-         w != 0 && std::find(found.begin(), found.end(), w) == found.end();
-         w = windows_.findNextWindow(w, kNoticeClass, kNoticeCaption)) {
-        found.push_back(w);
-    }
-    return found;
-}
-
-HostWindow ClientAutomation::sendIcon(HostWindow imWindow) {
-    HostWindow icon = windows_.findChild(imWindow, 0, kIcon, std::nullopt);
-    // A search from 0 starts again at the first icon, so stop at the first miss: a window
-    // with fewer than nine icons has no send icon yet.
-    for (int i = 1; i < kSendIconNumber && icon != 0; ++i) {
-        icon = windows_.findChild(imWindow, icon, kIcon, std::nullopt);
-    }
-    return icon;
-}
-
-Answer ClientAutomation::textLength(HostWindow imWindow) {
-    const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box == 0 ? Answer(0) : calls_.ask(box, message::kGetTextLength, 0, 0);
-}
-
-std::optional<std::string> ClientAutomation::boxText(HostWindow imWindow) {
-    const HostWindow box = windows_.findChild(imWindow, 0, kRichText, std::nullopt);
-    return box == 0 ? std::optional<std::string>(std::string()) : calls_.readText(box);
+    client_.typeLink(client_.keywordBox(client_.frontClient()), link);
 }
 
 bool ClientAutomation::elapsed(Time since, std::chrono::milliseconds limit) const {
@@ -167,13 +70,12 @@ bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow mdi, HostWindo
 }
 
 void ClientAutomation::mark(Marks& marks, HostWindow mdi, HostWindow w) {
-    marks[{mdi, w}] = windows_.findChild(w, 0, kRichText, std::nullopt);
+    marks[{mdi, w}] = client_.textBox(w);
 }
 
 bool ClientAutomation::markedNow(const Marks& marks, HostWindow mdi, HostWindow w) {
     const auto it = marks.find({mdi, w});
-    return it != marks.end() &&
-           (it->second == 0 || it->second == windows_.findChild(w, 0, kRichText, std::nullopt));
+    return it != marks.end() && (it->second == 0 || it->second == client_.textBox(w));
 }
 
 bool ClientAutomation::marked(Marks& marks, HostWindow mdi, HostWindow w) {
@@ -183,20 +85,19 @@ bool ClientAutomation::marked(Marks& marks, HostWindow mdi, HostWindow w) {
     // Marked before it had a text box: the first one it gets is its own.
     HostWindow& box = marks.at({mdi, w});
     if (box == 0) {
-        box = windows_.findChild(w, 0, kRichText, std::nullopt);
+        box = client_.textBox(w);
     }
     return true;
 }
 
 bool ClientAutomation::clientGone(const ImSend& send) {
-    return windows_.findChild(send.client, 0, kMdiClass, std::nullopt) != send.mdi;
+    return client_.areaOf(send.client) != send.mdi;
 }
 
 bool ClientAutomation::heldByLateLink() {
     // A link could still open its window in the client in front: no window that came there
     // could be told from it.
-    const HostWindow front = windows_.findChild(windows_.findWindow(kMainClass, std::nullopt), 0,
-                                                kMdiClass, std::nullopt);
+    const HostWindow front = client_.areaOf(client_.frontClient());
     return front != 0 && std::any_of(sends_.begin(), sends_.end(), [front](const ImSend& s) {
                return s.owed.linkOpen && s.mdi == front;
            });
@@ -253,12 +154,12 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
         std::any_of(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.owed.closeDue; });
     if (calls_.hung() && (openLink() != sends_.end() || closeDue)) {
         // How long the client still hangs counts too: asked until it answers.
-        calls_.ask(windows_.findWindow(kMainClass, std::nullopt), message::kNull, 0, 0);
+        calls_.ask(client_.frontClient(), message::kNull, 0, 0);
     }
     OpenWindows open;
     for (const ImSend& s : sends_) {
         if (s.mdi != 0 && open.count(s.mdi) == 0) {
-            open[s.mdi] = imWindows(s.mdi);
+            open[s.mdi] = client_.imWindows(s.mdi);
         }
     }
     calls_.looked();
@@ -321,7 +222,7 @@ void ClientAutomation::dropReplaced(const OpenWindows& open) {
         if (s.owed.awaitingWindowReplaced || !IsOpen(open, s.mdi, w)) {
             continue;
         }
-        const HostWindow box = windows_.findChild(w, 0, kRichText, std::nullopt);
+        const HostWindow box = client_.textBox(w);
         const bool went = closedUnseen_.count({s.mdi, w}) != 0;
         if (s.textBox == 0 && !went) {
             s.textBox = box;
@@ -420,7 +321,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     std::vector<HostWindow> fresh;
     std::vector<HostWindow> drafts;
     for (const HostWindow w : candidates) {
-        const Answer length = textLength(w);
+        const Answer length = client_.textLength(w);
         if (!length) {
             // The client does not answer. One window waits for a later poll; of two or more
             // none is ever taken, as one of them may be gone by then.
@@ -465,7 +366,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
         return;
     }
     link.window = fresh.front();
-    link.textBox = windows_.findChild(link.window, 0, kRichText, std::nullopt);
+    link.textBox = client_.textBox(link.window);
     if (Ended(link.state)) {
         // A late window of a send that has ended: closed as it comes.
         closeOwnWindow(link, open);
@@ -477,7 +378,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
 }
 
 void ClientAutomation::answerNotice(const OpenWindows& open) {
-    const std::vector<HostWindow> shown = notices();
+    const std::vector<HostWindow> shown = client_.notices();
     // A notice that has closed may give its handle to a later one.
     const auto gone = [&shown](HostWindow w) {
         return std::find(shown.begin(), shown.end(), w) == shown.end();
@@ -504,13 +405,12 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
             continue;
         }
         // The client builds the dialog before its button: answered at the next poll then.
-        const HostWindow button = windows_.findChild(notice, 0, kNoticeButton, std::nullopt);
+        const HostWindow button = client_.noticeButton(notice);
         if (button == 0) {
             continue;
         }
         answeredNotices_.push_back(notice);
-        windows_.postMessage(button, message::kKeyDown, kSpace, 0);
-        windows_.postMessage(button, message::kKeyUp, kSpace, 0);
+        client_.press(button);
         owner->notice = notice;
         closeOwnWindow(*owner, open);
         if (owner->window != 0 && !owner->owed.closeDue) {
@@ -532,7 +432,7 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
     if (!IsOpen(open, send.mdi, send.window)) {
         return;
     }
-    const std::optional<std::string> held = boxText(send.window);
+    const std::optional<std::string> held = client_.boxText(send.window);
     if (!held) {
         // Whether the user typed into it before the client hung cannot be told: closed once
         // the client answers again, if it still holds what the send put there.
@@ -554,9 +454,9 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
 void ClientAutomation::typeLink(ImSend& send) {
     assert(!linkWaiting());
     // The client in front now is the one the link goes to, and the one the send watches.
-    const HostWindow main = windows_.findWindow(kMainClass, std::nullopt);
-    const HostWindow mdi = windows_.findChild(main, 0, kMdiClass, std::nullopt);
-    const HostWindow keyword = keywordBox(main);
+    const HostWindow main = client_.frontClient();
+    const HostWindow mdi = client_.areaOf(main);
+    const HostWindow keyword = client_.keywordBox(main);
     if (mdi == 0 || keyword == 0) {
         // No client to type into: no window can come of it.
         enter(send, SendState::ClientGone);
@@ -564,7 +464,7 @@ void ClientAutomation::typeLink(ImSend& send) {
     }
     // Every window open now in that client that no send owns is someone else's; only a
     // window that comes later can be this link's.
-    for (const HostWindow w : imWindows(mdi)) {
+    for (const HostWindow w : client_.imWindows(mdi)) {
         if (!owned(mdi, w)) {
             mark(foreign_, mdi, w);
         }
@@ -573,19 +473,19 @@ void ClientAutomation::typeLink(ImSend& send) {
     send.mdi = mdi;
     std::u16string link(kImLink);
     link += send.screenName;
-    const Typed typed = typeInto(keyword, link);
+    const ClientWindows::Typed typed = client_.typeLink(keyword, link);
     send.linkTypedAt = clock_.now();
     // A link the client has not answered for may still open a window when it comes back;
     // one whose Enter was never sent opens none.
-    send.owed.linkOpen = typed != Typed::NoEnter;
+    send.owed.linkOpen = typed != ClientWindows::Typed::NoEnter;
     send.stalledAtLink = calls_.stalledNow();
-    enter(send, typed == Typed::Whole ? SendState::LinkTyped : SendState::Hung);
+    enter(send, typed == ClientWindows::Typed::Whole ? SendState::LinkTyped : SendState::Hung);
 }
 
 void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
     // Only the window its own link opened, and only while the user has not typed into it.
     assert(!markedNow(foreign_, send.mdi, send.window));
-    const Answer draft = textLength(send.window);
+    const Answer draft = client_.textLength(send.window);
     if (!draft) {
         // Whether the user typed into it cannot be told: left as it is.
         enter(send, SendState::Hung);
@@ -607,7 +507,7 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         return;
     }
     send.textInBox = *held;
-    send.noticesAtClick = notices();
+    send.noticesAtClick = client_.notices();
     const bool clicked = calls_.ask(sendIcon, message::kLButtonDown, 0, 0) &&
                          calls_.ask(sendIcon, message::kLButtonUp, 0, 0);
     send.clickedAt = clock_.now();
@@ -634,8 +534,8 @@ void ClientAutomation::step(ImSend& send, const OpenWindows& open) {
             return;
         }
         case SendState::Claimed: {
-            const HostWindow textBox = windows_.findChild(send.window, 0, kRichText, std::nullopt);
-            const HostWindow icon = sendIcon(send.window);
+            const HostWindow textBox = client_.textBox(send.window);
+            const HostWindow icon = client_.sendIcon(send.window);
             if (textBox != 0 && icon != 0) {
                 // Its turn comes once no other click may still be answered: a notice is
                 // then certainly this one's.
@@ -698,7 +598,7 @@ HostWindow ClientAutomation::SendInstantMessage(std::u16string_view screenName,
 void ClientAutomation::awaitNoticeClosed(HostWindow notice) {
     const Time since = clock_.now();
     while (notice != 0 && !ending_ && !elapsed(since, kNoticeCloseTimeout) &&
-           windows_.findChild(notice, 0, kNoticeButton, std::nullopt) != 0) {
+           client_.noticeButton(notice) != 0) {
         pump_.idle(kPollInterval);
         pump_.processEvents();
         poll();

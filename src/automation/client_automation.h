@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "automation/chat_room.h"
 #include "automation/client_calls.h"
+#include "automation/client_windows.h"
 #include "automation/event_pump.h"
 #include "automation/send_state.h"
 #include "automation/window_operations.h"
@@ -154,13 +156,6 @@ class ClientAutomation {
     // it to a new window, which must not be taken for the one that had it.
     void noteClosedWindows();
 
-    // Looking: these send nothing that changes the client.
-    HostWindow keywordBox(HostWindow main);
-    std::vector<HostWindow> imWindows(HostWindow mdi);
-    std::vector<HostWindow> notices();
-    HostWindow sendIcon(HostWindow imWindow);
-    Answer textLength(HostWindow imWindow);
-    std::optional<std::string> boxText(HostWindow imWindow);
     bool elapsed(Time since, std::chrono::milliseconds limit) const;
     // How long ago its link was typed, less the time the client did not take messages since.
     Time linkAge(const ImSend& send) const;
@@ -193,9 +188,6 @@ class ClientAutomation {
     void step(ImSend& send, const OpenWindows& open);
     void click(ImSend& send, HostWindow textBox, HostWindow sendIcon);
     void typeLink(ImSend& send);
-    // How far the keys of a link got: Enter sent or not (whether the client answered it).
-    enum class Typed { NoEnter, EnterUnanswered, Whole };
-    Typed typeInto(HostWindow keyword, std::u16string_view link);
     void enter(ImSend& send, SendState state);
     void report(const ImSend& send);
     // The one place where a send that has ended may still act: on its own window only, and
@@ -206,6 +198,8 @@ class ClientAutomation {
     EventPump& pump_;
     const Clock& clock_;
     ClientCalls calls_;
+    ClientWindows client_;
+    ChatRoom room_;
     WaitLimits limits_;
     SendList sends_;  // in the order they were called
     // IM windows that belong to no link: open when the last link was typed, or judged
