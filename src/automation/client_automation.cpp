@@ -21,6 +21,7 @@ ClientAutomation::ClientAutomation(WindowOperations& windows, EventPump& pump, c
       calls_(windows, clock),
       client_(windows, calls_),
       room_(windows, calls_, client_),
+      marks_(windows, client_),
       limits_(limits) {
     calls_.setLookDue(kLookInterval, [this] { noteClosedWindows(); });
 }
@@ -61,33 +62,6 @@ bool ClientAutomation::answerAwaited() const {
     // answer that click.
     return std::any_of(sends_.begin(), sends_.end(),
                        [](const ImSend& s) { return s.owed.awaitingWindow != 0; });
-}
-
-bool ClientAutomation::IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w) {
-    const auto area = open.find(mdi);
-    return w != 0 && area != open.end() &&
-           std::find(area->second.begin(), area->second.end(), w) != area->second.end();
-}
-
-void ClientAutomation::mark(Marks& marks, HostWindow mdi, HostWindow w) {
-    marks[{mdi, w}] = client_.textBox(w);
-}
-
-bool ClientAutomation::markedNow(const Marks& marks, HostWindow mdi, HostWindow w) {
-    const auto it = marks.find({mdi, w});
-    return it != marks.end() && (it->second == 0 || it->second == client_.textBox(w));
-}
-
-bool ClientAutomation::marked(Marks& marks, HostWindow mdi, HostWindow w) {
-    if (!markedNow(marks, mdi, w)) {
-        return false;
-    }
-    // Marked before it had a text box: the first one it gets is its own.
-    HostWindow& box = marks.at({mdi, w});
-    if (box == 0) {
-        box = client_.textBox(w);
-    }
-    return true;
 }
 
 bool ClientAutomation::clientGone(const ImSend& send) {
@@ -133,23 +107,14 @@ void ClientAutomation::enter(ImSend& send, SendState state) {
 
 void ClientAutomation::noteClosedWindows() {
     calls_.looked();
-    const auto note = [this](HostWindow mdi, HostWindow w) {
-        if (w != 0 && !windows_.isWindow(w)) {
-            closedUnseen_.insert({mdi, w});
-        }
-    };
     for (const ImSend& s : sends_) {
-        note(s.mdi, s.window);
-        note(s.mdi, s.owed.awaitingWindow);
+        marks_.noteIfClosed(s.mdi, s.window);
+        marks_.noteIfClosed(s.mdi, s.owed.awaitingWindow);
     }
-    for (const Marks* marks : {&foreign_, &seen_}) {
-        for (const auto& [area, box] : *marks) {
-            note(area.first, area.second);
-        }
-    }
+    marks_.noteClosedMarks();
 }
 
-ClientAutomation::OpenWindows ClientAutomation::poll() {
+OpenWindows ClientAutomation::poll() {
     const bool closeDue =
         std::any_of(sends_.begin(), sends_.end(), [](const ImSend& s) { return s.owed.closeDue; });
     if (calls_.hung() && (openLink() != sends_.end() || closeDue)) {
@@ -163,14 +128,9 @@ ClientAutomation::OpenWindows ClientAutomation::poll() {
         }
     }
     calls_.looked();
-    // A window that has closed may give its handle to a later one: it is forgotten.
-    const auto closed = [this, &open](const auto& w) {
-        return !IsOpen(open, w.first.first, w.first.second) || closedUnseen_.count(w.first) != 0;
-    };
-    std::erase_if(foreign_, closed);
-    std::erase_if(seen_, closed);
+    marks_.forgetClosed(open);
     dropReplaced(open);
-    closedUnseen_.clear();
+    marks_.clearClosed();
     // Whichever send's wait this poll belongs to, it decides for every send what needs no
     // frame of its own, so that a send waiting inside another's wait never waits on it.
     for (ImSend& s : sends_) {
@@ -223,7 +183,7 @@ void ClientAutomation::dropReplaced(const OpenWindows& open) {
             continue;
         }
         const HostWindow box = client_.textBox(w);
-        const bool went = closedUnseen_.count({s.mdi, w}) != 0;
+        const bool went = marks_.closedSinceLook(s.mdi, w);
         if (s.textBox == 0 && !went) {
             s.textBox = box;
         } else if (went || box != s.textBox) {
@@ -239,7 +199,7 @@ ClientAutomation::SendList::iterator ClientAutomation::forget(SendList::iterator
     if (send->window != 0) {
         // A window it leaves open (the client hung as it looked) is nobody's link's: a link
         // typed while the send still held it could otherwise take it for its own.
-        mark(foreign_, send->mdi, send->window);
+        marks_.setApart(send->mdi, send->window);
     }
     return sends_.erase(send);
 }
@@ -314,7 +274,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     // draft of the user's, is the one it opened.
     std::vector<HostWindow> candidates;
     for (const HostWindow w : area->second) {
-        if (!owned(link.mdi, w) && !marked(foreign_, link.mdi, w)) {
+        if (!owned(link.mdi, w) && !marks_.apart(link.mdi, w)) {
             candidates.push_back(w);
         }
     }
@@ -327,7 +287,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
             // none is ever taken, as one of them may be gone by then.
             if (candidates.size() > 1) {
                 for (const HostWindow c : candidates) {
-                    mark(foreign_, link.mdi, c);
+                    marks_.setApart(link.mdi, c);
                 }
             }
             if (!Ended(link.state)) {
@@ -341,12 +301,12 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     // link's and opened the other.
     const auto firstSeen =
         std::count_if(candidates.begin(), candidates.end(),
-                      [this, &link](HostWindow w) { return !marked(seen_, link.mdi, w); });
+                      [this, &link](HostWindow w) { return !marks_.seen(link.mdi, w); });
     for (const HostWindow w : candidates) {
-        mark(seen_, link.mdi, w);
+        marks_.see(link.mdi, w);
     }
     for (const HostWindow w : drafts) {
-        mark(foreign_, link.mdi, w);
+        marks_.setApart(link.mdi, w);
     }
     if (fresh.empty()) {
         return;
@@ -356,7 +316,7 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
         // The user opened one as the link's came: which is which cannot be told, so
         // neither is touched and the send sends nothing.
         for (const HostWindow w : fresh) {
-            mark(foreign_, link.mdi, w);
+            marks_.setApart(link.mdi, w);
         }
         if (Ended(link.state)) {
             report(link);
@@ -427,7 +387,7 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
 }
 
 void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
-    assert(send.window == 0 || !markedNow(foreign_, send.mdi, send.window));
+    assert(send.window == 0 || !marks_.apartNow(send.mdi, send.window));
     const bool wasDue = std::exchange(send.owed.closeDue, false);
     if (!IsOpen(open, send.mdi, send.window)) {
         return;
@@ -444,7 +404,7 @@ void ClientAutomation::closeOwnWindow(ImSend& send, const OpenWindows& open) {
     }
     if (*held != send.textInBox) {
         // The user has typed into it, or edited what the send put: theirs now.
-        mark(foreign_, send.mdi, send.window);
+        marks_.setApart(send.mdi, send.window);
         send.window = 0;
         return;
     }
@@ -466,7 +426,7 @@ void ClientAutomation::typeLink(ImSend& send) {
     // window that comes later can be this link's.
     for (const HostWindow w : client_.imWindows(mdi)) {
         if (!owned(mdi, w)) {
-            mark(foreign_, mdi, w);
+            marks_.setApart(mdi, w);
         }
     }
     send.client = main;
@@ -484,7 +444,7 @@ void ClientAutomation::typeLink(ImSend& send) {
 
 void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {
     // Only the window its own link opened, and only while the user has not typed into it.
-    assert(!markedNow(foreign_, send.mdi, send.window));
+    assert(!marks_.apartNow(send.mdi, send.window));
     const Answer draft = client_.textLength(send.window);
     if (!draft) {
         // Whether the user typed into it cannot be told: left as it is.
@@ -492,7 +452,7 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
         return;
     }
     if (*draft > 0) {
-        mark(foreign_, send.mdi, send.window);
+        marks_.setApart(send.mdi, send.window);
         send.window = 0;
         enter(send, SendState::DraftKept);
         return;

@@ -3,9 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +14,7 @@
 #include "automation/client_windows.h"
 #include "automation/event_pump.h"
 #include "automation/send_state.h"
+#include "automation/window_marks.h"
 #include "automation/window_operations.h"
 
 namespace quarnel::automation {
@@ -142,13 +141,6 @@ class ClientAutomation {
         HostWindow notice = 0;                   // the notice its click was answered with
     };
     using SendList = std::list<ImSend>;
-    // The Instant Message windows of each MDI area a send watches.
-    using OpenWindows = std::map<HostWindow, std::vector<HostWindow>>;
-    // A window in one MDI area: a handle freed in one client may be given to another's.
-    using AreaWindow = std::pair<HostWindow, HostWindow>;
-    // Windows set apart, each with its text box then: a window given the handle anew has a
-    // text box of its own, and is not the one set apart.
-    using Marks = std::map<AreaWindow, HostWindow>;
 
     // Between polls, once a call has kept the program from looking for kLookInterval: notes
     // which windows it knows have closed meanwhile. A client that hangs can keep it from
@@ -164,10 +156,6 @@ class ClientAutomation {
     bool owned(HostWindow mdi, HostWindow w) const;
     bool answerAwaited() const;
     bool clientGone(const ImSend& send);
-    static bool IsOpen(const OpenWindows& open, HostWindow mdi, HostWindow w);
-    void mark(Marks& marks, HostWindow mdi, HostWindow w);
-    bool markedNow(const Marks& marks, HostWindow mdi, HostWindow w);
-    bool marked(Marks& marks, HostWindow mdi, HostWindow w);
     SendList::iterator openLink();
     // Whether a link is within the minute its call waits for its window.
     bool linkWaiting() const;
@@ -200,18 +188,13 @@ class ClientAutomation {
     ClientCalls calls_;
     ClientWindows client_;
     ChatRoom room_;
+    WindowMarks marks_;
     WaitLimits limits_;
-    SendList sends_;  // in the order they were called
-    // IM windows that belong to no link: open when the last link was typed, or judged
-    // another's (a draft in them). Never touched.
-    Marks foreign_;
-    Marks seen_;                               // IM windows a poll has looked at for a link
+    SendList sends_;                           // in the order they were called
     Time answerEnded_{};                       // when the last click stopped awaiting its answer
     std::vector<HostWindow> answeredNotices_;  // still on the screen
     std::uint64_t sendCount_ = 0;
     bool ending_ = false;
-    // Windows found closed since the last poll: any window with such a handle now is another.
-    std::set<AreaWindow> closedUnseen_;
     SendObserver observer_;
 };
 
