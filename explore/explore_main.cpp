@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     std::printf("%llu sends:", static_cast<unsigned long long>(sends));
     for (std::size_t i = 0; i < outcomes.counts.size(); ++i) {
         std::printf(
-            " %s %llu (%.1f%%)%s", Outcomes::kNames[i],
+            " %s %llu (%.1f%%)%s", std::string(Outcomes::Name(i)).c_str(),
             static_cast<unsigned long long>(outcomes.counts[i]),
             sends > 0 ? 100.0 * static_cast<double>(outcomes.counts[i]) / static_cast<double>(sends)
                       : 0.0,

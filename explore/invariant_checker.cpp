@@ -188,40 +188,12 @@ void InvariantChecker::countOutcomes(std::map<std::string, int>& arrivals,
     }
     for (std::size_t i = 0; i < ledger_.sends.size(); ++i) {
         const SendRecord& s = ledger_.sends[i];
-        std::size_t kind = 0;
-        if (arrived[i]) {
-            kind = 0;
-        } else if (const auto why = unexplained(s)) {
-            Fail("send " + std::to_string(i + 1) + " to " + s.name + " " + *why);
-        } else {
-            switch (s.state) {
-                case SendState::Noticed:
-                    kind = 1;
-                    break;
-                case SendState::GaveUp:
-                    kind = 2;
-                    break;
-                case SendState::Cancelled:
-                    kind = 3;
-                    break;
-                case SendState::Gone:
-                    kind = s.userClosedAfterClick ? 5 : 8;
-                    break;
-                case SendState::DraftKept:
-                    kind = 6;
-                    break;
-                case SendState::Hung:
-                    kind = 7;
-                    break;
-                case SendState::Held:
-                    kind = 9;
-                    break;
-                case SendState::ClientGone:
-                    kind = 8;
-                    break;
-                default:
-                    kind = 4;
+        std::size_t kind = Outcomes::kDelivered;
+        if (!arrived[i]) {
+            if (const auto why = unexplained(s)) {
+                Fail("send " + std::to_string(i + 1) + " to " + s.name + " " + *why);
             }
+            kind = Outcomes::KindOf(s.state, s.userClosedAfterClick);
         }
         ++outcomes.counts.at(kind);
     }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "explore/send_explorer.h"
+#include "explore/outcomes.h"
 #include "explore/send_ledger.h"
 #include "standin/standin_client.h"
 

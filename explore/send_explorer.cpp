@@ -7,12 +7,6 @@
 
 namespace quarnel::explore {
 
-void Outcomes::add(const Outcomes& other) {
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        counts[i] += other.counts[i];
-    }
-}
-
 Result Run(const Plan& plan) {
     // Heavy: the program and its client; built once per schedule.
     auto schedule = std::make_unique<Schedule>(plan);

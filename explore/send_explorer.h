@@ -1,25 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "explore/outcomes.h"
 #include "explore/plan.h"
 
 namespace quarnel::explore {
-
-/// How the sends of the schedules ended, from the client's transcript and the program.
-struct Outcomes {
-    static constexpr int kKinds = 10;
-    static constexpr std::array<const char*, kKinds> kNames = {
-        "delivered",          "notice",     "given up",    "cancelled",   "lost",
-        "closed by the user", "draft kept", "client hung", "client gone", "held"};
-    std::array<std::uint64_t, kKinds> counts{};
-
-    void add(const Outcomes& other);
-};
 
 /// What running one schedule gave.
 struct Result {

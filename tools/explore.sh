@@ -50,8 +50,8 @@ awk -v seconds="$((milliseconds / 1000)).$(printf '%03d' $((milliseconds % 1000)
         printf "%d schedules, no invariant broken, %.0f s on %s cores, %.0f schedules/s\n", schedules, seconds, parts, schedules / seconds
         printf "%.0f sends:", sends
         # Each outcome by the last word of its name.
-        n = split("delivered notice up cancelled lost user kept hung gone held", order, " ")
-        split("delivered,notice,given up,cancelled,lost,closed by the user,draft kept,client hung,client gone,held", names, ",")
+        n = split("delivered notice up cancelled lost user kept hung gone link", order, " ")
+        split("delivered,notice,given up,cancelled,lost,closed by the user,draft kept,client hung,client gone,held by a late link", names, ",")
         for (k = 1; k <= n; k++) {
             key = order[k]
             printf " %s %d (%.1f%%)%s", names[k], total[key], 100 * total[key] / sends, k < n ? "," : "\n"
