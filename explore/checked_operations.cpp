@@ -1,6 +1,5 @@
 #include "explore/checked_operations.h"
 
-#include "explore/schedule.h"
 #include "standin/client_rules.h"
 
 namespace quarnel::explore {

@@ -8,13 +8,28 @@
 
 namespace quarnel::explore {
 
-class Schedule;
 using automation::HostWindow;
+
+// What the schedule is told of the program's window operations, to check them.
+class OperationsWatcher {
+  public:
+    // A message to a window, before it reaches the client (`text` for a text's).
+    virtual void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) = 0;
+    // The client did not answer the length of a window's text.
+    virtual void lengthUnanswered(HostWindow w) = 0;
+    // The client did not answer a window's text.
+    virtual void textUnanswered(HostWindow w) = 0;
+    // The program began a walk of the Instant Message windows.
+    virtual void walked() = 0;
+
+  protected:
+    ~OperationsWatcher() = default;
+};
 
 // The program's window operations, checked before they reach the client.
 class CheckedOperations final : public automation::WindowOperations {
   public:
-    CheckedOperations(standin::StandinClient& client, Schedule& schedule)
+    CheckedOperations(standin::StandinClient& client, OperationsWatcher& schedule)
         : client_(client), schedule_(schedule) {}
 
     HostWindow findNextWindow(HostWindow a, automation::WindowName c,
@@ -35,7 +50,7 @@ class CheckedOperations final : public automation::WindowOperations {
 
   private:
     standin::StandinClient& client_;
-    Schedule& schedule_;
+    OperationsWatcher& schedule_;
 };
 
 }  // namespace quarnel::explore

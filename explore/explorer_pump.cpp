@@ -1,12 +1,10 @@
 #include "explore/explorer_pump.h"
 
-#include "explore/schedule.h"
-
 namespace quarnel::explore {
 
 void ExplorerPump::processEvents() {
     client_.processPending();
-    schedule_.onEvents();
+    nextStep_();
 }
 
 }  // namespace quarnel::explore

@@ -32,7 +32,7 @@ using standin::StandinClient;
 // ledger of what happened (`SendLedger`), the client's drawn behaviour (`SimulatedClient`)
 // and the invariants (`InvariantChecker`), and plays the simulated user: the plan's
 // actions (schedule_actions.cpp) and the reactions it draws as it runs.
-class Schedule {
+class Schedule final : public OperationsWatcher {
   public:
     explicit Schedule(const Plan& plan)
         : actions_(plan.actions),
@@ -40,7 +40,7 @@ class Schedule {
           client_(Settings(), clock_),
           simulated_(client_, clock_, random_, ledger_, [this](std::string line) { note(line); }),
           ops_(client_, *this),
-          pump_(client_, clock_, *this),
+          pump_(client_, clock_, [this] { onEvents(); }),
           automation_(ops_, pump_, clock_),
           lifecycle_(
               automation_, pump_, clock_,
@@ -85,11 +85,11 @@ class Schedule {
 
     Result run();
     void onEvents();
-    void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted);
+    void touch(HostWindow w, std::uint32_t m, const std::string* text, bool posted) override;
     // The client did not answer what a window's text box holds: the program cannot tell
     // whether the user typed into that window, and has not seen it yet (with a link's window
     // that comes meanwhile, the two are first seen together).
-    void lengthUnanswered(HostWindow w) {
+    void lengthUnanswered(HostWindow w) override {
         ledger_.untoldDrafts.insert(ImWindowOf(client_, w));
         for (SendRecord& s : ledger_.sends) {
             s.userWindowWithLink = s.userWindowWithLink || s.linkOpen;
@@ -97,13 +97,13 @@ class Schedule {
     }
     // The same for its whole text: after the program was closed nothing is left to ask
     // again, so the window may stay.
-    void textUnanswered(HostWindow w) {
+    void textUnanswered(HostWindow w) override {
         if (ledger_.endedAt != Duration{}) {
             ledger_.untoldDrafts.insert(ImWindowOf(client_, w));
         }
     }
     // The program walked the Instant Message windows: it has seen those open now.
-    void walked() { ++ledger_.walks; }
+    void walked() override { ++ledger_.walks; }
 
   private:
     struct Running {
