@@ -26,7 +26,10 @@ bool ParseCount(const char* text, std::uint64_t& value) {
     return *text != '\0' && *end == '\0';
 }
 
+// The kind of client and user drawn, then what happened.
 void PrintTrace(const Result& result) {
+    std::printf("drawn: %s\n", result.traits.c_str());
+    std::printf("what happened:\n");
     for (const std::string& line : result.trace) {
         std::printf("  %s\n", line.c_str());
     }
@@ -39,7 +42,6 @@ int Replay(std::uint64_t seed) {
         std::printf("  %s\n", quarnel::explore::Describe(action).c_str());
     }
     const Result result = quarnel::explore::Run(plan);
-    std::printf("what happened:\n");
     PrintTrace(result);
     std::printf("%s\n", result.violation ? "BROKEN" : "every invariant held");
     return result.violation ? 1 : 0;
@@ -100,7 +102,6 @@ int main(int argc, char** argv) {
             for (const auto& action : shortest.actions) {
                 std::printf("  %s\n", quarnel::explore::Describe(action).c_str());
             }
-            std::printf("what happened:\n");
             PrintTrace(quarnel::explore::Run(shortest));
             return 1;
         }

@@ -269,7 +269,7 @@ void Schedule::timed(const std::string& what, Duration bound, const std::functio
 Result Schedule::run() {
     try {
         lifecycle_.start();
-        if (simulated_.twoClients) {
+        if (simulated_.traits.twoClients) {
             const HostWindow first = client_.mainWindow();
             client_.openClient();
             client_.bringToFront(first);

@@ -55,9 +55,9 @@ class Schedule final : public OperationsWatcher {
         });
         automation_.setObserver([this](const automation::SendReport& r) { observe(r); });
         client_.setChangeListener([this] { clientChanged(); });
-        // The draws in this order, so that each seed stays the schedule it was.
-        simulated_.hangs = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
-        simulated_.reuse = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        const Traits& traits = simulated_.traits = Traits::Draw(random_);
+        result_.traits = traits.describe();
+        userEditsAfterClicks_ = traits.userEditsAfterClicks;
         client_.setHangs(
             [this](HostWindow w, std::uint32_t m) { return simulated_.drawHang(w, m); });
         client_.setBlocking([this](Duration wait) {
@@ -66,19 +66,10 @@ class Schedule final : public OperationsWatcher {
                 running_.back().inHeldCalls += wait;
             }
         });
-        client_.setHandleReuse([this] { return simulated_.reuse; });
-        const bool newestFirst = std::uniform_int_distribution<int>(0, 1)(random_) == 0;
-        client_.setNewestHandleFirst(newestFirst);
-        userEditsAfterClicks_ = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
-        simulated_.twoClients = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
-        simulated_.reuse =
-            simulated_.reuse ||
-            (simulated_.twoClients && std::uniform_int_distribution<int>(0, 1)(random_) == 0);
-        // A notice's handle goes to the next notice when handles are given newest first.
-        simulated_.awayOften = simulated_.reuse && newestFirst;
-        simulated_.closesWithNotice = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        client_.setHandleReuse([this] { return simulated_.traits.reuse; });
+        client_.setNewestHandleFirst(traits.newestHandleFirst);
         client_.setClosesWithNotice([this] {
-            return simulated_.closesWithNotice &&
+            return simulated_.traits.closesWithNotice &&
                    std::uniform_int_distribution<int>(0, 1)(random_) == 0;
         });
     }

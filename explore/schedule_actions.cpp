@@ -125,7 +125,7 @@ void Schedule::holdUp(const Action& a) {
 void Schedule::sendIm(const Action& a) {
     // Numbered before anything nests: each send's text is its own.
     const int number = ++messages_;
-    if (simulated_.twoClients && a.arg % 2 == 1) {
+    if (simulated_.traits.twoClients && a.arg % 2 == 1) {
         secondClient();  // the other client to the front
     }
     if (!lifecycle_.imFader()) {
@@ -136,7 +136,7 @@ void Schedule::sendIm(const Action& a) {
         return;
     }
     const std::string name =
-        simulated_.awayOften && a.arg % 3 == 0
+        simulated_.traits.awayOften && a.arg % 3 == 0
             ? kScreenNames.back()
             : kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
     form->setScreenName(Wide(name));

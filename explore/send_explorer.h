@@ -14,6 +14,7 @@ namespace quarnel::explore {
 struct Result {
     std::optional<std::string> violation;  ///< the first invariant broken, if any
     std::vector<std::string> trace;        ///< what happened, in order, for a report
+    std::string traits;                    ///< the kind of client and user drawn, in words
     Outcomes outcomes;
     std::uint64_t polls = 0;  ///< rounds of the program's events
 };

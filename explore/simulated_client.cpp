@@ -5,6 +5,43 @@
 
 namespace quarnel::explore {
 
+Traits Traits::Draw(std::mt19937_64& random) {
+    const auto oneIn = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random) == 0;
+    };
+    Traits t;
+    t.hangs = oneIn(3);
+    t.reuse = oneIn(3);
+    t.newestHandleFirst = oneIn(2);
+    t.userEditsAfterClicks = oneIn(3);
+    t.twoClients = oneIn(3);
+    t.reuse = t.reuse || (t.twoClients && oneIn(2));
+    // A notice's handle goes to the next notice when handles are given newest first.
+    t.awayOften = t.reuse && t.newestHandleFirst;
+    t.closesWithNotice = oneIn(3);
+    return t;
+}
+
+std::string Traits::describe() const {
+    std::string words =
+        hangs ? "a client that hangs now and then" : "a client that hangs only when told";
+    if (reuse) {
+        words += newestHandleFirst ? ", gives freed handles out again newest first"
+                                   : ", gives freed handles out again oldest first";
+    }
+    if (closesWithNotice) {
+        words += ", closes windows with their notices";
+    }
+    words += twoClients ? "; two clients" : "; one client";
+    if (awayOften) {
+        words += "; a third of the sends to the name that is offline";
+    }
+    if (userEditsAfterClicks) {
+        words += "; a user who edits windows after their clicks";
+    }
+    return words;
+}
+
 namespace msg = automation::message;
 
 HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w) {
@@ -69,7 +106,8 @@ Duration SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     const int chance = keyword ? 3 : m == msg::kGetText ? 5 : 30;
     const bool busy =
         m == msg::kGetText && ledger_.busyAfterEdit.erase(ImWindowOf(client_, w)) != 0;
-    if (!busy && (!hangs || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
+    if (!busy &&
+        (!traits.hangs || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
         return Duration(0);
     }
     const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;

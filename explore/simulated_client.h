@@ -17,6 +17,23 @@ HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w);
 /// The text box of the Instant Message window `im`, or 0.
 HostWindow TextBoxOf(const standin::StandinClient& client, HostWindow im);
 
+/// What a seed draws before its first step: what kind of client it runs against, and whether
+/// its user edits windows after their clicks.
+struct Traits {
+    bool hangs = false;              ///< the client hangs now and then
+    bool reuse = false;              ///< ... and gives freed handles out again
+    bool newestHandleFirst = false;  ///< ... the newest freed first, else the oldest
+    bool userEditsAfterClicks = false;
+    bool twoClients = false;        ///< two clients from the start, each send into either
+    bool awayOften = false;         ///< a third of the sends go to the name that is offline
+    bool closesWithNotice = false;  ///< the client closes a window as it shows its notice
+
+    /// Draws them, each in its turn, so that each seed stays the schedule it was.
+    static Traits Draw(std::mt19937_64& random);
+    /// The traits in words, for the head of a replay.
+    std::string describe() const;
+};
+
 /// How the client behaves in one schedule, drawn as it runs: how long it takes to open a
 /// link's window and to answer a click, and when it hangs on a message. What it draws goes
 /// into the ledger, so that the invariants can tell what the client did.
@@ -36,11 +53,7 @@ class SimulatedClient {
     /// How long the client hangs on message `m` to `w`: mostly not at all.
     Duration drawHang(HostWindow w, std::uint32_t m);
 
-    bool hangs = false;             ///< this schedule's client hangs now and then
-    bool reuse = false;             ///< ... and gives freed handles out again
-    bool closesWithNotice = false;  ///< ... and closes a window as it shows its notice
-    bool twoClients = false;        ///< two clients from the start, each send into either
-    bool awayOften = false;         ///< a third of the sends go to the name that is offline
+    Traits traits;
 
   private:
     const standin::StandinClient& client_;
