@@ -537,9 +537,25 @@ LRESULT FaderWindow::mouse(UINT msg) {
     return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP ? TRUE : 0;
 }
 
+UINT FaderWindow::ToTheFrontMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Quarnel Fader: to the front");
+    return message;
+}
+
+void FaderWindow::comeToTheFront() {
+    if (IsIconic(window_)) {
+        ShowWindow(window_, SW_RESTORE);
+    }
+    SetForegroundWindow(window_);
+}
+
 LRESULT FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsMouseMessage(msg)) {
         return mouse(msg);
+    }
+    if (msg != 0 && msg == ToTheFrontMessage()) {
+        comeToTheFront();
+        return 0;
     }
     switch (msg) {
         case WM_ERASEBKGND: {

@@ -30,6 +30,9 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     HWND dragTip() const { return tips_.drag(); }
     /// The window class of both fader windows.
     static constexpr const wchar_t* kClassName = L"QuarnelFader";
+    /// The message a second start of the program posts to the running program's shown
+    /// window: it comes to the front, restored if minimised.
+    static UINT ToTheFrontMessage();
 
     /// Builds the window, hidden, at `dpi` dots per inch.
     FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi);
@@ -63,6 +66,7 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     void destroyWindow() override;
 
   private:
+    void comeToTheFront();
     LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT lineEdit(const winapi::Subclass& edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT mouse(UINT msg);

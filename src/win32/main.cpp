@@ -10,11 +10,18 @@
 #include "win32/fader_views.h"
 #include "win32/headers.h"
 #include "win32/own_window.h"
+#include "win32/single_instance.h"
 #include "winapi/window.h"
 
 namespace {
 
 int Run() {
+    // A second start leaves the running program as it is and shows it.
+    const quarnel::win32::SingleInstance instance;
+    if (instance.anotherRunning()) {
+        quarnel::win32::SingleInstance::BringRunningToFront();
+        return 0;
+    }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     const int dpi = quarnel::win32::ScreenDpi();

@@ -433,6 +433,37 @@ fi
 key ctrl+Home
 check_line_selection "$box_left" "$box_top" $((box_right - box_left)) $((box_bottom - box_top)) '#3096FA'
 
+# The program started again, as from its icon: the second start ends at once, announces
+# nothing and leaves the running fader in front: above the client the user last used (the
+# window manager keeps the keyboard where that user put it), and restored and active when it
+# was minimised.
+loaded="$(grep -c 'L</b>oaded' "$transcript")"
+for how in "shown" "minimised"; do
+    if [ "$how" = minimised ]; then
+        click $(middle 3720 120 255 255)
+        await_state "$w" Iconic || fail "the minimise mark did not minimise"
+    fi
+    xdotool windowactivate --sync "$client" 2>/dev/null
+    await_active "$client" "the client activated before a second start (the fader $how)"
+    timeout 60 "$wine" "$fader" >/dev/null 2>&1
+    code=$?
+    [ "$code" = 0 ] && pass "a second start with the fader $how ends with 0" ||
+        fail "a second start with the fader $how ended with $code"
+    if [ "$how" = minimised ]; then
+        await_active "$w" "a second start with the fader minimised" &&
+            pass "a second start restores the minimised fader and gives it the keyboard"
+    fi
+    order="$(stacking | grep -nxE "$w|$client" | cut -d: -f2 | xargs)"
+    [ "$order" = "$client $w" ] && [ "$(wm_state "$w")" = Normal ] &&
+        pass "after a second start with the fader $how it stands above the client" ||
+        fail "after a second start with the fader $how: stacked '$order', $(wm_state "$w")"
+done
+shown="$(windows_called 'Quarnel Fader')"
+[ "$shown" = 1 ] && pass "one chat fader on the screen" || fail "$shown chat faders on the screen"
+[ "$(grep -c 'L</b>oaded' "$transcript")" = "$loaded" ] && pass "nothing announced again" ||
+    fail "a second start announced: $(tail -n 3 "$transcript" | cut -f3- | tr '\n' '|')"
+xdotool windowactivate --sync "$w" 2>/dev/null
+
 # Alt+F4, the window manager's close: the chat fader's close sequence ends the program.
 await_active "$w" "before Alt+F4"
 unloaded="$(grep -c 'U</b>nloaded' "$transcript")"

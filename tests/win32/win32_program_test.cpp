@@ -37,6 +37,8 @@ class FaderProcess {
         }
         if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
             TerminateProcess(process_.hProcess, 1);
+            // Gone for good, with its hold on the session's one program, before the next.
+            WaitForSingleObject(process_.hProcess, 10000);
         }
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
@@ -253,6 +255,42 @@ TEST_F(Win32Program, TheWholeRoadAgainstTheStandin) {
         expected.push_back(line);
     }
     closeProgram();
+    EXPECT_EQ(standin.events(), expected);
+}
+
+// A second start leaves the running program as it is and brings its window to the front,
+// restored if it was minimised; it ends at once and announces nothing.
+TEST_F(Win32Program, ASecondStartShowsTheRunningProgramAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    StandinProcess& standin = standinProcess();
+    const std::vector<std::string> opening = Lines(core::kChatFaderOpening);
+    ASSERT_TRUE(WaitFor([&] { return standin.events().size() >= opening.size(); }))
+        << Dump(standin.events());
+    const HWND first = chatFader().window;
+    const HWND client = FindWindowW(L"AOL Frame25", nullptr);
+    for (const bool minimised : {false, true}) {
+        if (minimised) {
+            ShowWindow(first, SW_MINIMIZE);
+        }
+        SetForegroundWindow(client);
+        ASSERT_TRUE(WaitFor([&] {
+            return GetForegroundWindow() != first && (IsIconic(first) != 0) == minimised;
+        })) << "the fader is still in front"
+            << (minimised ? ", or not minimised" : "");
+        FaderProcess second;
+        ASSERT_TRUE(second.started());
+        EXPECT_EQ(second.exitCode(20000), 0) << "the second start ends at once";
+        EXPECT_TRUE(WaitFor([&] { return !IsIconic(first) && GetForegroundWindow() == first; }))
+            << "the running fader is " << (IsIconic(first) ? "minimised" : "not in front");
+    }
+    EXPECT_EQ(Shown(L"Quarnel Fader"), first) << "one chat fader, the first";
+    EXPECT_EQ(standin.events(), opening) << "one set of announcements" << Dump(standin.events());
+    // The running program is undisturbed: it closes as ever, with its lines.
+    closeProgram();
+    std::vector<std::string> expected = opening;
+    for (auto& line : Lines(core::kChatFaderClosing)) {
+        expected.push_back(line);
+    }
     EXPECT_EQ(standin.events(), expected);
 }
 
