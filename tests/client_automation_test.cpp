@@ -276,6 +276,42 @@ TEST(SendInstantMessage, AWindowClosedMidWalkHidesNoOtherWindow) {
     EXPECT_EQ(f.client.window(ownText).text, "half typed");
 }
 
+// The client restacks its windows while the program looks (each that gets a message comes
+// to the top): a window can be missed by both walks of one look. It is still open, and still
+// the user's: the send's text goes only into the window its link opened.
+TEST(SendInstantMessage, AWindowMissedByALookIsStillOpenAndStillTheUsers) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    const DelaysInTurn windows(f, DelaysInTurn::Delay::OpeningWindow, {std::chrono::seconds(3)});
+    const HostWindow own = f.client.openImWindow("My Friend");
+    const HostWindow other = f.client.openImWindow("Someone Else");
+    // The look after the link: the first walk has passed `other` when `own` comes to the top,
+    // and `other` comes back to the top before the second walk starts.
+    int searches = -1;
+    f.client.setSearchListener([&](HostWindow parent, HostWindow) {
+        if (searches < 0 || parent != f.client.mdiArea()) {
+            return;
+        }
+        ++searches;
+        if (searches == 2 || searches == 4) {
+            f.client.raiseChild(own);
+        } else if (searches == 3) {
+            f.client.raiseChild(other);
+        }
+    });
+    f.pump.onEvents = [&] {
+        if (searches < 0 && observed.last.at(1) == SendState::LinkTyped) {
+            searches = 0;
+        }
+    };
+    f.automation.SendInstantMessage(u"Pal One", u"for one");
+    ASSERT_GE(searches, 4) << "the look was not made";
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal One", "for one"}}));
+    EXPECT_EQ(observed.last.at(1), SendState::Gone);
+    EXPECT_TRUE(f.client.exists(own));
+    EXPECT_EQ(f.client.window(f.client.window(own).children.at(0)).text, "");
+}
+
 TEST(SendInstantMessage, ClicksAHalfBuiltWindowOnlyOnceItsSendIconExists) {
     AutomationFixture f;
     f.automation.SendInstantMessage(u"Buddy", u"patience");

@@ -127,7 +127,17 @@ OpenWindows ClientAutomation::poll() {
             open[s.mdi] = client_.imWindows(s.mdi);
         }
     }
-    calls_.looked();
+    // Watched without a gap since the last walk, no window the program knows can have closed
+    // and given its handle to another unseen: a window this walk missed that the window system
+    // still has is the same window, missed as the client restacked its windows.
+    if (calls_.watchedSinceWalk()) {
+        for (const ImSend& s : sends_) {
+            marks_.keepIfStillThere(open, s.mdi, s.window);
+            marks_.keepIfStillThere(open, s.mdi, s.owed.awaitingWindow);
+        }
+        marks_.keepMarkedStillThere(open);
+    }
+    calls_.walked();
     marks_.forgetClosed(open);
     dropReplaced(open);
     marks_.clearClosed();

@@ -43,8 +43,20 @@ class ClientCalls {
         lookInterval_ = interval;
         look_ = std::move(look);
     }
-    /// The program has just looked at the client's windows.
-    void looked() { lastLook_ = clock_.now(); }
+    /// The program has just looked which of the windows it knows have closed.
+    void looked() {
+        watched_ = watchedSinceWalk();
+        lastLook_ = clock_.now();
+    }
+    /// The program has just walked the client's windows.
+    void walked() {
+        watched_ = true;
+        lastLook_ = clock_.now();
+    }
+    /// Whether the program has looked at the client's windows at least every look interval
+    /// since its last walk of them, until now: a window that closed meanwhile was seen closed
+    /// before the window system could give its handle to another.
+    bool watchedSinceWalk() const { return watched_ && clock_.now() - lastLook_ < lookInterval_; }
 
   private:
     void answered(Time start, bool answer);
@@ -55,6 +67,7 @@ class ClientCalls {
     Time hungSince_{};      // since the start of the first message of the hang going on now
     bool hung_ = false;
     Time lastLook_{};
+    bool watched_ = false;
     std::chrono::milliseconds lookInterval_{0};
     std::function<void()> look_;
 };

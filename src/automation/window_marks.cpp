@@ -45,6 +45,22 @@ void WindowMarks::noteClosedMarks() {
     }
 }
 
+void WindowMarks::keepIfStillThere(OpenWindows& open, HostWindow area, HostWindow window) {
+    const auto found = open.find(area);
+    if (window != 0 && found != open.end() && !IsOpen(open, area, window) &&
+        !closedSinceLook(area, window) && windows_.isWindow(window)) {
+        found->second.push_back(window);
+    }
+}
+
+void WindowMarks::keepMarkedStillThere(OpenWindows& open) {
+    for (const Marks* marks : {&apart_, &seen_}) {
+        for (const auto& [place, box] : *marks) {
+            keepIfStillThere(open, place.first, place.second);
+        }
+    }
+}
+
 void WindowMarks::forgetClosed(const OpenWindows& open) {
     const auto closed = [this, &open](const auto& w) {
         return !IsOpen(open, w.first.first, w.first.second) || closed_.count(w.first) != 0;

@@ -49,6 +49,13 @@ class WindowMarks {
     bool closedSinceLook(HostWindow area, HostWindow window) const {
         return closed_.count({area, window}) != 0;
     }
+    /// After a look made while the program watched the windows without a gap: a window it
+    /// missed is still open if the window system still has it and it was not found closed
+    /// since the last look. A walk can miss a window the client restacks as it looks, in
+    /// both walks of one look.
+    void keepIfStillThere(OpenWindows& open, HostWindow area, HostWindow window);
+    /// The same for every window marked.
+    void keepMarkedStillThere(OpenWindows& open);
     /// After a look: the marks of windows no longer open, or found closed, are dropped, as
     /// their handles may be given to later windows.
     void forgetClosed(const OpenWindows& open);

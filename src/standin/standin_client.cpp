@@ -111,6 +111,18 @@ void StandinClient::bringToFront(HostWindow topLevel) {
     }
 }
 
+void StandinClient::raiseChild(HostWindow child) {
+    if (!exists(child) || !exists(windows_.at(child).parent)) {
+        return;
+    }
+    std::vector<HostWindow>& siblings = windows_.at(windows_.at(child).parent).children;
+    const auto it = std::find(siblings.begin(), siblings.end(), child);
+    if (it != siblings.end()) {
+        std::rotate(siblings.begin(), it, std::next(it));
+        changed();
+    }
+}
+
 HostWindow StandinClient::childWithRole(HostWindow parent, Role role) const {
     const auto it = windows_.find(parent);
     if (it == windows_.end()) {
@@ -444,6 +456,9 @@ HostWindow StandinClient::findNextWindow(HostWindow after, automation::WindowNam
 HostWindow StandinClient::findChild(HostWindow parent, HostWindow after,
                                     automation::WindowName className,
                                     automation::WindowName caption) {
+    if (onSearch_ && windows_.count(parent) != 0) {
+        onSearch_(parent, after);
+    }
     const auto it = windows_.find(parent);
     if (parent == 0 || it == windows_.end()) {
         return 0;

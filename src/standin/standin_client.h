@@ -131,6 +131,14 @@ class StandinClient final : public automation::WindowOperations {
     HostWindow openClient();
     /// Brings a top-level window to the front.
     void bringToFront(HostWindow topLevel);
+    /// Brings a child window to the top of its parent's children, as the client does with a
+    /// window that gets a message or a click: a walk of them that has passed the top misses it.
+    void raiseChild(HostWindow child);
+    /// Called at each search among a window's children (from the first, or after `after`)
+    /// before it is made: the client, which runs on its own, may restack them meanwhile.
+    void setSearchListener(std::function<void(HostWindow parent, HostWindow after)> listener) {
+        onSearch_ = std::move(listener);
+    }
     /// Gives the topmost client a keyword box again, after its was closed; returns it.
     HostWindow openKeywordBox();
     /// Opens a chat room on top of the others.
@@ -259,6 +267,7 @@ class StandinClient final : public automation::WindowOperations {
     std::deque<std::pair<HostWindow, std::chrono::nanoseconds>> freed_;  // oldest first
     Transcript transcript_;
     std::function<void()> onChange_;
+    std::function<void(HostWindow, HostWindow)> onSearch_;
 };
 
 }  // namespace quarnel::standin
