@@ -312,6 +312,38 @@ TEST(SendInstantMessage, AWindowMissedByALookIsStillOpenAndStillTheUsers) {
     EXPECT_EQ(f.client.window(f.client.window(own).children.at(0)).text, "");
 }
 
+// The client hangs as the send looks for a draft in its window: whether the user typed into
+// it cannot be told, so nothing is sent. Once the client is back the window, still as the
+// send found it, is closed; one the user typed into meanwhile is left to them.
+TEST(SendInstantMessage, AWindowWhoseDraftCheckMetAHungClientIsClosedOnceItIsBack) {
+    for (const bool typed : {false, true}) {
+        AutomationFixture f;
+        Observed observed(f.automation);
+        f.client.setBlocking([&](std::chrono::nanoseconds wait) { f.clock.advance(wait); });
+        HostWindow checked = 0;
+        f.client.setHangs([&](HostWindow w, std::uint32_t m) -> std::chrono::nanoseconds {
+            if (checked == 0 && m == msg::kGetTextLength && observed.last.count(1) != 0 &&
+                observed.last.at(1) == SendState::Claimed) {
+                checked = w;
+                return std::chrono::seconds(6);
+            }
+            return std::chrono::nanoseconds(0);
+        });
+        f.pump.onEvents = [&] {
+            if (typed && checked != 0 && f.client.imWindows().size() == 1 &&
+                f.client.window(checked).text.empty()) {
+                f.client.typeIntoIm(f.client.imWindows().front(), "mine");
+            }
+        };
+        f.automation.SendInstantMessage(u"Pal One", u"for one");
+        EXPECT_EQ(observed.last.at(1), SendState::Hung) << typed;
+        AdvanceTo(f, std::chrono::minutes(2));
+        EXPECT_TRUE(Delivered(f).empty()) << typed;
+        EXPECT_EQ(f.client.imWindows().size(), typed ? 1u : 0u)
+            << (typed ? "the window the user typed into is theirs" : "the empty window is closed");
+    }
+}
+
 TEST(SendInstantMessage, ClicksAHalfBuiltWindowOnlyOnceItsSendIconExists) {
     AutomationFixture f;
     f.automation.SendInstantMessage(u"Buddy", u"patience");

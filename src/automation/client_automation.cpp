@@ -457,7 +457,10 @@ void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIc
     assert(!marks_.apartNow(send.mdi, send.window));
     const Answer draft = client_.textLength(send.window);
     if (!draft) {
-        // Whether the user typed into it cannot be told: left as it is.
+        // Whether the user typed into it cannot be told: closed once the client answers
+        // again, if it still holds nothing.
+        send.owed.closeDue = true;
+        send.owed.closeDueSince = clock_.now();
         enter(send, SendState::Hung);
         return;
     }
