@@ -344,6 +344,33 @@ TEST(SendInstantMessage, AWindowWhoseDraftCheckMetAHungClientIsClosedOnceItIsBac
     }
 }
 
+// The client delivers and closes the send's window while the user holds the program up (a
+// drag); a notice of the user's comes later with that window's freed handle. It cannot be the
+// answer, which the client shows while the window is still there: it stays on the screen, and
+// the send's message was delivered.
+TEST(SendInstantMessage, ANoticeWithItsWindowsHandleIsNotItsAnswer) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    f.client.setHandleReuse([] { return true; });
+    f.client.setNewestHandleFirst(true);
+    HostWindow window = 0;
+    HostWindow notice = 0;
+    f.pump.onEvents = [&] {
+        if (window == 0 && observed.last.at(1) == SendState::Clicked) {
+            window = f.client.imWindows().at(0);
+            AdvanceTo(f, f.client.elapsed() + std::chrono::seconds(1));
+            ASSERT_FALSE(f.client.exists(window)) << "delivered and closed";
+            AdvanceTo(f, f.client.elapsed() + std::chrono::seconds(11));
+            notice = f.client.showNotice();
+        }
+    };
+    f.automation.SendInstantMessage(u"Pal One", u"for one");
+    ASSERT_EQ(notice, window) << "the user's notice has the window's handle";
+    EXPECT_EQ(observed.last.at(1), SendState::Gone);
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Pal One", "for one"}}));
+    EXPECT_EQ(f.client.notice(), notice) << "the user's notice is left on the screen";
+}
+
 TEST(SendInstantMessage, ClicksAHalfBuiltWindowOnlyOnceItsSendIconExists) {
     AutomationFixture f;
     f.automation.SendInstantMessage(u"Buddy", u"patience");

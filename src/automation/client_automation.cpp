@@ -368,6 +368,11 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
         return;
     }
     for (const HostWindow notice : shown) {
+        // The client shows a click's answer while the window clicked is still there: a notice
+        // with that window's handle came after the window had gone, and is somebody else's.
+        if (notice == owner->owed.awaitingWindow) {
+            continue;
+        }
         const auto& before = owner->noticesAtClick;
         if (std::find(before.begin(), before.end(), notice) != before.end() ||
             std::find(answeredNotices_.begin(), answeredNotices_.end(), notice) !=
