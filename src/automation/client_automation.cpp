@@ -94,8 +94,8 @@ void ClientAutomation::report(const ImSend& send) {
 }
 
 void ClientAutomation::enter(ImSend& send, SendState state) {
-    assert(CanEnter(send.state, state));
-    if (send.state == SendState::Clicked) {
+    const SendState from = send.state;
+    if (from == SendState::Clicked) {
         answerEnded_ = clock_.now();
     }
     send.state = state;
@@ -103,6 +103,8 @@ void ClientAutomation::enter(ImSend& send, SendState state) {
         send.cancelled = {};
     }
     report(send);
+    // After the report, so that an observer that checks the table names the change first.
+    assert(CanEnter(from, state));
 }
 
 void ClientAutomation::noteClosedWindows() {
