@@ -21,7 +21,9 @@ automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m,
         schedule_.touch(w, m, nullptr, false);
     }
     const automation::Answer answer = client_.sendMessage(w, m, wp, lp);
-    if (!answer && m == msg::kGetTextLength) {
+    if (answer) {
+        schedule_.clientAnswered();
+    } else if (m == msg::kGetTextLength) {
         schedule_.lengthUnanswered(w);
     }
     return answer;
@@ -30,7 +32,11 @@ automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m,
 automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                                const std::string& text) {
     schedule_.touch(w, m, &text, false);
-    return client_.sendText(w, m, wp, text);
+    const automation::Answer answer = client_.sendText(w, m, wp, text);
+    if (answer) {
+        schedule_.clientAnswered();
+    }
+    return answer;
 }
 
 std::optional<std::string> CheckedOperations::getText(HostWindow w) {
@@ -38,6 +44,8 @@ std::optional<std::string> CheckedOperations::getText(HostWindow w) {
     std::optional<std::string> text = client_.getText(w);
     if (!text) {
         schedule_.textUnanswered(w);
+    } else {
+        schedule_.clientAnswered();
     }
     return text;
 }

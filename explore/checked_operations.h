@@ -19,6 +19,8 @@ class OperationsWatcher {
     virtual void lengthUnanswered(HostWindow w) = 0;
     // The client did not answer a window's text.
     virtual void textUnanswered(HostWindow w) = 0;
+    // The client answered a message or a read.
+    virtual void clientAnswered() = 0;
     // The program began a walk of the Instant Message windows.
     virtual void walked() = 0;
 

@@ -234,7 +234,8 @@ void InvariantChecker::checkWindowsLeft() const {
         if (born + kMargin >= std::max(s.linkTypedAt, taken) + ClientAutomation::kLinkTimeout ||
             (ledger_.programEnded &&
              born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
-            ledger_.untoldDrafts.count(w) != 0 || s.userWindowWithLink) {
+            ledger_.untoldDrafts.count(w) != 0 || s.userWindowWithLink ||
+            (ledger_.programEnded && ledger_.textUntold.count(w) != 0)) {
             continue;
         }
         Fail("a window that a link opened was left open (window " + Hex(w) + ", born" +

@@ -92,7 +92,10 @@ class Schedule final : public OperationsWatcher {
         if (ledger_.endedAt != Duration{}) {
             ledger_.untoldDrafts.insert(ImWindowOf(client_, w));
         }
+        ledger_.textUntold.insert(ImWindowOf(client_, w));
     }
+    // Answered, the client takes messages again: the program may ask again.
+    void clientAnswered() override { ledger_.textUntold.clear(); }
     // The program walked the Instant Message windows: it has seen those open now.
     void walked() override { ++ledger_.walks; }
 

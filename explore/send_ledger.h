@@ -75,11 +75,14 @@ struct SendLedger {
     std::set<HostWindow> knownWindows;
     std::map<HostWindow, Duration> bornAt;
     std::map<HostWindow, Duration> noticeShownAt;
-    std::set<HostWindow> userWindows;      // the user's own Instant Message windows
-    std::set<HostWindow> endedWindows;     // the windows of sends that have ended
-    std::set<HostWindow> typedWindows;     // the user typed into them: theirs from then on
-    std::set<HostWindow> typedOnce;        // ... also when a key was taken back since
-    std::set<HostWindow> untoldDrafts;     // windows whose drafts the client did not tell
+    std::set<HostWindow> userWindows;   // the user's own Instant Message windows
+    std::set<HostWindow> endedWindows;  // the windows of sends that have ended
+    std::set<HostWindow> typedWindows;  // the user typed into them: theirs from then on
+    std::set<HostWindow> typedOnce;     // ... also when a key was taken back since
+    std::set<HostWindow> untoldDrafts;  // windows whose drafts the client did not tell
+    // Windows whose text the program last asked for in vain, the client answering nothing
+    // since: once the program has ended nothing is left to ask again.
+    std::set<HostWindow> textUntold;
     std::set<HostWindow> busyAfterEdit;    // the client hangs on the next read of these
     std::set<HostWindow> answeredNotices;  // the notices sends reported as their answers
     std::set<HostWindow> pressedNotices;   // pressed by the program, not reported yet
