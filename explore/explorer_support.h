@@ -10,6 +10,7 @@
 #include "automation/client_automation.h"
 #include "core/fader_form.h"
 #include "explore/plan.h"
+#include "standin/client_rules.h"
 #include "support/fake_view.h"
 
 // What the parts of the explorer share: its bounds, its failure and how it writes things.
@@ -42,6 +43,9 @@ constexpr Duration SendBound() {
 }
 // Two polls: what the program needs to see a change and act on it.
 constexpr Duration kMargin = 2 * ClientAutomation::kPollInterval;
+// How long the client takes to build an IM window whole: the program takes one only once it
+// has its text box, and clicks only once it has its send icon.
+constexpr Duration kImBuilt = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
 constexpr Duration kAnnouncingBound = 10s;
 
 // An invariant broken: thrown, it ends the schedule.

@@ -94,9 +94,8 @@ void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
 std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) const {
     // The client was slower than the program waits: its window, whole with its send icon,
     // or its answer came within two polls of the limit or after it.
-    const Duration built = static_cast<int>(standin::kImParts.size()) * standin::kImBuildStep;
     const bool slowWindow =
-        s.windowDelay && *s.windowDelay + built + kMargin >= ClientAutomation::kWindowTimeout;
+        s.windowDelay && *s.windowDelay + kImBuilt + kMargin >= ClientAutomation::kWindowTimeout;
     const bool slowAnswer =
         s.deliveryDelay && *s.deliveryDelay + kMargin >= ClientAutomation::kDeliveryTimeout;
     // Nothing to say when the schedule explains it; else what went wrong.
@@ -215,7 +214,8 @@ void InvariantChecker::checkNotices() const {
 void InvariantChecker::checkWindowsLeft() const {
     // Every window a link opened is closed, also after the program has ended, unless the user
     // made it theirs, it came after its link's limit or more than the exit's bound after the
-    // program was closed, the client hung meanwhile, or an empty one of the user's came with it.
+    // program was closed, the client hung meanwhile, it was still being built when the program
+    // ended, or an empty one of the user's came with it.
     for (const HostWindow w : client_.imWindows()) {
         if (ledger_.userWindows.count(w) != 0 || ledger_.typedWindows.count(w) != 0 ||
             ledger_.typedOnce.count(w) != 0) {
@@ -235,7 +235,8 @@ void InvariantChecker::checkWindowsLeft() const {
             (ledger_.programEnded &&
              born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
             ledger_.untoldDrafts.count(w) != 0 || s.userWindowWithLink ||
-            (ledger_.programEnded && ledger_.textUntold.count(w) != 0)) {
+            ledger_.textUntold.count(w) != 0 ||
+            (ledger_.programEnded && ledger_.unbuiltAtEnd.count(w) != 0)) {
             continue;
         }
         Fail("a window that a link opened was left open (window " + Hex(w) + ", born" +

@@ -359,6 +359,14 @@ void Schedule::endProgram() {
         ledger_.endedAt = clock_.now();
         chat->click(ControlRole::Close);
         ledger_.programEnded = true;
+        for (const HostWindow w : client_.imWindows()) {
+            const auto& children = client_.window(w).children;
+            if (std::none_of(children.begin(), children.end(), [this](HostWindow c) {
+                    return client_.window(c).role == standin::StandinClient::Role::ImText;
+                })) {
+                ledger_.unbuiltAtEnd.insert(w);
+            }
+        }
     }
 }
 

@@ -56,14 +56,14 @@ bool SendLedger::lateLinkAhead(std::size_t send, Duration now) const {
         if (i == send || !r.linkOpen) {
             continue;
         }
-        // Its window is still due, or it came and went, or the user typed into it, before
-        // the program could tell whose it was.
+        // Its window is still due or being built, or it came and went, or the user typed into
+        // it, before the program could tell whose it was.
         const bool due = std::any_of(linkOwner.begin(), linkOwner.end(), [&](const auto& link) {
             const auto taken = linkTakenAt.find(link.first);
             const auto delay = windowDelayOfLink.find(link.first);
             return link.second == i && taken != linkTakenAt.end() &&
                    delay != windowDelayOfLink.end() &&
-                   taken->second + delay->second + kMargin >= now;
+                   taken->second + delay->second + kImBuilt + kMargin >= now;
         });
         if (due || r.userClosedBeforeClick || r.userTypedBeforeClick || r.userWindowWithLink ||
             r.clientMissing) {

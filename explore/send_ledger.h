@@ -81,8 +81,11 @@ struct SendLedger {
     std::set<HostWindow> typedOnce;     // ... also when a key was taken back since
     std::set<HostWindow> untoldDrafts;  // windows whose drafts the client did not tell
     // Windows whose text the program last asked for in vain, the client answering nothing
-    // since: once the program has ended nothing is left to ask again.
+    // since: once the program's calls have returned (its waits are bounded) nothing is left
+    // to ask again.
     std::set<HostWindow> textUntold;
+    // Windows still without a text box when the program ended: it takes none before that.
+    std::set<HostWindow> unbuiltAtEnd;
     std::set<HostWindow> busyAfterEdit;    // the client hangs on the next read of these
     std::set<HostWindow> answeredNotices;  // the notices sends reported as their answers
     std::set<HostWindow> pressedNotices;   // pressed by the program, not reported yet

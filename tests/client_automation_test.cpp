@@ -57,6 +57,13 @@ struct Observed {
     }
 };
 
+// A window that came `came` after its link was closed at `closed`, the first poll after it had
+// its text box.
+bool ClosedOnceItHadItsTextBox(std::chrono::nanoseconds closed, std::chrono::nanoseconds came) {
+    return closed >= came + standin::kImBuildStep &&
+           closed < came + standin::kImBuildStep + ClientAutomation::kPollInterval;
+}
+
 // The client's delays: each time it waits for `kind`, the next of `inTurn` (the last of
 // them for every later time); every other wait takes `others`.
 class DelaysInTurn {
@@ -651,14 +658,14 @@ TEST(SendInstantMessage, OneClickAtATimeAwaitsItsAnswer) {
     EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Buddy", "inner text"}}));
 }
 
-// The user types into the send's own window while it is still being built: the draft is
-// theirs, and so is the window.
+// The user types into the send's own window once the send has taken it, while the client is
+// still building it: the draft is theirs, and so is the window.
 TEST(SendInstantMessage, ADraftTypedIntoItsOwnWindowBeforeTheClickIsKept) {
     AutomationFixture f;
     Observed observed(f.automation);
     f.pump.onEvents = [&] {
         const auto open = f.client.imWindows();
-        if (!open.empty() && !f.client.window(open[0]).children.empty() &&
+        if (!open.empty() && observed.last.at(1) == SendState::Claimed &&
             f.client.window(f.client.window(open[0]).children[0]).text.empty()) {
             f.client.typeIntoIm(open[0], "my own words");
         }
@@ -1133,8 +1140,9 @@ TEST(SendInstantMessage, FirstWaitGivesUpWithoutSending) {
     settings.latency = std::chrono::seconds(20);
     AutomationFixture f(settings);
     f.automation.SendInstantMessage(u"Slow", u"never");
-    // Given up at 15 s; the call returns when the late window came and was closed.
-    EXPECT_EQ(f.client.elapsed(), settings.latency);
+    // Given up at 15 s; the call returns when the late window came, had its text box to be
+    // told by, and was closed.
+    EXPECT_TRUE(ClosedOnceItHadItsTextBox(f.client.elapsed(), settings.latency));
     f.client.processPending();
     EXPECT_TRUE(f.client.imWindows().empty());
     for (const auto& sent : f.ops.sent) {
@@ -1176,7 +1184,7 @@ TEST(SendInstantMessage, ACancelledSendTypesNothingMore) {
     ASSERT_EQ(f.ops.sent.size(), 4u) << "the link, then the close of its window";
     EXPECT_EQ(f.ops.sent[0].text, "aol://9293:Buddy");
     EXPECT_EQ(f.ops.sent[3], (Sent{true, f.ops.sent[3].window, msg::kClose, 0, ""}));
-    EXPECT_EQ(f.client.elapsed(), f.client.settings().latency) << "it closed as it came";
+    EXPECT_TRUE(ClosedOnceItHadItsTextBox(f.client.elapsed(), f.client.settings().latency));
 }
 
 TEST(SendInstantMessage, ANestedSendRunsToItsEndFirst) {

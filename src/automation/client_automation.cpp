@@ -196,9 +196,7 @@ void ClientAutomation::dropReplaced(const OpenWindows& open) {
         }
         const HostWindow box = client_.textBox(w);
         const bool went = marks_.closedSinceLook(s.mdi, w);
-        if (s.textBox == 0 && !went) {
-            s.textBox = box;
-        } else if (went || box != s.textBox) {
+        if (went || box != s.textBox) {
             // Its window went: the one there now is anybody's, as any window that came. Its
             // click's answer is still looked for first, as for any window that went.
             s.owed.awaitingWindowReplaced = s.owed.awaitingWindow == w;
@@ -323,8 +321,8 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
     if (fresh.empty()) {
         return;
     }
-    link.owed.linkOpen = false;
     if (fresh.size() > 1 || firstSeen > 1) {
+        link.owed.linkOpen = false;
         // The user opened one as the link's came: which is which cannot be told, so
         // neither is touched and the send sends nothing.
         for (const HostWindow w : fresh) {
@@ -337,8 +335,15 @@ void ClientAutomation::claimNewWindows(ImSend& link, const OpenWindows& open) {
         }
         return;
     }
+    // Taken once it has its text box: the one thing that tells it from a window that gets
+    // its handle while the program is kept from looking.
+    const HostWindow box = client_.textBox(fresh.front());
+    if (box == 0) {
+        return;
+    }
+    link.owed.linkOpen = false;
     link.window = fresh.front();
-    link.textBox = client_.textBox(link.window);
+    link.textBox = box;
     if (Ended(link.state)) {
         // A late window of a send that has ended: closed as it comes.
         closeOwnWindow(link, open);

@@ -133,8 +133,8 @@ class ClientAutomation {
         HostWindow client = 0;          // the main window its link was typed into
         HostWindow mdi = 0;
         HostWindow window = 0;
-        // Its window's text box, once it has one: a window that was given the handle anew,
-        // between two looks, has a text box of its own.
+        // Its window's text box (a window is taken only once it has one): a window that was
+        // given the handle anew, between two looks, has a text box of its own.
         HostWindow textBox = 0;
         std::string textInBox;                   // as it stood once its text was put
         std::vector<HostWindow> noticesAtClick;  // none of them is its answer
