@@ -185,13 +185,14 @@ void Schedule::clicked(SendRecord& s, HostWindow window) {
 }
 
 bool Schedule::turnHeldFrom(const SendRecord& s) const {
-    // Another click's window, typed into by the user after that click, is still open: its
-    // answer may still come, so no other send clicks. So it is too where a window of the
-    // user's took the handles of that click's window and of its text box once they went: to
-    // the program, which looks at windows only while a send waits, that is the same window,
-    // typed into.
+    // Another click's window, typed into by the user after that click, is still open and the
+    // click has had no answer: its answer may still come, so no other send clicks. So it is too
+    // where a window of the user's took the handles of that click's window and of its text box once
+    // they went: to the program, which looks at windows only while a send waits, that is the same
+    // window, typed into.
     return std::any_of(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
-        return &o != &s && o.clicked && o.ownWindow != 0 && client_.exists(o.ownWindow) &&
+        return &o != &s && o.clicked && o.notice == 0 && o.ownWindow != 0 &&
+               client_.exists(o.ownWindow) &&
                (ledger_.typedOnce.count(o.ownWindow) != 0 ||
                 (ledger_.userWindows.count(o.ownWindow) != 0 && o.ownTextBox != 0 &&
                  TextBoxOf(client_, o.ownWindow) == o.ownTextBox));

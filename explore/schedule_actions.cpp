@@ -246,7 +246,9 @@ void Schedule::userEdits(HostWindow w, int kind) {
         s.userTypedBeforeClick = s.userTypedBeforeClick || !s.clicked;
         if (s.clicked) {
             // Its answer may still come while the window is open: no other send clicks.
-            ledger_.markInFlight(&SendRecord::turnHeld);
+            if (s.notice == 0) {
+                ledger_.markInFlight(&SendRecord::turnHeld);
+            }
             if (userEditsAfterClicks_ && kind % 2 == 0) {
                 // The client is busy with the typing when the program next reads the window.
                 ledger_.busyAfterEdit.insert(w);

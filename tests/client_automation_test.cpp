@@ -716,6 +716,33 @@ TEST(SendInstantMessage, AWindowEditedAfterTheClickIsNotClosed) {
     }
 }
 
+// The client answers a click with its notice after the user has typed into the window: the
+// window stays theirs, and a send clicked while it stays open goes out without waiting, as
+// that click has had its answer.
+TEST(SendInstantMessage, AnAnsweredClickWhoseWindowTheUserKeepsHoldsNoTurn) {
+    StandinSettings settings;
+    settings.offline = {"Away"};
+    AutomationFixture f(settings);
+    Observed observed(f.automation);
+    f.pump.onEvents = [&] {
+        if (observed.last.at(1) == SendState::Clicked) {
+            const HostWindow im = f.client.imWindows().at(0);
+            f.client.editIm(im, "anyone? I'll write more");
+            f.pump.onEvents = {};
+        }
+    };
+    f.automation.SendInstantMessage(u"Away", u"anyone?");
+    EXPECT_EQ(observed.last.at(1), SendState::Noticed);
+    const auto start = f.clock.now();
+    f.automation.SendInstantMessage(u"Buddy", u"still sent");
+    EXPECT_EQ(observed.last.at(2), SendState::Gone);
+    EXPECT_LT(f.clock.now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Buddy", "still sent"}}));
+    ASSERT_EQ(f.client.imWindows().size(), 1u) << "the user's window stays";
+    EXPECT_EQ(f.client.window(f.client.window(f.client.imWindows()[0]).children.at(0)).text,
+              "anyone? I'll write more");
+}
+
 // The client opens the first link's window 65 s after it took the link, later than the
 // call waits. The next send types no link meanwhile (a window then could be either's): once
 // the late window has come and been closed, it goes out, to its own name.

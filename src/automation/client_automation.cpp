@@ -366,8 +366,8 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
     }
     // One click at a time may be answered: a notice that was not on the screen at that
     // click, and that no send has answered, is its answer, also when the send has ended.
-    // A click takes one notice: while a window the user typed into stays open it keeps the
-    // turn, since the notice it took may have been one of the user's.
+    // A click takes one notice, and is answered then: a window of it that the user typed
+    // into and keeps open keeps no other send from its turn.
     const auto owner = std::find_if(sends_.begin(), sends_.end(), [](const ImSend& s) {
         return s.owed.awaitingWindow != 0 && s.notice == 0;
     });
@@ -395,10 +395,7 @@ void ClientAutomation::answerNotice(const OpenWindows& open) {
         client_.press(button);
         owner->notice = notice;
         closeOwnWindow(*owner, open);
-        if (owner->window != 0 && !owner->owed.closeDue) {
-            // Closed as the send left it: nothing of its can be answered any more.
-            owner->owed.awaitingWindow = 0;
-        }
+        owner->owed.awaitingWindow = 0;
         if (Ended(owner->state)) {
             report(*owner);
         } else {
