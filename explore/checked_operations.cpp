@@ -36,6 +36,7 @@ automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, st
     if (answer) {
         schedule_.clientAnswered();
     }
+    schedule_.textPut(w, answer.has_value());
     return answer;
 }
 

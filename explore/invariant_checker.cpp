@@ -32,7 +32,9 @@ void InvariantChecker::checkTouch(HostWindow im, HostWindow w, std::uint32_t m,
     if (m == msg::kSetText && text != nullptr) {
         const auto expected = ledger_.nameOfText.find(*text);
         const std::string& addressee = client_.window(im).screenName;
-        if (expected == ledger_.nameOfText.end() || expected->second != addressee) {
+        // To the service, names that differ only in case or spaces are one person's.
+        if (expected == ledger_.nameOfText.end() ||
+            standin::ScreenNameKey(expected->second) != standin::ScreenNameKey(addressee)) {
             Fail("a text went into a window that a link to someone else opened (meant for " +
                  (expected == ledger_.nameOfText.end() ? std::string("nobody") : expected->second) +
                  ", the window's link was to " + addressee + ")");
@@ -162,7 +164,8 @@ std::map<std::string, int> InvariantChecker::checkArrivals() const {
         }
         const std::string text = client_.toAnsi(Wide(e.fields.at(1)));
         const auto expected = ledger_.nameOfText.find(text);
-        if (expected == ledger_.nameOfText.end() || expected->second != e.fields.at(0)) {
+        if (expected == ledger_.nameOfText.end() ||
+            standin::ScreenNameKey(expected->second) != standin::ScreenNameKey(e.fields.at(0))) {
             Fail("the client delivered a text to someone it was not meant for (" + e.fields.at(0) +
                  ")");
         }

@@ -7,6 +7,7 @@
 
 #include "explore/outcomes.h"
 #include "explore/send_ledger.h"
+#include "standin/client_rules.h"
 #include "standin/standin_client.h"
 
 namespace quarnel::explore {
@@ -41,7 +42,9 @@ class InvariantChecker {
     void countOutcomes(std::map<std::string, int>& arrivals, Outcomes& outcomes) const;
     void checkNotices() const;
     void checkWindowsLeft() const;
-    bool offline(const SendRecord& s) const { return s.name == kScreenNames.back(); }
+    bool offline(const SendRecord& s) const {
+        return standin::ScreenNameKey(s.name) == standin::ScreenNameKey(kScreenNames.back());
+    }
     [[noreturn]] static void Fail(const std::string& what) { throw Broken{what}; }
 
     standin::StandinClient& client_;  // not const: it converts texts as the client does

@@ -137,6 +137,11 @@ void Schedule::observe(const automation::SendReport& r) {
 
 void Schedule::linkTyped(std::size_t send, bool hung) {
     SendRecord& s = ledger_.sends.at(send);
+    // The screen name goes into the link as the user typed it: nothing trimmed or changed.
+    if (lastLinkText_ != "aol://9293:" + s.name) {
+        fail("send " + std::to_string(send + 1) + " typed the link \"" + lastLinkText_ +
+             "\" for the screen name \"" + s.name + "\"");
+    }
     s.linkTypedAt = clock_.now();
     s.client = client_.mainWindow();
     ledger_.lastTyper = send;
@@ -203,12 +208,73 @@ void Schedule::touch(HostWindow w, std::uint32_t m, const std::string* text, boo
     if (client_.exists(w) && client_.window(w).role == StandinClient::Role::NoticeButton) {
         ledger_.pressedNotices.insert(client_.window(w).parent);
     }
+    if (client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword &&
+        m == msg::kSetText && text != nullptr) {
+        lastLinkText_ = *text;
+    }
+    checkChat(w, m);
     if (client_.exists(w) && client_.window(w).role == StandinClient::Role::Keyword) {
         // A new link: the last one's keys, if the client held them, were taken long ago (a
         // link waits its minute), so the links the client takes from now on are the new one's.
         ledger_.lastLinkHung = false;
     }
     checker_.checkTouch(ImWindowOf(client_, w), w, m, text, posted);
+}
+
+void Schedule::textPut(HostWindow w, bool taken) {
+    if (client_.exists(w) && client_.window(w).role == StandinClient::Role::RoomInput) {
+        if (taken) {
+            linesUntaken_.erase(w);
+        } else {
+            linesUntaken_.insert(w);
+        }
+    }
+}
+
+void Schedule::checkChat(HostWindow w, std::uint32_t m) {
+    if ((m != msg::kSetText && m != msg::kChar) || !client_.exists(w) ||
+        ImWindowOf(client_, w) != 0) {
+        return;
+    }
+    const StandinClient::Role role = client_.window(w).role;
+    if (role == StandinClient::Role::Keyword) {
+        return;
+    }
+    if (role != StandinClient::Role::RoomInput) {
+        fail("a chat line went into a box that is not a room's input (window " + Hex(w) + ")");
+    }
+    if (m == msg::kChar && linesUntaken_.count(w) != 0) {
+        fail("Enter went to a room that had not taken its line (window " + Hex(w) + ")");
+    }
+}
+
+void Schedule::searched(HostWindow parent, HostWindow after) {
+    const StandinClient::Role role = client_.window(parent).role;
+    if (role == StandinClient::Role::Room && after != 0 && roomClosesOnSearch_) {
+        // Found, then gone before the program writes into it.
+        roomClosesOnSearch_ = false;
+        note("the room closes as the program looks into it");
+        client_.closeWindow(parent);
+        return;
+    }
+    if (!simulated_.traits.restacks || restackedInLook_ || role != StandinClient::Role::Mdi ||
+        std::uniform_int_distribution<int>(0, 3)(more_) != 0) {
+        return;
+    }
+    std::vector<HostWindow> windows;
+    for (const HostWindow child : client_.window(parent).children) {
+        if (client_.window(child).role == StandinClient::Role::ImWindow) {
+            windows.push_back(child);
+        }
+    }
+    if (windows.size() < 2) {
+        return;
+    }
+    // The client brings a window to the top as it gets a message, also while a walk stands
+    // on one of its windows: the walk goes on below it and misses those now above.
+    restackedInLook_ = true;
+    client_.raiseChild(
+        windows.at(std::uniform_int_distribution<std::size_t>(0, windows.size() - 1)(more_)));
 }
 
 void Schedule::onEvents() {

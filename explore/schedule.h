@@ -37,6 +37,7 @@ class Schedule final : public OperationsWatcher {
     explicit Schedule(const Plan& plan)
         : actions_(plan.actions),
           random_(plan.seed * 0x9E3779B97F4A7C15ull + 1),
+          more_(plan.seed * 0xD1B54A32D192ED03ull + 7),
           client_(Settings(), clock_),
           simulated_(client_, clock_, random_, ledger_, [this](std::string line) { note(line); }),
           ops_(client_, *this),
@@ -55,7 +56,7 @@ class Schedule final : public OperationsWatcher {
         });
         automation_.setObserver([this](const automation::SendReport& r) { observe(r); });
         client_.setChangeListener([this] { clientChanged(); });
-        const Traits& traits = simulated_.traits = Traits::Draw(random_);
+        const Traits& traits = simulated_.traits = Traits::Draw(random_, more_);
         result_.traits = traits.describe();
         userEditsAfterClicks_ = traits.userEditsAfterClicks;
         client_.setHangs(
@@ -72,6 +73,8 @@ class Schedule final : public OperationsWatcher {
             return simulated_.traits.closesWithNotice &&
                    std::uniform_int_distribution<int>(0, 1)(random_) == 0;
         });
+        client_.setSearchListener(
+            [this](HostWindow parent, HostWindow after) { searched(parent, after); });
     }
 
     Result run();
@@ -96,8 +99,14 @@ class Schedule final : public OperationsWatcher {
     }
     // Answered, the client takes messages again: the program may ask again.
     void clientAnswered() override { ledger_.textUntold.clear(); }
-    // The program walked the Instant Message windows: it has seen those open now.
-    void walked() override { ++ledger_.walks; }
+    // The program walked the Instant Message windows: it has seen those open now. The client
+    // restacks its windows at most once in the two walks of one look.
+    void walked() override {
+        if (++ledger_.walks % 2 == 1) {
+            restackedInLook_ = false;
+        }
+    }
+    void textPut(HostWindow w, bool taken) override;
 
   private:
     struct Running {
@@ -146,6 +155,17 @@ class Schedule final : public OperationsWatcher {
     void clientReopens();
     void endProgram();
     void clickSend(core::FaderForm& form, const std::string& name, const std::string& text);
+    // A screen name as a user may type it: to the service, the same person.
+    std::string asTyped(const std::string& name);
+    // The client at each search among a window's children: it may restack them, or close the
+    // room the program is about to write into.
+    void searched(HostWindow parent, HostWindow after);
+    // Before a chat line: the room may hang on it, lack its input box, close as the program
+    // looks into it, or have a second room come on top.
+    void troubleRoom();
+    // Checks a chat line's messages: only into a room's input box, and Enter only once the
+    // room has taken the line.
+    void checkChat(HostWindow w, std::uint32_t m);
     void note(std::string line) {
         result_.trace.push_back(Seconds(now()) + "  " + std::move(line));
     }
@@ -153,6 +173,7 @@ class Schedule final : public OperationsWatcher {
 
     std::vector<Action> actions_;  // the plan's, and the reactions drawn since
     std::mt19937_64 random_;
+    std::mt19937_64 more_;  // what the later traits draw, apart from what the others do
     testing::FakeClock clock_;
     Duration start_ = clock_.now();
     StandinClient client_;
@@ -180,6 +201,11 @@ class Schedule final : public OperationsWatcher {
     bool emptyWindowNext_ = false;       // the user opens an empty window as the next link's comes
     bool userEditsAfterClicks_ = false;  // the user edits windows after their clicks
     bool clientDown_ = false;            // no client, MDI area or keyword box in front
+    bool restackedInLook_ = false;
+    bool roomClosesOnSearch_ = false;
+    HostWindow brokenRoom_ = 0;          // a room without its input box, on top for one line
+    std::set<HostWindow> linesUntaken_;  // room input boxes that did not take their last line
+    std::string lastLinkText_;           // what the program last put into a keyword box
 };
 
 }  // namespace quarnel::explore

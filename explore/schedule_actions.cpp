@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/text.h"
 #include "explore/schedule.h"
 #include "standin/client_rules.h"
 
@@ -136,9 +137,9 @@ void Schedule::sendIm(const Action& a) {
         return;
     }
     const std::string name =
-        simulated_.traits.awayOften && a.arg % 3 == 0
-            ? kScreenNames.back()
-            : kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
+        asTyped(simulated_.traits.awayOften && a.arg % 3 == 0
+                    ? kScreenNames.back()
+                    : kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size()));
     form->setScreenName(Wide(name));
     form->setMessage(Wide("message " + std::to_string(number)));
     form->click(ControlRole::FadePlain);
@@ -165,10 +166,75 @@ void Schedule::closeImFader() {
     }
 }
 
+std::string Schedule::asTyped(const std::string& name) {
+    if (!simulated_.traits.namesAsTyped) {
+        return name;
+    }
+    std::string typed = name;
+    switch (std::uniform_int_distribution<int>(0, 6)(more_)) {
+        case 0:
+            typed = " " + name;
+            break;
+        case 1:
+            typed = name + "  ";
+            break;
+        case 2:  // 16 characters, the most the box takes
+            typed = " " + name + std::string(15 - name.size(), ' ');
+            break;
+        case 3:
+            std::transform(typed.begin(), typed.end(), typed.begin(),
+                           [](char c) { return engine::AsciiLower(c); });
+            break;
+        case 4:
+            std::erase(typed, ' ');
+            break;
+        default:
+            break;
+    }
+    return typed;
+}
+
+void Schedule::troubleRoom() {
+    if (brokenRoom_ != 0 && client_.exists(brokenRoom_)) {
+        client_.closeWindow(brokenRoom_);
+    }
+    brokenRoom_ = 0;
+    roomClosesOnSearch_ = false;
+    simulated_.roomHangsNext = false;
+    if (!simulated_.traits.troubledRooms) {
+        return;
+    }
+    switch (std::uniform_int_distribution<int>(0, 4)(more_)) {
+        case 0:
+            note("the room will hang on the line");
+            simulated_.roomHangsNext = true;
+            break;
+        case 1:
+            // Found first, as the topmost window with a room's parts, but without its input.
+            note("a room without its input box comes on top");
+            brokenRoom_ = client_.addMdiChild(
+                "Lobby", {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"});
+            break;
+        case 2:
+            note("the room will close as the program looks into it");
+            roomClosesOnSearch_ = true;
+            break;
+        case 3:
+            note("a second room comes on top");
+            client_.openChatRoom("Second Room");
+            break;
+        default:
+            break;
+    }
+}
+
 void Schedule::sendChat() {
     if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
+        troubleRoom();
         chat->click(ControlRole::FadeWavy);
         chat->click(ControlRole::SendChat);
+        roomClosesOnSearch_ = false;
+        simulated_.roomHangsNext = false;
     }
 }
 

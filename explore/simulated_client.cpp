@@ -5,9 +5,12 @@
 
 namespace quarnel::explore {
 
-Traits Traits::Draw(std::mt19937_64& random) {
+Traits Traits::Draw(std::mt19937_64& random, std::mt19937_64& more) {
     const auto oneIn = [&random](int n) {
         return std::uniform_int_distribution<int>(0, n - 1)(random) == 0;
+    };
+    const auto oneMoreIn = [&more](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(more) == 0;
     };
     Traits t;
     t.hangs = oneIn(3);
@@ -19,6 +22,9 @@ Traits Traits::Draw(std::mt19937_64& random) {
     // A notice's handle goes to the next notice when handles are given newest first.
     t.awayOften = t.reuse && t.newestHandleFirst;
     t.closesWithNotice = oneIn(3);
+    t.namesAsTyped = oneMoreIn(4);
+    t.restacks = oneMoreIn(4);
+    t.troubledRooms = oneMoreIn(4);
     return t;
 }
 
@@ -36,8 +42,17 @@ std::string Traits::describe() const {
     if (awayOften) {
         words += "; a third of the sends to the name that is offline";
     }
+    if (restacks) {
+        words += "; windows restacked as the program looks";
+    }
     if (userEditsAfterClicks) {
         words += "; a user who edits windows after their clicks";
+    }
+    if (namesAsTyped) {
+        words += "; screen names with spaces, in other cases, of 16 characters";
+    }
+    if (troubledRooms) {
+        words += "; chat rooms that hang, close, lack their input box, or come two";
     }
     return words;
 }
@@ -106,11 +121,14 @@ Duration SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     const int chance = keyword ? 3 : m == msg::kGetText ? 5 : 30;
     const bool busy =
         m == msg::kGetText && ledger_.busyAfterEdit.erase(ImWindowOf(client_, w)) != 0;
-    if (!busy &&
+    const bool room = roomHangsNext && m == msg::kSetText && client_.exists(w) &&
+                      client_.window(w).role == standin::StandinClient::Role::RoomInput;
+    roomHangsNext = roomHangsNext && !room;
+    if (!busy && !room &&
         (!traits.hangs || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
         return Duration(0);
     }
-    const bool longer = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
+    const bool longer = room || std::uniform_int_distribution<int>(0, 1)(random_) == 1;
     const auto low = longer ? automation::kAnswerBound : 200ms;
     const auto high = longer ? 12s : automation::kAnswerBound - 1ms;
     const Duration hang(std::chrono::milliseconds(

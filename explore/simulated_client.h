@@ -27,9 +27,13 @@ struct Traits {
     bool twoClients = false;        ///< two clients from the start, each send into either
     bool awayOften = false;         ///< a third of the sends go to the name that is offline
     bool closesWithNotice = false;  ///< the client closes a window as it shows its notice
+    bool namesAsTyped = false;      ///< screen names typed with spaces, in other cases, of 16
+    bool restacks = false;          ///< the client restacks its windows as the program looks
+    bool troubledRooms = false;     ///< chat rooms that hang, close, lack their input, or two
 
-    /// Draws them, each in its turn, so that each seed stays the schedule it was.
-    static Traits Draw(std::mt19937_64& random);
+    /// Draws them, each in its turn, so that each seed stays the schedule it was; the later
+    /// ones from `more`, so that a seed without them stays so too.
+    static Traits Draw(std::mt19937_64& random, std::mt19937_64& more);
     /// The traits in words, for the head of a replay.
     std::string describe() const;
 };
@@ -54,6 +58,8 @@ class SimulatedClient {
     Duration drawHang(HostWindow w, std::uint32_t m);
 
     Traits traits;
+    /// The room's input box hangs on the next line put into it, longer than the program waits.
+    bool roomHangsNext = false;
 
   private:
     const standin::StandinClient& client_;
