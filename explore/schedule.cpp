@@ -10,13 +10,6 @@ namespace quarnel::explore {
 namespace msg = automation::message;
 using core::ControlRole;
 
-void Schedule::clientInFront() {
-    clientDown_ = client_.keywordBox() == 0 || client_.mdiArea() == 0;
-    if (clientDown_) {
-        ledger_.markInFlight(&SendRecord::clientMissing);
-    }
-}
-
 void Schedule::forget() {
     // Handles of windows that are gone may be given out again: whatever was known of them
     // is forgotten.
@@ -24,7 +17,7 @@ void Schedule::forget() {
 }
 
 void Schedule::clientChanged() {
-    if (userOpening_) {
+    if (user_.opening()) {
         return;
     }
     forget();
@@ -57,29 +50,7 @@ void Schedule::clientChanged() {
             if (ledger_.userOpenedAtWalk == ledger_.walks) {
                 ledger_.sends[owner->second].userWindowWithLink = true;
             }
-            if (emptyWindowNext_) {
-                // The user's empty window comes with it: no one can tell which is which.
-                emptyWindowNext_ = false;
-                userOpening_ = true;
-                // Addressed as the link's is: were the link's closed before the program saw
-                // either, the user's would be all there is, and taken for it.
-                // In the client the link's came in, whichever is in front.
-                const HostWindow front = client_.mainWindow();
-                HostWindow main = w;
-                while (client_.window(main).parent != 0) {
-                    main = client_.window(main).parent;
-                }
-                client_.bringToFront(main);
-                const HostWindow own = client_.openImWindow(client_.window(w).screenName);
-                client_.bringToFront(front);
-                userOpening_ = false;
-                ledger_.userWindows.insert(own);
-                ledger_.knownWindows.insert(own);
-                ledger_.bornAt[own] = clock_.now();
-                ledger_.bornAtWalk[own] = ledger_.walks;
-                ledger_.sends[owner->second].userWindowWithLink = true;
-                note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
-            }
+            user_.linkWindowCame(w, owner->second);
         }
     }
 }
@@ -105,7 +76,8 @@ void Schedule::observe(const automation::SendReport& r) {
         linkTyped(index, r.state == SendState::Hung);
     }
     if (r.state == SendState::Claimed) {
-        claimed(s, r.window);
+        s.ownWindow = r.window;
+        user_.windowClaimed(r.window);
     }
     if (r.state == SendState::Clicked && s.state != SendState::Clicked) {
         clicked(s, r.window);
@@ -149,44 +121,12 @@ void Schedule::linkTyped(std::size_t send, bool hung) {
     ledger_.syncLinks(client_.linksOpened());
 }
 
-void Schedule::claimed(SendRecord& s, HostWindow window) {
-    s.ownWindow = window;
-    if (userEditsAfterClicks_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
-        // A key pressed in the window as it comes, before the program fills it.
-        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
-                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random_)),
-               ActionKind::UserEditsWindow, 25, window});
-    }
-}
-
 void Schedule::clicked(SendRecord& s, HostWindow window) {
     s.clicked = true;
     s.clickedAt = clock_.now();
     s.deliveryDelay = ledger_.lastDeliveryDelay;
     s.ownTextBox = TextBoxOf(client_, window);
-    // Another send in flight in another client.
-    const auto other =
-        std::find_if(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
-            return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
-                   client_.exists(o.client);
-        });
-    if (other != ledger_.sends.end()) {
-        // The user drags the fader as the click waits, then opens an IM of their own in the
-        // other client.
-        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
-                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2000)(random_)),
-               ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(2, 5)(random_) + 1,
-               other->client});
-    }
-    if (userEditsAfterClicks_ && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
-        // A person at the keyboard edits the window after its click, before or after the
-        // program has waited as long as it waits for the answer.
-        const auto after = std::chrono::milliseconds(std::uniform_int_distribution<long long>(
-            0, (ClientAutomation::kDeliveryTimeout + 5s).count())(random_));
-        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) + after,
-               ActionKind::UserEditsWindow, std::uniform_int_distribution<int>(0, 99)(random_),
-               window});
-    }
+    user_.sendClicked(s, window);
 }
 
 bool Schedule::turnHeldFrom(const SendRecord& s) const {
@@ -248,74 +188,11 @@ void Schedule::checkChat(HostWindow w, std::uint32_t m) {
     }
 }
 
-void Schedule::searched(HostWindow parent, HostWindow after) {
-    const StandinClient::Role role = client_.window(parent).role;
-    if (role == StandinClient::Role::Room && after != 0 && roomClosesOnSearch_) {
-        // Found, then gone before the program writes into it.
-        roomClosesOnSearch_ = false;
-        note("the room closes as the program looks into it");
-        client_.closeWindow(parent);
-        return;
-    }
-    if (!simulated_.traits.restacks || restackedInLook_ || role != StandinClient::Role::Mdi ||
-        std::uniform_int_distribution<int>(0, 3)(more_) != 0) {
-        return;
-    }
-    std::vector<HostWindow> windows;
-    for (const HostWindow child : client_.window(parent).children) {
-        if (client_.window(child).role == StandinClient::Role::ImWindow) {
-            windows.push_back(child);
-        }
-    }
-    if (windows.size() < 2) {
-        return;
-    }
-    // The client brings a window to the top as it gets a message, also while a walk stands
-    // on one of its windows: the walk goes on below it and misses those now above.
-    restackedInLook_ = true;
-    client_.raiseChild(
-        windows.at(std::uniform_int_distribution<std::size_t>(0, windows.size() - 1)(more_)));
-}
-
 void Schedule::onEvents() {
     if (++result_.polls > kMaxPolls) {
         fail("the program never came to rest (a hang)");
     }
-    if (secondClick_) {
-        secondClick_ = false;
-        if (core::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
-            const std::string what = "send IM to " + secondName_ + " again (a double click)";
-            note(what);
-            timed(what, SendBound(), [&] { clickSend(*form, secondName_, secondText_); });
-        }
-        return;
-    }
-    if (next_ < actions_.size() && actions_[next_].at <= now()) {
-        // A copy: a reaction may be added while it runs.
-        const Action a = actions_[next_++];
-        perform(a);
-    }
-}
-
-void Schedule::perform(const Action& a) {
-    if (ledger_.programEnded) {
-        return;
-    }
-    note(What(a));
-    const bool send = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm;
-    const Duration bound = send ? SendBound()
-                           : a.kind == ActionKind::HoldUp
-                               ? Duration(std::chrono::seconds(HoldUpSeconds(a))) + kAnnouncingBound
-                               : kAnnouncingBound;
-    timed(What(a), bound, [&] { doAction(a); });
-}
-
-void Schedule::react(Action a) {
-    // After the actions due no later, so that the plan's order stays.
-    const auto at =
-        std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(), a,
-                         [](const Action& x, const Action& y) { return x.at < y.at; });
-    actions_.insert(at, a);
+    user_.onEvents();
 }
 
 void Schedule::timed(const std::string& what, Duration bound, const std::function<void()>& action) {
@@ -341,8 +218,8 @@ Result Schedule::run() {
             client_.openClient();
             client_.bringToFront(first);
         }
-        while (next_ < actions_.size() && !ledger_.programEnded) {
-            Duration target = start_ + actions_[next_].at;
+        while (const auto next = user_.nextAt()) {
+            Duration target = start_ + *next;
             if (const auto due = client_.nextDue()) {
                 target = std::min(target, *due);
             }

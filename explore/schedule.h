@@ -19,6 +19,7 @@
 #include "explore/send_explorer.h"
 #include "explore/send_ledger.h"
 #include "explore/simulated_client.h"
+#include "explore/simulated_user.h"
 #include "standin/standin_client.h"
 #include "support/automation_fixture.h"
 #include "support/fake_view.h"
@@ -30,16 +31,16 @@ using standin::StandinClient;
 // One schedule: the program (the lifecycle with fake windows) against the stand-in client,
 // all on one fake clock. It wires the program's reports and window operations to the
 // ledger of what happened (`SendLedger`), the client's drawn behaviour (`SimulatedClient`)
-// and the invariants (`InvariantChecker`), and plays the simulated user: the plan's
-// actions (schedule_actions.cpp) and the reactions it draws as it runs.
+// and the invariants (`InvariantChecker`), and lets the simulated user (`SimulatedUser`) act
+// at the program's rounds of events.
 class Schedule final : public OperationsWatcher {
   public:
     explicit Schedule(const Plan& plan)
-        : actions_(plan.actions),
-          random_(plan.seed * 0x9E3779B97F4A7C15ull + 1),
+        : random_(plan.seed * 0x9E3779B97F4A7C15ull + 1),
           more_(plan.seed * 0xD1B54A32D192ED03ull + 7),
           client_(Settings(), clock_),
-          simulated_(client_, clock_, random_, ledger_, [this](std::string line) { note(line); }),
+          simulated_(client_, clock_, random_, more_, ledger_,
+                     [this](std::string line) { note(line); }),
           ops_(client_, *this),
           pump_(client_, clock_, [this] { onEvents(); }),
           automation_(ops_, pump_, clock_),
@@ -49,7 +50,12 @@ class Schedule final : public OperationsWatcher {
               [] {
                   return core::ScreenTwips{15360, 11520};
               }),
-          checker_(client_, ledger_, start_) {
+          checker_(client_, ledger_, start_),
+          user_(plan.actions,
+                {lifecycle_, client_, simulated_, ledger_, clock_, start_, random_, more_,
+                 [this](std::string line) { note(line); },
+                 [this](const std::string& what, Duration bound,
+                        const std::function<void()>& action) { timed(what, bound, action); }}) {
         client_.setDelays([this](StandinClient::Delay d) { return simulated_.drawDelay(d); });
         client_.setOrder([this](std::size_t due) {
             return std::uniform_int_distribution<std::size_t>(0, due - 1)(random_);
@@ -58,7 +64,6 @@ class Schedule final : public OperationsWatcher {
         client_.setChangeListener([this] { clientChanged(); });
         const Traits& traits = simulated_.traits = Traits::Draw(random_, more_);
         result_.traits = traits.describe();
-        userEditsAfterClicks_ = traits.userEditsAfterClicks;
         client_.setHangs(
             [this](HostWindow w, std::uint32_t m) { return simulated_.drawHang(w, m); });
         client_.setBlocking([this](Duration wait) {
@@ -74,7 +79,7 @@ class Schedule final : public OperationsWatcher {
                    std::uniform_int_distribution<int>(0, 1)(random_) == 0;
         });
         client_.setSearchListener(
-            [this](HostWindow parent, HostWindow after) { searched(parent, after); });
+            [this](HostWindow parent, HostWindow after) { simulated_.searched(parent, after); });
     }
 
     Result run();
@@ -103,7 +108,7 @@ class Schedule final : public OperationsWatcher {
     // restacks its windows at most once in the two walks of one look.
     void walked() override {
         if (++ledger_.walks % 2 == 1) {
-            restackedInLook_ = false;
+            simulated_.lookBegins();
         }
     }
     void textPut(HostWindow w, bool taken) override;
@@ -124,45 +129,13 @@ class Schedule final : public OperationsWatcher {
     // A report of the program's on a send: the ledger follows it, and the user may react.
     void observe(const automation::SendReport& r);
     void linkTyped(std::size_t send, bool hung);
-    void claimed(SendRecord& s, HostWindow window);
     void clicked(SendRecord& s, HostWindow window);
     // Whether another click keeps the turn from `s`, as far as the program can tell.
     bool turnHeldFrom(const SendRecord& s) const;
     void clientChanged();
     void forget();
-    // Notes whether the client in front can take a link; if not, the sends in flight may
-    // end for it.
-    void clientInFront();
-    void perform(const Action& a);
-    // Adds an action the schedule draws as it runs: a person reacting to what they see.
-    void react(Action a);
     // Runs an action and checks that its own time, less what ran inside it, is in bounds.
     void timed(const std::string& what, Duration bound, const std::function<void()>& action);
-    void doAction(const Action& a);
-    // The actions of the plan, one each.
-    void openImFader();
-    void sendIm(const Action& a);
-    void closeImFader();
-    void sendChat();
-    void userOpensIm(const Action& a);
-    void userTypesIntoIm(const Action& a);
-    void userEdits(HostWindow w, int kind);
-    void holdUp(const Action& a);
-    void userClosesIm(const Action& a);
-    void dismissNotice();
-    void secondClient();
-    void clientCloses(const Action& a);
-    void clientReopens();
-    void endProgram();
-    void clickSend(core::FaderForm& form, const std::string& name, const std::string& text);
-    // A screen name as a user may type it: to the service, the same person.
-    std::string asTyped(const std::string& name);
-    // The client at each search among a window's children: it may restack them, or close the
-    // room the program is about to write into.
-    void searched(HostWindow parent, HostWindow after);
-    // Before a chat line: the room may hang on it, lack its input box, close as the program
-    // looks into it, or have a second room come on top.
-    void troubleRoom();
     // Checks a chat line's messages: only into a room's input box, and Enter only once the
     // room has taken the line.
     void checkChat(HostWindow w, std::uint32_t m);
@@ -171,7 +144,6 @@ class Schedule final : public OperationsWatcher {
     }
     [[noreturn]] void fail(const std::string& what) { throw Broken{what}; }
 
-    std::vector<Action> actions_;  // the plan's, and the reactions drawn since
     std::mt19937_64 random_;
     std::mt19937_64 more_;  // what the later traits draw, apart from what the others do
     testing::FakeClock clock_;
@@ -186,24 +158,9 @@ class Schedule final : public OperationsWatcher {
     core::Lifecycle lifecycle_;
     InvariantChecker checker_;
     Result result_;
+    SimulatedUser user_;
 
-    // The simulated user.
-    std::size_t next_ = 0;
-    int formCount_ = 0;
-    int closedForm_ = 0;  // the last IM fader the user closed
-    int messages_ = 0;
-    core::FaderForm* lastImFader_ = nullptr;
-    bool secondClick_ = false;
-    std::string secondName_;
-    std::string secondText_;
     std::vector<Running> running_;
-    bool userOpening_ = false;
-    bool emptyWindowNext_ = false;       // the user opens an empty window as the next link's comes
-    bool userEditsAfterClicks_ = false;  // the user edits windows after their clicks
-    bool clientDown_ = false;            // no client, MDI area or keyword box in front
-    bool restackedInLook_ = false;
-    bool roomClosesOnSearch_ = false;
-    HostWindow brokenRoom_ = 0;          // a room without its input box, on top for one line
     std::set<HostWindow> linesUntaken_;  // room input boxes that did not take their last line
     std::string lastLinkText_;           // what the program last put into a keyword box
 };

@@ -58,6 +58,7 @@ std::string Traits::describe() const {
 }
 
 namespace msg = automation::message;
+using standin::StandinClient;
 
 HostWindow ImWindowOf(const standin::StandinClient& client, HostWindow w) {
     while (w != 0 && client.exists(w)) {
@@ -121,9 +122,9 @@ Duration SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     const int chance = keyword ? 3 : m == msg::kGetText ? 5 : 30;
     const bool busy =
         m == msg::kGetText && ledger_.busyAfterEdit.erase(ImWindowOf(client_, w)) != 0;
-    const bool room = roomHangsNext && m == msg::kSetText && client_.exists(w) &&
+    const bool room = roomHangsNext_ && m == msg::kSetText && client_.exists(w) &&
                       client_.window(w).role == standin::StandinClient::Role::RoomInput;
-    roomHangsNext = roomHangsNext && !room;
+    roomHangsNext_ = roomHangsNext_ && !room;
     if (!busy && !room &&
         (!traits.hangs || std::uniform_int_distribution<int>(0, chance - 1)(random_) != 0)) {
         return Duration(0);
@@ -136,6 +137,69 @@ Duration SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     ledger_.markInFlight(&SendRecord::clientHung);
     note_("the client hangs for " + Seconds(hang));
     return hang;
+}
+
+void SimulatedClient::troubleRoom() {
+    if (brokenRoom_ != 0 && client_.exists(brokenRoom_)) {
+        client_.closeWindow(brokenRoom_);
+    }
+    brokenRoom_ = 0;
+    roomClosesOnSearch_ = false;
+    roomHangsNext_ = false;
+    if (!traits.troubledRooms) {
+        return;
+    }
+    switch (std::uniform_int_distribution<int>(0, 4)(more_)) {
+        case 0:
+            note_("the room will hang on the line");
+            roomHangsNext_ = true;
+            break;
+        case 1:
+            // Found first, as the topmost window with a room's parts, but without its input.
+            note_("a room without its input box comes on top");
+            brokenRoom_ = client_.addMdiChild(
+                "Lobby", {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"});
+            break;
+        case 2:
+            note_("the room will close as the program looks into it");
+            roomClosesOnSearch_ = true;
+            break;
+        case 3:
+            note_("a second room comes on top");
+            client_.openChatRoom("Second Room");
+            break;
+        default:
+            break;
+    }
+}
+
+void SimulatedClient::searched(HostWindow parent, HostWindow after) {
+    const StandinClient::Role role = client_.window(parent).role;
+    if (role == StandinClient::Role::Room && after != 0 && roomClosesOnSearch_) {
+        // Found, then gone before the program writes into it.
+        roomClosesOnSearch_ = false;
+        note_("the room closes as the program looks into it");
+        client_.closeWindow(parent);
+        return;
+    }
+    if (!traits.restacks || restackedInLook_ || role != StandinClient::Role::Mdi ||
+        std::uniform_int_distribution<int>(0, 3)(more_) != 0) {
+        return;
+    }
+    std::vector<HostWindow> windows;
+    for (const HostWindow child : client_.window(parent).children) {
+        if (client_.window(child).role == StandinClient::Role::ImWindow) {
+            windows.push_back(child);
+        }
+    }
+    if (windows.size() < 2) {
+        return;
+    }
+    // The client brings a window to the top as it gets a message, also while a walk stands
+    // on one of its windows: the walk goes on below it and misses those now above.
+    restackedInLook_ = true;
+    client_.raiseChild(
+        windows.at(std::uniform_int_distribution<std::size_t>(0, windows.size() - 1)(more_)));
 }
 
 }  // namespace quarnel::explore

@@ -43,12 +43,13 @@ struct Traits {
 /// into the ledger, so that the invariants can tell what the client did.
 class SimulatedClient {
   public:
-    SimulatedClient(const standin::StandinClient& client, const testing::FakeClock& clock,
-                    std::mt19937_64& random, SendLedger& ledger,
+    SimulatedClient(standin::StandinClient& client, const testing::FakeClock& clock,
+                    std::mt19937_64& random, std::mt19937_64& more, SendLedger& ledger,
                     std::function<void(std::string)> note)
         : client_(client),
           clock_(clock),
           random_(random),
+          more_(more),
           ledger_(ledger),
           note_(std::move(note)) {}
 
@@ -57,16 +58,34 @@ class SimulatedClient {
     /// How long the client hangs on message `m` to `w`: mostly not at all.
     Duration drawHang(HostWindow w, std::uint32_t m);
 
+    /// At each search among a window's children: the client may restack them, or close the
+    /// room the program is about to write into.
+    void searched(HostWindow parent, HostWindow after);
+    /// The program begins a look at the Instant Message windows (two walks): the client
+    /// restacks its windows at most once in one look.
+    void lookBegins() { restackedInLook_ = false; }
+    /// Before a chat line: the room may hang on it, lack its input box, close as the program
+    /// looks into it, or have a second room come on top.
+    void troubleRoom();
+    /// After a chat line: the room's trouble is over.
+    void roomCalm() {
+        roomClosesOnSearch_ = false;
+        roomHangsNext_ = false;
+    }
+
     Traits traits;
-    /// The room's input box hangs on the next line put into it, longer than the program waits.
-    bool roomHangsNext = false;
 
   private:
-    const standin::StandinClient& client_;
+    standin::StandinClient& client_;
     const testing::FakeClock& clock_;
     std::mt19937_64& random_;
+    std::mt19937_64& more_;  // what the later traits draw, apart from what the others do
     SendLedger& ledger_;
     std::function<void(std::string)> note_;
+    bool roomHangsNext_ = false;  // the room's input box hangs on the next line put into it
+    bool roomClosesOnSearch_ = false;
+    bool restackedInLook_ = false;
+    HostWindow brokenRoom_ = 0;  // a room without its input box, on top for one line
 };
 
 }  // namespace quarnel::explore

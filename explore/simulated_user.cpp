@@ -1,16 +1,148 @@
+#include "explore/simulated_user.h"
+
 #include <algorithm>
 #include <utility>
 
 #include "engine/text.h"
-#include "explore/schedule.h"
 #include "standin/client_rules.h"
 
 namespace quarnel::explore {
 
 namespace msg = automation::message;
 using core::ControlRole;
+using standin::StandinClient;
 
-void Schedule::clickSend(core::FaderForm& form, const std::string& name, const std::string& text) {
+SimulatedUser::SimulatedUser(std::vector<Action> actions, World world)
+    : actions_(std::move(actions)),
+      lifecycle_(world.lifecycle),
+      client_(world.client),
+      simulated_(world.simulated),
+      ledger_(world.ledger),
+      clock_(world.clock),
+      start_(world.start),
+      random_(world.random),
+      more_(world.more),
+      note_(std::move(world.note)),
+      timed(std::move(world.timed)) {}
+
+std::optional<std::chrono::milliseconds> SimulatedUser::nextAt() const {
+    if (next_ >= actions_.size() || ledger_.programEnded) {
+        return std::nullopt;
+    }
+    return actions_[next_].at;
+}
+
+void SimulatedUser::clientInFront() {
+    clientDown_ = client_.keywordBox() == 0 || client_.mdiArea() == 0;
+    if (clientDown_) {
+        ledger_.markInFlight(&SendRecord::clientMissing);
+    }
+}
+
+void SimulatedUser::onEvents() {
+    if (secondClick_) {
+        secondClick_ = false;
+        if (core::FaderForm* form = lifecycle_.imFader(); form == lastImFader_ && Shown(form)) {
+            const std::string what = "send IM to " + secondName_ + " again (a double click)";
+            note(what);
+            timed(what, SendBound(), [&] { clickSend(*form, secondName_, secondText_); });
+        }
+        return;
+    }
+    if (next_ < actions_.size() && actions_[next_].at <= now()) {
+        // A copy: a reaction may be added while it runs.
+        const Action a = actions_[next_++];
+        perform(a);
+    }
+}
+
+void SimulatedUser::perform(const Action& a) {
+    if (ledger_.programEnded) {
+        return;
+    }
+    note(What(a));
+    const bool send = a.kind == ActionKind::SendIm || a.kind == ActionKind::DoubleSendIm;
+    const Duration bound = send ? SendBound()
+                           : a.kind == ActionKind::HoldUp
+                               ? Duration(std::chrono::seconds(HoldUpSeconds(a))) + kAnnouncingBound
+                               : kAnnouncingBound;
+    timed(What(a), bound, [&] { doAction(a); });
+}
+
+void SimulatedUser::react(Action a) {
+    // After the actions due no later, so that the plan's order stays.
+    const auto at =
+        std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(), a,
+                         [](const Action& x, const Action& y) { return x.at < y.at; });
+    actions_.insert(at, a);
+}
+
+void SimulatedUser::windowClaimed(HostWindow window) {
+    if (simulated_.traits.userEditsAfterClicks &&
+        std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
+        // A key pressed in the window as it comes, before the program fills it.
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random_)),
+               ActionKind::UserEditsWindow, 25, window});
+    }
+}
+
+void SimulatedUser::sendClicked(const SendRecord& s, HostWindow window) {
+    // Another send in flight in another client.
+    const auto other =
+        std::find_if(ledger_.sends.begin(), ledger_.sends.end(), [&](const SendRecord& o) {
+            return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
+                   client_.exists(o.client);
+        });
+    if (other != ledger_.sends.end()) {
+        // The user drags the fader as the click waits, then opens an IM of their own in the
+        // other client.
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2000)(random_)),
+               ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(2, 5)(random_) + 1,
+               other->client});
+    }
+    if (simulated_.traits.userEditsAfterClicks &&
+        std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+        // A person at the keyboard edits the window after its click, before or after the
+        // program has waited as long as it waits for the answer.
+        const auto after = std::chrono::milliseconds(std::uniform_int_distribution<long long>(
+            0, (ClientAutomation::kDeliveryTimeout + 5s).count())(random_));
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) + after,
+               ActionKind::UserEditsWindow, std::uniform_int_distribution<int>(0, 99)(random_),
+               window});
+    }
+}
+
+void SimulatedUser::linkWindowCame(HostWindow w, std::size_t send) {
+    if (!emptyWindowNext_) {
+        return;
+    }
+    // The user's empty window comes with it: no one can tell which is which.
+    emptyWindowNext_ = false;
+    opening_ = true;
+    // Addressed as the link's is: were the link's closed before the program saw
+    // either, the user's would be all there is, and taken for it.
+    // In the client the link's came in, whichever is in front.
+    const HostWindow front = client_.mainWindow();
+    HostWindow main = w;
+    while (client_.window(main).parent != 0) {
+        main = client_.window(main).parent;
+    }
+    client_.bringToFront(main);
+    const HostWindow own = client_.openImWindow(client_.window(w).screenName);
+    client_.bringToFront(front);
+    opening_ = false;
+    ledger_.userWindows.insert(own);
+    ledger_.knownWindows.insert(own);
+    ledger_.bornAt[own] = clock_.now();
+    ledger_.bornAtWalk[own] = ledger_.walks;
+    ledger_.sends[send].userWindowWithLink = true;
+    note("the user's empty window " + Hex(own) + " comes with " + Hex(w));
+}
+
+void SimulatedUser::clickSend(core::FaderForm& form, const std::string& name,
+                              const std::string& text) {
     ledger_.nameOfText[text] = name;
     SendRecord record;
     record.name = name;
@@ -26,7 +158,7 @@ void Schedule::clickSend(core::FaderForm& form, const std::string& name, const s
     form.click(ControlRole::SendIm);
 }
 
-void Schedule::doAction(const Action& a) {
+void SimulatedUser::doAction(const Action& a) {
     // A client that hangs takes nothing from the user either.
     const bool userInput =
         a.kind == ActionKind::UserOpensIm || a.kind == ActionKind::UserTypesIntoIm ||
@@ -88,14 +220,14 @@ void Schedule::doAction(const Action& a) {
     }
 }
 
-void Schedule::openImFader() {
+void SimulatedUser::openImFader() {
     if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat) && !lifecycle_.imFader()) {
         ++formCount_;
         chat->click(ControlRole::OpenImFader);
     }
 }
 
-void Schedule::holdUp(const Action& a) {
+void SimulatedUser::holdUp(const Action& a) {
     // The program handles none of its events meanwhile; the client goes on with its own.
     const Duration until = clock_.now() + std::chrono::seconds(HoldUpSeconds(a));
     for (SendRecord& s : ledger_.sends) {
@@ -123,7 +255,7 @@ void Schedule::holdUp(const Action& a) {
     }
 }
 
-void Schedule::sendIm(const Action& a) {
+void SimulatedUser::sendIm(const Action& a) {
     // Numbered before anything nests: each send's text is its own.
     const int number = ++messages_;
     if (simulated_.traits.twoClients && a.arg % 2 == 1) {
@@ -153,7 +285,7 @@ void Schedule::sendIm(const Action& a) {
     clickSend(*form, name, text);
 }
 
-void Schedule::closeImFader() {
+void SimulatedUser::closeImFader() {
     if (core::FaderForm* form = lifecycle_.imFader(); Shown(form)) {
         closedForm_ = formCount_;
         for (SendRecord& s : ledger_.sends) {
@@ -166,7 +298,7 @@ void Schedule::closeImFader() {
     }
 }
 
-std::string Schedule::asTyped(const std::string& name) {
+std::string SimulatedUser::asTyped(const std::string& name) {
     if (!simulated_.traits.namesAsTyped) {
         return name;
     }
@@ -194,51 +326,16 @@ std::string Schedule::asTyped(const std::string& name) {
     return typed;
 }
 
-void Schedule::troubleRoom() {
-    if (brokenRoom_ != 0 && client_.exists(brokenRoom_)) {
-        client_.closeWindow(brokenRoom_);
-    }
-    brokenRoom_ = 0;
-    roomClosesOnSearch_ = false;
-    simulated_.roomHangsNext = false;
-    if (!simulated_.traits.troubledRooms) {
-        return;
-    }
-    switch (std::uniform_int_distribution<int>(0, 4)(more_)) {
-        case 0:
-            note("the room will hang on the line");
-            simulated_.roomHangsNext = true;
-            break;
-        case 1:
-            // Found first, as the topmost window with a room's parts, but without its input.
-            note("a room without its input box comes on top");
-            brokenRoom_ = client_.addMdiChild(
-                "Lobby", {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"});
-            break;
-        case 2:
-            note("the room will close as the program looks into it");
-            roomClosesOnSearch_ = true;
-            break;
-        case 3:
-            note("a second room comes on top");
-            client_.openChatRoom("Second Room");
-            break;
-        default:
-            break;
-    }
-}
-
-void Schedule::sendChat() {
+void SimulatedUser::sendChat() {
     if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
-        troubleRoom();
+        simulated_.troubleRoom();
         chat->click(ControlRole::FadeWavy);
         chat->click(ControlRole::SendChat);
-        roomClosesOnSearch_ = false;
-        simulated_.roomHangsNext = false;
+        simulated_.roomCalm();
     }
 }
 
-void Schedule::userOpensIm(const Action& a) {
+void SimulatedUser::userOpensIm(const Action& a) {
     const std::string name = kScreenNames.at(static_cast<std::size_t>(a.arg) % kScreenNames.size());
     // An empty window looks like the one a link opens: the user opens one only
     // while no link of the program's waits for its window.
@@ -246,9 +343,9 @@ void Schedule::userOpensIm(const Action& a) {
                                        [](const SendRecord& r) { return r.linkOpen; }) ||
                            ledger_.windowsDue.lower_bound(clock_.now()) != ledger_.windowsDue.end();
     const bool draft = a.arg % 2 == 1 || linkWaits;
-    userOpening_ = true;
+    opening_ = true;
     const HostWindow im = client_.openImWindow(name);
-    userOpening_ = false;
+    opening_ = false;
     if (im == 0) {
         return;  // no client to open it in
     }
@@ -267,14 +364,14 @@ void Schedule::userOpensIm(const Action& a) {
     note("the user's window is " + Hex(im) + (draft ? ", with a draft" : ", empty"));
 }
 
-void Schedule::userTypesIntoIm(const Action& a) {
+void SimulatedUser::userTypesIntoIm(const Action& a) {
     const std::vector<HostWindow> open = client_.imWindows();
     if (!open.empty()) {
         userEdits(open[static_cast<std::size_t>(a.arg) % open.size()], a.arg / 25);
     }
 }
 
-void Schedule::userEdits(HostWindow w, int kind) {
+void SimulatedUser::userEdits(HostWindow w, int kind) {
     if (!client_.exists(w) || client_.window(w).role != StandinClient::Role::ImWindow) {
         return;
     }
@@ -315,7 +412,7 @@ void Schedule::userEdits(HostWindow w, int kind) {
             if (s.notice == 0) {
                 ledger_.markInFlight(&SendRecord::turnHeld);
             }
-            if (userEditsAfterClicks_ && kind % 2 == 0) {
+            if (simulated_.traits.userEditsAfterClicks && kind % 2 == 0) {
                 // The client is busy with the typing when the program next reads the window.
                 ledger_.busyAfterEdit.insert(w);
             }
@@ -331,7 +428,7 @@ void Schedule::userEdits(HostWindow w, int kind) {
     ledger_.typedWindows.insert(w);
 }
 
-void Schedule::userClosesIm(const Action& a) {
+void SimulatedUser::userClosesIm(const Action& a) {
     const std::vector<HostWindow> open = client_.imWindows();
     if (!open.empty()) {
         const HostWindow w = open[static_cast<std::size_t>(a.arg) % open.size()];
@@ -361,7 +458,7 @@ void Schedule::userClosesIm(const Action& a) {
     }
 }
 
-void Schedule::dismissNotice() {
+void SimulatedUser::dismissNotice() {
     if (const HostWindow notice = client_.notice(); notice != 0) {
         // Its send never sees its answer.
         const auto owner = ledger_.sendOfNotice.find(notice);
@@ -372,7 +469,7 @@ void Schedule::dismissNotice() {
     client_.dismissNotice();
 }
 
-void Schedule::secondClient() {
+void SimulatedUser::secondClient() {
     std::vector<HostWindow> mains;
     for (const HostWindow top : client_.topLevel()) {
         if (client_.window(top).role == StandinClient::Role::Main) {
@@ -387,7 +484,7 @@ void Schedule::secondClient() {
     clientInFront();
 }
 
-void Schedule::clientCloses(const Action& a) {
+void SimulatedUser::clientCloses(const Action& a) {
     const HostWindow w = a.arg % 3 == 0   ? client_.mainWindow()
                          : a.arg % 3 == 1 ? client_.mdiArea()
                                           : client_.keywordBox();
@@ -403,7 +500,7 @@ void Schedule::clientCloses(const Action& a) {
     clientInFront();
 }
 
-void Schedule::clientReopens() {
+void SimulatedUser::clientReopens() {
     if (client_.mainWindow() == 0) {
         client_.openClient();
     } else if (client_.mdiArea() == 0) {
@@ -416,7 +513,7 @@ void Schedule::clientReopens() {
     clientInFront();
 }
 
-void Schedule::endProgram() {
+void SimulatedUser::endProgram() {
     // Closing the whole program: the IM fader first, if it is open.
     closeImFader();
     if (core::FaderForm* chat = lifecycle_.chatFader(); Shown(chat)) {
