@@ -73,6 +73,12 @@ void InvariantChecker::checkNotice(std::size_t send, HostWindow notice) {
             Fail("a notice of the user's, on the screen at the click, was pressed (window " +
                  Hex(notice) + ")");
         }
+        // One with the handle of the window clicked came after that window had gone: the
+        // program can tell it is not the click's answer.
+        if (notice == s.ownWindow) {
+            Fail("a send took for its answer a notice with its own window's handle (window " +
+                 Hex(notice) + ")");
+        }
         s.tookUnclearNotice = true;
         return;
     }

@@ -94,6 +94,15 @@ void SimulatedUser::sendClicked(const SendRecord& s, HostWindow window) {
             return &o != &s && !o.ended && o.client != 0 && o.client != s.client &&
                    client_.exists(o.client);
         });
+    if (other == ledger_.sends.end() && simulated_.traits.reuse &&
+        simulated_.traits.newestHandleFirst &&
+        std::uniform_int_distribution<int>(0, 3)(more_) == 0) {
+        // The user drags the fader as the click waits: the program does not see its window
+        // go, and a notice that comes meanwhile may get its handle.
+        react({std::chrono::duration_cast<std::chrono::milliseconds>(now()) +
+                   std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 500)(more_)),
+               ActionKind::HoldUp, 2 * std::uniform_int_distribution<int>(0, 6)(more_)});
+    }
     if (other != ledger_.sends.end()) {
         // The user drags the fader as the click waits, then opens an IM of their own in the
         // other client.
@@ -236,11 +245,32 @@ void SimulatedUser::holdUp(const Action& a) {
             s.eventsHeldUntil = until;
         }
     }
+    // A notice or an Instant Message of the user's that comes once the handle of a window
+    // that went meanwhile has rested gets that handle, while the program is kept from seeing
+    // the window go.
+    const bool freedHandles = simulated_.traits.reuse && simulated_.traits.newestHandleFirst;
+    constexpr Duration kNone = Duration::max();
+    Duration noticeAt = kNone;
     while (clock_.now() < until) {
         const auto due = client_.nextDue();
-        const Duration next = due ? std::clamp(*due, clock_.now(), until) : until;
+        const Duration next =
+            std::min(due ? std::clamp(*due, clock_.now(), until) : until, noticeAt);
         clock_.advance(next - clock_.now());
+        if (clock_.now() >= noticeAt) {
+            noticeAt = kNone;
+            if (std::uniform_int_distribution<int>(0, 1)(more_) == 0) {
+                note("a notice of the user's comes as a freed handle has rested");
+                client_.showNotice();
+            } else {
+                note("the user opens an IM as a freed handle has rested");
+                userOpensIm({a.at, ActionKind::UserOpensIm, 1});
+            }
+        }
+        const std::size_t before = client_.imWindows().size();
         client_.processPending();
+        if (freedHandles && noticeAt == kNone && client_.imWindows().size() < before) {
+            noticeAt = clock_.now() + StandinClient::kHandleRest + std::chrono::milliseconds(1);
+        }
     }
     if (a.arg % 2 == 1 && !client_.hanging()) {
         // An Instant Message of the user's own, with a draft, in the client named or the one

@@ -42,8 +42,6 @@ Role RoleOf(Part part) {
 constexpr std::uintptr_t kEnter = 13;
 constexpr std::uintptr_t kBackspace = 8;
 constexpr std::uintptr_t kSpace = 32;
-// The window system gives a freed handle out again only after many others.
-constexpr std::chrono::seconds kHandleRest{10};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

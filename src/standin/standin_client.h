@@ -104,6 +104,9 @@ class StandinClient final : public automation::WindowOperations {
     void setBlocking(std::function<void(std::chrono::nanoseconds)> wait) {
         blocking_ = std::move(wait);
     }
+    /// How long a freed handle rests before it may be given out again: the window system
+    /// gives one out again only after many others.
+    static constexpr std::chrono::seconds kHandleRest{10};
     /// Asked at each new window whether it gets a handle freed a while ago, as the window
     /// system may give one out again.
     void setHandleReuse(std::function<bool()> reuse) { reuse_ = std::move(reuse); }
