@@ -23,8 +23,11 @@ automation::Answer CheckedOperations::sendMessage(HostWindow w, std::uint32_t m,
     const automation::Answer answer = client_.sendMessage(w, m, wp, lp);
     if (answer) {
         schedule_.clientAnswered();
-    } else if (m == msg::kGetTextLength) {
-        schedule_.lengthUnanswered(w);
+    } else {
+        schedule_.clientUnanswered();
+        if (m == msg::kGetTextLength) {
+            schedule_.lengthUnanswered(w);
+        }
     }
     return answer;
 }
@@ -35,6 +38,8 @@ automation::Answer CheckedOperations::sendText(HostWindow w, std::uint32_t m, st
     const automation::Answer answer = client_.sendText(w, m, wp, text);
     if (answer) {
         schedule_.clientAnswered();
+    } else {
+        schedule_.clientUnanswered();
     }
     schedule_.textPut(w, answer.has_value());
     return answer;
@@ -44,9 +49,11 @@ std::optional<std::string> CheckedOperations::getText(HostWindow w) {
     // Reading changes nothing, also in a window of the user's.
     std::optional<std::string> text = client_.getText(w);
     if (!text) {
+        schedule_.clientUnanswered();
         schedule_.textUnanswered(w);
     } else {
         schedule_.clientAnswered();
+        schedule_.textTold(w);
     }
     return text;
 }

@@ -21,6 +21,10 @@ class OperationsWatcher {
     virtual void textUnanswered(HostWindow w) = 0;
     // The client answered a message or a read.
     virtual void clientAnswered() = 0;
+    // The client did not answer a message or a read.
+    virtual void clientUnanswered() = 0;
+    // The client told a window's text.
+    virtual void textTold(HostWindow w) = 0;
     // The program put a text into a window, and the client took it or did not answer.
     virtual void textPut(HostWindow w, bool taken) = 0;
     // The program began a walk of the Instant Message windows.

@@ -223,8 +223,9 @@ void InvariantChecker::checkNotices() const {
 void InvariantChecker::checkWindowsLeft() const {
     // Every window a link opened is closed, also after the program has ended, unless the user
     // made it theirs, it came after its link's limit or more than the exit's bound after the
-    // program was closed, the client hung meanwhile, it was still being built when the program
-    // ended, or an empty one of the user's came with it.
+    // program was closed, the client hung meanwhile (also at the program's last call, its
+    // last read of the window unanswered), it was still being built when the program ended,
+    // or an empty one of the user's came with it.
     for (const HostWindow w : client_.imWindows()) {
         if (ledger_.userWindows.count(w) != 0 || ledger_.typedWindows.count(w) != 0 ||
             ledger_.typedOnce.count(w) != 0) {
@@ -245,7 +246,9 @@ void InvariantChecker::checkWindowsLeft() const {
              born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
             ledger_.untoldDrafts.count(w) != 0 || s.userWindowWithLink ||
             ledger_.textUntold.count(w) != 0 ||
-            (ledger_.programEnded && ledger_.unbuiltAtEnd.count(w) != 0)) {
+            (ledger_.programEnded && ledger_.unbuiltAtEnd.count(w) != 0) ||
+            (ledger_.programEnded && ledger_.lastCallUnanswered &&
+             ledger_.readsUntold.count(w) != 0)) {
             continue;
         }
         Fail("a window that a link opened was left open (window " + Hex(w) + ", born" +

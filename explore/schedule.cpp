@@ -42,6 +42,9 @@ void Schedule::clientChanged() {
         }
         ledger_.bornAt[w] = clock_.now();
         ledger_.bornAtWalk[w] = ledger_.walks;
+        if (TextBoxOf(client_, w) == 0) {
+            unbuilt_.insert(w);
+        }
         const std::uint64_t link = client_.window(w).link;
         if (const auto owner = ledger_.linkOwner.find(link);
             link != 0 && owner != ledger_.linkOwner.end()) {
@@ -101,8 +104,11 @@ void Schedule::observe(const automation::SendReport& r) {
     if (noticed) {
         checker_.checkNotice(index, r.notice);
     }
-    if (automation::Ended(r.state) && r.window != 0 && client_.exists(r.window)) {
-        // A window that has gone already may give its handle to a later one.
+    if (automation::Ended(r.state) && r.window != 0 && client_.exists(r.window) &&
+        client_.exists(client_.window(r.window).parent) &&
+        client_.window(client_.window(r.window).parent).parent == s.client) {
+        // A window that has gone already may give its handle to a later one, also in another
+        // client.
         ledger_.endedWindows.insert(r.window);
     }
 }

@@ -101,14 +101,30 @@ class Schedule final : public OperationsWatcher {
             ledger_.untoldDrafts.insert(ImWindowOf(client_, w));
         }
         ledger_.textUntold.insert(ImWindowOf(client_, w));
+        ledger_.readsUntold.insert(ImWindowOf(client_, w));
     }
+    void textTold(HostWindow w) override { ledger_.readsUntold.erase(ImWindowOf(client_, w)); }
     // Answered, the client takes messages again: the program may ask again.
-    void clientAnswered() override { ledger_.textUntold.clear(); }
+    void clientAnswered() override {
+        ledger_.textUntold.clear();
+        ledger_.lastCallUnanswered = false;
+    }
+    void clientUnanswered() override { ledger_.lastCallUnanswered = true; }
     // The program walked the Instant Message windows: it has seen those open now. The client
     // restacks its windows at most once in the two walks of one look.
     void walked() override {
         if (++ledger_.walks % 2 == 1) {
             simulated_.lookBegins();
+        }
+        // A window without its text box is not one the program can take yet: to it, such a
+        // window comes at the first walk that finds it whole enough to be told by.
+        for (auto it = unbuilt_.begin(); it != unbuilt_.end();) {
+            if (client_.exists(*it) && TextBoxOf(client_, *it) == 0) {
+                ledger_.bornAtWalk[*it] = ledger_.walks;
+                ++it;
+            } else {
+                it = unbuilt_.erase(it);
+            }
         }
     }
     void textPut(HostWindow w, bool taken) override;
@@ -161,6 +177,7 @@ class Schedule final : public OperationsWatcher {
     SimulatedUser user_;
 
     std::vector<Running> running_;
+    std::set<HostWindow> unbuilt_;       // windows born without their text box, until they have it
     std::set<HostWindow> linesUntaken_;  // room input boxes that did not take their last line
     std::string lastLinkText_;           // what the program last put into a keyword box
 };

@@ -19,6 +19,7 @@ void SendLedger::forget(const std::function<bool(HostWindow)>& gone) {
     std::erase_if(typedOnce, gone);
     std::erase_if(untoldDrafts, gone);
     std::erase_if(textUntold, gone);
+    std::erase_if(readsUntold, gone);
     std::erase_if(endedWindows, gone);
     std::erase_if(answeredNotices, gone);
     std::erase_if(sendOfWindow, [&gone](const auto& entry) { return gone(entry.first); });

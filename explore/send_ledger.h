@@ -84,6 +84,11 @@ struct SendLedger {
     // since: once the program's calls have returned (its waits are bounded) nothing is left
     // to ask again.
     std::set<HostWindow> textUntold;
+    // Windows whose text the program last asked for in vain, not told since; and whether the
+    // program's last call went unanswered: a program that ended so had nothing left to ask
+    // again with.
+    std::set<HostWindow> readsUntold;
+    bool lastCallUnanswered = false;
     // Windows still without a text box when the program ended: it takes none before that.
     std::set<HostWindow> unbuiltAtEnd;
     std::set<HostWindow> busyAfterEdit;    // the client hangs on the next read of these
