@@ -1,6 +1,7 @@
 #include "explore/schedule.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "standin/client_rules.h"
@@ -245,6 +246,10 @@ Result Schedule::run() {
     } catch (const Broken& broken) {
         note("BROKEN: " + broken.what);
         result_.violation = broken.what;
+    } catch (const std::exception& e) {
+        // The explorer's own fault: reported with its seed as any break is, to be replayed.
+        result_.violation = std::string("the explorer failed: ") + e.what();
+        note("BROKEN: " + *result_.violation);
     }
     return std::move(result_);
 }

@@ -381,6 +381,7 @@ void SimulatedUser::userOpensIm(const Action& a) {
     }
     ledger_.userWindows.insert(im);
     ledger_.knownWindows.insert(im);
+    ledger_.bornAt[im] = clock_.now();
     ledger_.bornAtWalk[im] = ledger_.walks;
     ledger_.userOpened();
     if (!draft) {
