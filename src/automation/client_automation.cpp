@@ -229,7 +229,6 @@ bool ClientAutomation::clientStayed(ImSend& send) {
     // has finished, and the client is looked for again after that.
     calls_.ask(send.client, message::kNull, 0, 0);
     if (clientGone(send)) {
-        calls_.clientWent();
         return false;
     }
     return true;

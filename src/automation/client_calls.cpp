@@ -6,7 +6,7 @@ Answer ClientCalls::ask(HostWindow window, std::uint32_t msg, std::uintptr_t wPa
                         std::intptr_t lParam) {
     const Time start = clock_.now();
     const Answer answer = windows_.sendMessage(window, msg, wParam, lParam);
-    answered(start, answer.has_value());
+    answered(window, start, answer.has_value());
     return answer;
 }
 
@@ -14,24 +14,35 @@ Answer ClientCalls::askText(HostWindow window, std::uint32_t msg, std::uintptr_t
                             const std::string& text) {
     const Time start = clock_.now();
     const Answer answer = windows_.sendText(window, msg, wParam, text);
-    answered(start, answer.has_value());
+    answered(window, start, answer.has_value());
     return answer;
 }
 
 std::optional<std::string> ClientCalls::readText(HostWindow window) {
     const Time start = clock_.now();
     std::optional<std::string> text = windows_.getText(window);
-    answered(start, text.has_value());
+    answered(window, start, text.has_value());
     return text;
 }
 
-void ClientCalls::answered(Time start, bool answer) {
+void ClientCalls::answered(HostWindow window, Time start, bool answer) {
+    // A window that has gone answers nothing, but does not hang: such a call tells nothing
+    // of the client, and a hang going on before it still goes on (a link in another client
+    // may wait on it).
+    if (!windows_.isWindow(window)) {
+        lookIfDue();
+        return;
+    }
     if (answer) {
         stalledBefore_ += clock_.now() - (hung_ ? hungSince_ : start);
     } else if (!hung_) {
         hungSince_ = start;
     }
     hung_ = !answer;
+    lookIfDue();
+}
+
+void ClientCalls::lookIfDue() {
     if (look_ && clock_.now() - lastLook_ >= lookInterval_) {
         look_();
     }
@@ -39,11 +50,6 @@ void ClientCalls::answered(Time start, bool answer) {
 
 ClientCalls::Time ClientCalls::stalledNow() const {
     return stalledBefore_ + (hung_ ? clock_.now() - hungSince_ : Time{0});
-}
-
-void ClientCalls::clientWent() {
-    stalledBefore_ = stalledNow();
-    hung_ = false;
 }
 
 }  // namespace quarnel::automation

@@ -32,9 +32,6 @@ class ClientCalls {
     bool hung() const { return hung_; }
     /// The time the client has not taken messages, in all, until now.
     Time stalledNow() const;
-    /// The client the last message went to has gone: a window that has gone answers nothing,
-    /// but does not hang.
-    void clientWent();
 
     /// Run after a call once calls have kept the program from looking at the client's
     /// windows for `interval`: a client that hangs can keep it from polling for longer than
@@ -59,7 +56,8 @@ class ClientCalls {
     bool watchedSinceWalk() const { return watched_ && clock_.now() - lastLook_ < lookInterval_; }
 
   private:
-    void answered(Time start, bool answer);
+    void answered(HostWindow window, Time start, bool answer);
+    void lookIfDue();
 
     WindowOperations& windows_;
     const Clock& clock_;
