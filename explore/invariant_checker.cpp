@@ -115,7 +115,7 @@ std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) co
             // A window the user closes goes away as a delivered one, and so does one the
             // client closes with its notice when the user dismisses the notice first; one
             // that goes with its client does not.
-            return unless(s.userClosedAfterClick || s.answerDismissed,
+            return unless(s.userClosedAfterClick || s.answerDismissed || s.answerLooksOld,
                           "reported its window gone, but its text never arrived");
         case SendState::Noticed:
             return unless(offline(s) || s.tookUnclearNotice,
@@ -124,7 +124,8 @@ std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) co
         case SendState::GaveUp:
             return unless(
                 slowWindow || slowAnswer || s.userClosedBeforeClick || s.userTypedBeforeClick ||
-                    s.answerDismissed || s.clientHung || s.clientMissing || s.turnHeld ||
+                    s.answerDismissed || s.answerLooksOld || s.clientHung || s.clientMissing ||
+                    s.turnHeld ||
                     (s.eventsHeldFrom <= s.endedAt && s.endedAt <= s.eventsHeldUntil + kMargin),
                 "gave up, though the client answered within the limits");
         case SendState::Cancelled:

@@ -12,6 +12,11 @@ namespace msg = automation::message;
 using core::ControlRole;
 
 void Schedule::forget() {
+    for (const auto& [notice, shown] : ledger_.noticeShownAt) {
+        if (!client_.exists(notice)) {
+            ledger_.noticeGoneAtWalk[notice] = ledger_.walks;
+        }
+    }
     // Handles of windows that are gone may be given out again: whatever was known of them
     // is forgotten.
     ledger_.forget([this](HostWindow w) { return !client_.exists(w); });
@@ -30,6 +35,13 @@ void Schedule::clientChanged() {
             const auto owner = ledger_.sendOfClosedWindow.find(client_.window(notice).answers);
             if (client_.window(notice).answers != 0 && owner != ledger_.sendOfClosedWindow.end()) {
                 ledger_.sendOfNotice[notice] = owner->second;
+                // A notice with the handle of one that went while the program did not walk
+                // the windows is, to the program, that notice still: no notice on the screen
+                // at a click is ever pressed.
+                const auto gone = ledger_.noticeGoneAtWalk.find(notice);
+                if (gone != ledger_.noticeGoneAtWalk.end() && gone->second == ledger_.walks) {
+                    ledger_.sends[owner->second].answerLooksOld = true;
+                }
             }
             note("notice " + Hex(notice) + " shown" +
                  (client_.window(notice).answers != 0

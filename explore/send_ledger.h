@@ -43,6 +43,8 @@ struct SendRecord {
     HostWindow notice = 0;               // the notice it reported as its answer
     bool userTypedBeforeClick = false;   // the user typed into its link's window before its click
     bool answerDismissed = false;        // the user dismissed its notice
+    bool answerLooksOld = false;         // its notice took the handle of a notice that went
+                                         // since the program last walked the windows
     bool clientHung = false;             // the client hung while it ran
     bool clientMissing = false;          // the client closed under it, or there was none
     HostWindow ownWindow = 0;            // the window it claimed
@@ -75,8 +77,9 @@ struct SendLedger {
     std::set<HostWindow> knownWindows;
     std::map<HostWindow, Duration> bornAt;
     std::map<HostWindow, Duration> noticeShownAt;
-    std::set<HostWindow> userWindows;   // the user's own Instant Message windows
-    std::set<HostWindow> endedWindows;  // the windows of sends that have ended
+    std::map<HostWindow, std::uint64_t> noticeGoneAtWalk;  // handles of notices that went
+    std::set<HostWindow> userWindows;                      // the user's own Instant Message windows
+    std::set<HostWindow> endedWindows;                     // the windows of sends that have ended
     std::set<HostWindow> typedWindows;  // the user typed into them: theirs from then on
     std::set<HostWindow> typedOnce;     // ... also when a key was taken back since
     std::set<HostWindow> untoldDrafts;  // windows whose drafts the client did not tell
