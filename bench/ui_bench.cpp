@@ -18,6 +18,9 @@ struct NoActions : quarnel::core::FormActions {
     void sendIm(quarnel::core::FaderForm&, std::u16string_view, std::u16string_view) override {}
     void openImFader() override {}
     void close(quarnel::core::FaderForm&) override {}
+    std::u16string asTheClientGetsIt(std::u16string_view text) override {
+        return std::u16string(text);
+    }
 };
 
 long MinorFaults() {

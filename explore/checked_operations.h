@@ -55,6 +55,7 @@ class CheckedOperations final : public automation::WindowOperations {
     std::optional<std::string> getText(HostWindow w) override;
     void postMessage(HostWindow w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) override;
     std::string toAnsi(std::u16string_view text) override { return client_.toAnsi(text); }
+    std::u16string fromAnsi(std::string_view ansi) override { return client_.fromAnsi(ansi); }
 
   private:
     standin::StandinClient& client_;

@@ -6,6 +6,7 @@
 
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
+#include "standin/windows1252.h"
 #include "support/fake_view.h"
 #include "support/recording_actions.h"
 
@@ -95,6 +96,33 @@ TEST(FaderForm, FadeButtonsFillTheMarkupBoxAndDrawThePreview) {
     EXPECT_EQ(w.view.markup, u"");
     EXPECT_TRUE(w.view.preview.drawn.empty());
     EXPECT_EQ(w.view.previews, 4);
+}
+
+// The room gets the markup in the client's code page: the preview draws that, and its tip
+// names what will not arrive; the markup box keeps the markup for copying elsewhere.
+TEST(FaderForm, ThePreviewShowsWhatTheClientsCodePageCarries) {
+    Shown w(Form2Layout());
+    w.actions.codePage = [](std::u16string_view text) {
+        return standin::FromWindows1252(standin::ToWindows1252(text));
+    };
+    const std::u16string message = u"Hi \u2192 \u4E2D \U0001F600 \u00E9 \u4E2D\u20AC";
+    w.form->setMessage(message);
+    w.form->click(ControlRole::FadePlain);
+    EXPECT_EQ(w.view.markup, engine::FadeThreeColors(0, 0, 0, message, false));
+    std::u16string drawn;
+    for (const auto& d : w.view.preview.drawn) {
+        drawn += d.text;
+    }
+    EXPECT_EQ(drawn, u"Hi ? ? ? \u00E9 ?\u20AC");
+    EXPECT_EQ(w.form->previewText(), drawn);
+    EXPECT_EQ(w.form->previewTip(),
+              u"Will not reach the room as typed: \u2192 \u4E2D \U0001F600");
+
+    // A message the code page holds whole has no tip.
+    w.form->setMessage(u"caf\u00E9 \u20AC5");
+    w.form->click(ControlRole::FadeWavy);
+    EXPECT_EQ(w.form->previewText(), u"caf\u00E9 \u20AC5");
+    EXPECT_EQ(w.form->previewTip(), u"");
 }
 
 // A click previews a message with a line break letting events through, and one of them is a

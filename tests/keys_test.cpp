@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace quarnel::core {
 namespace {
@@ -31,6 +32,39 @@ TEST(SliderKeyStep, TheScrollBarKeysMoveTheValueWithOrWithoutModifiers) {
                 EXPECT_EQ(after(255), c.from255) << static_cast<int>(c.key);
             }
         }
+    }
+}
+
+TEST(WheelNotches, SmallTurnsAddUpAndATurnBackStartsAnew) {
+    const struct {
+        std::vector<int> turns;
+        std::vector<int> notches;
+    } cases[] = {
+        {{120, 240, -120}, {1, 2, -1}},
+        {{40, 40, 40, 40}, {0, 0, 1, 0}},        // a fine wheel
+        {{100, -30, 60}, {0, 0, 0}},             // back the other way: the 100 is forgotten
+        {{-60, -60, 150, -10}, {0, -1, 1, 0}},   // 150 leaves 30; -10 starts anew
+        {{0, 119, 1}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        WheelNotches wheel;
+        std::vector<int> got;
+        for (const int turn : c.turns) {
+            got.push_back(wheel.turn(turn));
+        }
+        EXPECT_EQ(got, c.notches) << c.turns.front();
+    }
+}
+
+TEST(SliderValueAfterWheel, ANotchAwayIsUpAndTowardsIsDownAStepEach) {
+    const struct {
+        int notches, from, expected;
+    } cases[] = {
+        {1, 100, 99}, {3, 100, 97}, {-1, 100, 101}, {-2, 254, 255}, {2, 1, 0}, {0, 7, 7},
+        {-1000, 0, 255}, {1000, 255, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SliderValueAfterWheel(c.notches, c.from), c.expected) << c.notches << " " << c.from;
     }
 }
 

@@ -62,6 +62,11 @@ class ClientAutomation {
     ClientAutomation(WindowOperations& windows, EventPump& pump, const Clock& clock,
                      WaitLimits limits);
 
+    /// What of `text` the client gets: the conversion to its code page that every send makes.
+    std::u16string asTheClientGetsIt(std::u16string_view text) {
+        return windows_.asTheClientGetsIt(text);
+    }
+
     /// The open chat room: the first "AOL Child" with a rich-text box, list box, icon and static.
     HostWindow FindChatRoom();
 

@@ -192,4 +192,15 @@ std::string Win32WindowOperations::toAnsi(std::u16string_view text) {
     return ansi;
 }
 
+std::u16string Win32WindowOperations::fromAnsi(std::string_view ansi) {
+    if (ansi.empty()) {
+        return {};
+    }
+    const int length = static_cast<int>(ansi.size());
+    const int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), size);
+    return std::u16string(wide.begin(), wide.end());
+}
+
 }  // namespace quarnel::automation

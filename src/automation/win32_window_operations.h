@@ -27,6 +27,7 @@ class Win32WindowOperations final : public WindowOperations {
     void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;
+    std::u16string fromAnsi(std::string_view ansi) override;
 };
 
 }  // namespace quarnel::automation

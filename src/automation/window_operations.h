@@ -79,6 +79,20 @@ class WindowOperations {
 
     /// Converts text to the system's 8-bit ANSI code page, as the platform does.
     virtual std::string toAnsi(std::u16string_view text) = 0;
+
+    /// Converts text in the ANSI code page back, as the client reads it.
+    virtual std::u16string fromAnsi(std::string_view ansi) = 0;
+
+    /// What of `text` the client gets: the same conversion every send makes, and back.
+    std::u16string asTheClientGetsIt(std::u16string_view text) {
+        for (const char16_t unit : text) {
+            if (unit >= 0x80) {
+                return fromAnsi(toAnsi(text));
+            }
+        }
+        // Every ANSI code page holds the ASCII characters as they are.
+        return std::u16string(text);
+    }
 };
 
 }  // namespace quarnel::automation

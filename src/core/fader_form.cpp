@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "automation/window_utilities.h"
+#include "core/lost_characters.h"
 #include "engine/gradient.h"
 #include "engine/preview.h"
 
@@ -67,15 +68,24 @@ void FaderForm::FadeCommand(bool wavy) {
         markup_ = std::make_shared<std::u16string>();
     }
     engine::FadeThreeColorsInto(*markup_, swatches_[0], swatches_[1], swatches_[2], message_, wavy);
+    const ClientCodePage codePage = [this](std::u16string_view text) {
+        return actions_.asTheClientGetsIt(text);
+    };
+    previewText_ = codePage(message_);
+    previewTip_ = LostCharactersTip(LostCharacters(message_, codePage));
     if (view_ == nullptr) {
         return;
     }
     view_->showMarkup(*markup_);
-    // The walk lets events through. One of them may unload this window (the caller keeps
-    // the form alive, and the front end frees the view only later), or fade again: the walk
-    // holds on to what the box shows, and a fade meanwhile writes into new memory.
+    // The preview shows what the room will: the markup as the client gets it. The walk lets
+    // events through. One of them may unload this window (the caller keeps the form alive,
+    // and the front end frees the view only later), or fade again: the walk holds on to what
+    // it draws, and a fade meanwhile writes into new memory.
     FaderView* view = view_;
-    const std::shared_ptr<const std::u16string> shown = markup_;
+    std::shared_ptr<const std::u16string> shown = markup_;
+    if (previewText_ != message_) {
+        shown = std::make_shared<const std::u16string>(codePage(*markup_));
+    }
     engine::DrawMarkupPreview(view->previewSurface(), *shown, [this] { pump_.processEvents(); });
     view->previewDrawn();
 }

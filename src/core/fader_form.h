@@ -28,6 +28,8 @@ class FormActions {
     virtual void openImFader() = 0;
     /// The close mark, or the window system's own close request.
     virtual void close(FaderForm& form) = 0;
+    /// What of `text` the client gets: the conversion to its code page that a send makes.
+    virtual std::u16string asTheClientGetsIt(std::u16string_view text) = 0;
 };
 
 /// One fader window's state and behaviour, whatever toolkit shows it: the nine sliders and
@@ -76,6 +78,11 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     const std::u16string& screenName() const { return screenName_; }
     /// The markup box's text.
     const std::u16string& markup() const { return *markup_; }
+    /// The message of the last fade as the room gets it: what the preview shows.
+    const std::u16string& previewText() const { return previewText_; }
+    /// The preview's tip: which characters of that message the room will not get as typed
+    /// ("" when it gets them all).
+    const std::u16string& previewTip() const { return previewTip_; }
 
   private:
     // Recomputes a group's swatch from its three sliders.
@@ -95,6 +102,8 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     std::array<engine::PackedColor, 3> swatches_{};
     std::u16string message_;
     std::u16string screenName_;
+    std::u16string previewText_;
+    std::u16string previewTip_;
     // Shared with a preview walk still reading it; faded into again in place otherwise, so
     // that each click reuses the memory of the last.
     std::shared_ptr<std::u16string> markup_ = std::make_shared<std::u16string>();

@@ -1,6 +1,7 @@
 #include "core/keys.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace quarnel::core {
@@ -53,6 +54,25 @@ int SliderValueAfter(SliderStep step, int value, int maximum) {
             return 0;
         case SliderStep::ToMaximum:
             return maximum;
+    }
+    return value;
+}
+
+int WheelNotches::turn(int delta) {
+    if ((delta > 0 && rest_ < 0) || (delta < 0 && rest_ > 0)) {
+        rest_ = 0;
+    }
+    rest_ += delta;
+    const int notches = rest_ / kWheelNotch;
+    rest_ -= notches * kWheelNotch;
+    return notches;
+}
+
+int SliderValueAfterWheel(int notches, int value, int maximum) {
+    // Each notch is the step of the key it matches, so a wheel and the keys never disagree.
+    const SliderStep step = notches > 0 ? *SliderKeyStep({Key::Up}) : *SliderKeyStep({Key::Down});
+    for (int i = 0; i < std::abs(notches) && i <= maximum; ++i) {
+        value = SliderValueAfter(step, value, maximum);
     }
     return value;
 }

@@ -36,6 +36,27 @@ std::optional<SliderStep> SliderPressStep(SliderPart part);
 /// `maximum`. What every front end sets after a key, a press or a scroll bar's message.
 int SliderValueAfter(SliderStep step, int value, int maximum = 255);
 
+/// A turn of the mouse wheel as the window systems give it, in eighths of a degree.
+inline constexpr int kWheelNotch = 120;
+
+/// Lines of the markup box a notch of the wheel scrolls.
+inline constexpr int kWheelLines = 3;
+
+/// Turns of the mouse wheel made into whole notches: a fine wheel's small turns add up, and
+/// a turn the other way starts anew.
+class WheelNotches {
+  public:
+    /// Adds a turn (positive away from the user) and returns the notches it completes.
+    int turn(int delta);
+
+  private:
+    int rest_ = 0;
+};
+
+/// What notches of the wheel over a slider do: each one a step, away from the user as Up
+/// (towards 0), towards the user as Down.
+int SliderValueAfterWheel(int notches, int value, int maximum = 255);
+
 /// Whether a control of this kind takes the keyboard (and so has a place in the tab order).
 constexpr bool TakesFocus(ControlKind kind) {
     return kind != ControlKind::Label;

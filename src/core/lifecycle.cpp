@@ -70,6 +70,10 @@ void Lifecycle::announce(const Announcement& lines) {
     client_.SendChatLine(lines[2]);
 }
 
+std::u16string Lifecycle::asTheClientGetsIt(std::u16string_view text) {
+    return client_.asTheClientGetsIt(text);
+}
+
 void Lifecycle::sendChat(std::u16string_view text) {
     client_.SendChatLine(text);
 }

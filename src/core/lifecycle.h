@@ -53,6 +53,7 @@ class Lifecycle final : private FormActions {
     void sendIm(FaderForm& form, std::u16string_view screenName, std::u16string_view text) override;
     void openImFader() override;
     void close(FaderForm& form) override;
+    std::u16string asTheClientGetsIt(std::u16string_view text) override;
 
     std::shared_ptr<FaderForm> load(const FormLayout& layout);
     void loadSequence(const std::shared_ptr<FaderForm>& form, const Announcement& lines);

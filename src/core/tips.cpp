@@ -1,19 +1,37 @@
 #include "core/tips.h"
 
 #include <array>
+#include <string_view>
 
 namespace quarnel::core {
 
-std::u16string SliderTip(int group, int channel, int value) {
+std::u16string ColourGroupName(int group) {
     static constexpr std::array<std::u16string_view, 3> kGroups = {u"Start", u"Middle", u"End"};
+    std::u16string name(kGroups.at(static_cast<std::size_t>(group)));
+    name += u" colour";
+    return name;
+}
+
+std::u16string SliderName(int group, int channel) {
     static constexpr std::array<std::u16string_view, 3> kChannels = {u"red", u"green", u"blue"};
-    std::u16string tip(kGroups.at(static_cast<std::size_t>(group)));
-    tip += u" colour, ";
-    tip += kChannels.at(static_cast<std::size_t>(channel));
-    tip += u": ";
+    std::u16string name = ColourGroupName(group);
+    name += u", ";
+    name += kChannels.at(static_cast<std::size_t>(channel));
+    return name;
+}
+
+std::u16string DecimalText(int value) {
+    std::u16string text;
     for (const char digit : std::to_string(value)) {
-        tip += static_cast<char16_t>(digit);
+        text += static_cast<char16_t>(digit);
     }
+    return text;
+}
+
+std::u16string SliderTip(int group, int channel, int value) {
+    std::u16string tip = SliderName(group, channel);
+    tip += u": ";
+    tip += DecimalText(value);
     return tip;
 }
 

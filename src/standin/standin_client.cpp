@@ -537,6 +537,10 @@ std::string StandinClient::toAnsi(std::u16string_view text) {
     return ToWindows1252(text);
 }
 
+std::u16string StandinClient::fromAnsi(std::string_view ansi) {
+    return FromWindows1252(ansi);
+}
+
 std::intptr_t StandinClient::handle(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                     const std::string* text) {
     const auto it = windows_.find(window);

@@ -78,6 +78,7 @@ class StandinClient final : public automation::WindowOperations {
     void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;
+    std::u16string fromAnsi(std::string_view ansi) override;
 
     /// Handles posted messages and finishes what the client's delays held back.
     void processPending();

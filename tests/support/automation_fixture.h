@@ -69,6 +69,7 @@ class RecordingOperations : public automation::WindowOperations {
         inner_.postMessage(w, m, wp, lp);
     }
     std::string toAnsi(std::u16string_view text) override { return inner_.toAnsi(text); }
+    std::u16string fromAnsi(std::string_view ansi) override { return inner_.fromAnsi(ansi); }
 
   private:
     automation::WindowOperations& inner_;

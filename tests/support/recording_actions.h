@@ -17,6 +17,8 @@ struct RecordingActions : core::FormActions {
     int closes = 0;
     /// What happens while a send drives the client, if anything.
     std::function<void()> duringSend;
+    /// The client's code page, if not one that holds every character.
+    std::function<std::u16string(std::u16string_view)> codePage;
 
     void sendChat(std::u16string_view text) override {
         chat.emplace_back(text);
@@ -32,6 +34,9 @@ struct RecordingActions : core::FormActions {
     }
     void openImFader() override { ++imFaders; }
     void close(core::FaderForm&) override { ++closes; }
+    std::u16string asTheClientGetsIt(std::u16string_view text) override {
+        return codePage ? codePage(text) : std::u16string(text);
+    }
 };
 
 }  // namespace quarnel::testing
