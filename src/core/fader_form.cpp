@@ -73,19 +73,28 @@ void FaderForm::FadeCommand(bool wavy) {
     };
     previewText_ = codePage(message_);
     previewTip_ = LostCharactersTip(LostCharacters(message_, codePage));
+    // The preview shows what the room will: the markup as the client gets it.
+    previewed_.reset();
+    if (previewText_ != message_) {
+        previewed_ = std::make_shared<const std::u16string>(codePage(*markup_));
+    }
     if (view_ == nullptr) {
         return;
     }
     view_->showMarkup(*markup_);
-    // The preview shows what the room will: the markup as the client gets it. The walk lets
-    // events through. One of them may unload this window (the caller keeps the form alive,
-    // and the front end frees the view only later), or fade again: the walk holds on to what
-    // it draws, and a fade meanwhile writes into new memory.
-    FaderView* view = view_;
-    std::shared_ptr<const std::u16string> shown = markup_;
-    if (previewText_ != message_) {
-        shown = std::make_shared<const std::u16string>(codePage(*markup_));
+    drawPreview();
+}
+
+void FaderForm::drawPreview() {
+    if (view_ == nullptr) {
+        return;
     }
+    // The walk lets events through. One of them may unload this window (the caller keeps
+    // the form alive, and the front end frees the view only later), or fade again: the walk
+    // holds on to what it draws, and a fade meanwhile writes into new memory.
+    FaderView* view = view_;
+    const std::shared_ptr<const std::u16string> shown =
+        previewed_ ? previewed_ : std::shared_ptr<const std::u16string>(markup_);
     engine::DrawMarkupPreview(view->previewSurface(), *shown, [this] { pump_.processEvents(); });
     view->previewDrawn();
 }

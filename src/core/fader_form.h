@@ -67,6 +67,8 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     void pressEnter(ControlRole box);
     /// The window system asks the window to close (Alt+F4, the task bar).
     void requestClose();
+    /// Draws the preview of the last fade again: the strip was made anew (another scale).
+    void drawPreview();
 
     /// A slider's value.
     int slider(int group, int channel) const;
@@ -107,6 +109,9 @@ class FaderForm : public std::enable_shared_from_this<FaderForm> {
     // Shared with a preview walk still reading it; faded into again in place otherwise, so
     // that each click reuses the memory of the last.
     std::shared_ptr<std::u16string> markup_ = std::make_shared<std::u16string>();
+    // The markup of the last fade as the client gets it, which the preview shows; null when
+    // the client gets the markup as it is.
+    std::shared_ptr<const std::u16string> previewed_;
 };
 
 }  // namespace quarnel::core

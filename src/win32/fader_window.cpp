@@ -1,15 +1,19 @@
 #include "win32/fader_window.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "core/accessibility.h"
 #include "core/keys.h"
 #include "core/tips.h"
 #include "core/twips.h"
 #include "win32/keys.h"
 #include "win32/resources/resource_ids.h"
+#include "winapi/accessible_control.h"
 #include "winapi/wide_text.h"
 
 namespace quarnel::win32 {
@@ -108,6 +112,31 @@ void HideKeepingActivation(HWND window) {
                  SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
+// The dots per inch of the monitor a window is on, where Windows tells it (10 and later);
+// 0 elsewhere. Looked up, so that the program still loads on Windows XP.
+int WindowDpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return getDpi != nullptr ? static_cast<int>(getDpi(window)) : 0;
+}
+
+long SystemRole(core::AccessibleRole role) {
+    switch (role) {
+        case core::AccessibleRole::PushButton:
+            return ROLE_SYSTEM_PUSHBUTTON;
+        case core::AccessibleRole::Slider:
+            return ROLE_SYSTEM_SLIDER;
+        case core::AccessibleRole::Graphic:
+            return ROLE_SYSTEM_GRAPHIC;
+        case core::AccessibleRole::TextBox:
+            return ROLE_SYSTEM_TEXT;
+        case core::AccessibleRole::StaticText:
+            break;
+    }
+    return ROLE_SYSTEM_STATICTEXT;
+}
+
 std::u16string TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -130,7 +159,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi)
     : form_(form),
       layout_(form->layout()),
       dpi_(dpi),
-      look_(layout_, dpi),
+      look_(std::make_unique<FaderLook>(layout_, dpi)),
       tips_([this](HWND control) { return tipOf(control); }) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
@@ -152,7 +181,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi)
     for (const std::size_t i : core::TabOrder(layout_)) {
         const ControlLayout& c = layout_.controls[i];
         controls_[i] = build(c, kFirstControlId + static_cast<int>(i));
-        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(look_.font(c.look)), FALSE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(look_->font(c.look)), FALSE);
         if (firstInTab_ == nullptr && core::TakesFocus(c.kind)) {
             firstInTab_ = controls_[i];
         }
@@ -161,6 +190,46 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi)
     // Focus rectangles always, not only once the keyboard has been used: the buttons' and
     // the boxes' own, drawn by the native controls.
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    // Alt+Space gives the window's menu: what the marks do, and a move by the keys. The
+    // window has no frame to size and nothing to maximise.
+    if (HMENU menu = GetSystemMenu(window_, FALSE)) {
+        DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+        DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    }
+    // On a monitor of another scale than the system's (Windows 8.1 and later).
+    if (const int own = WindowDpi(window_); own != 0 && own != dpi_) {
+        dpiChanged(own, nullptr);
+    }
+}
+
+void FaderWindow::dpiChanged(int dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    // The controls take the new fonts before the old ones go.
+    std::unique_ptr<FaderLook> old = std::exchange(look_, std::make_unique<FaderLook>(layout_, dpi));
+    for (int group = 0; group < 3; ++group) {
+        look_->setSwatch(group, old->swatch(group));
+    }
+    own_->setDpi(dpi);
+    RECT place{};
+    GetWindowRect(window_, &place);
+    if (suggested != nullptr) {
+        place = *suggested;
+    }
+    SetWindowPos(window_, nullptr, place.left, place.top, core::TwipsToPixels(layout_.width, dpi),
+                 core::TwipsToPixels(layout_.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlLayout& c = layout_.controls[i];
+        const core::PixelRect r = core::ControlPixels(c, dpi);
+        SetWindowPos(controls_[i], nullptr, r.left, r.top, r.width, r.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(look_->font(c.look)), TRUE);
+    }
+    markupBox_->setDpi(dpi);
+    preview_->setDpi(dpi);
+    shareRows();
+    InvalidateRect(window_, nullptr, TRUE);
+    // The preview is drawn again, at its new size and in fonts of the new size.
+    toForm([](core::FaderForm& f) { f.drawPreview(); });
 }
 
 void FaderWindow::shareRows() {
@@ -195,7 +264,11 @@ std::u16string FaderWindow::tipOf(HWND control) const {
         return {};
     }
     if (c->role == ControlRole::Swatch) {
-        return core::SwatchTip(look_.swatch(c->group));
+        return core::SwatchTip(look_->swatch(c->group));
+    }
+    if (c->role == ControlRole::Preview) {
+        const std::shared_ptr<core::FaderForm> form = form_.lock();
+        return form ? form->previewTip() : std::u16string();
     }
     return core::SliderTip(c->group, c->channel, GetScrollPos(control, SB_CTL));
 }
@@ -209,7 +282,7 @@ HWND FaderWindow::build(const ControlLayout& c, int id) {
     const core::PixelRect r = core::ControlPixels(c, dpi_);
     const RECT place{r.left, r.top, r.left + r.width, r.top + r.height};
     if (c.kind == ControlKind::MultiLineEdit) {
-        markupBox_ = std::make_unique<MarkupBox>(window_, id, place);
+        markupBox_ = std::make_unique<MarkupBox>(window_, id, place, dpi_);
         return markupBox_->handle();
     }
     if (c.kind == ControlKind::Picture) {
@@ -235,6 +308,22 @@ void FaderWindow::setUp(HWND control, const ControlLayout& c) {
             SetScrollRange(control, SB_CTL, 0, 255, FALSE);
             SetScrollPos(control, SB_CTL, 0, FALSE);
             sliders_.push_back(std::make_unique<Slider>(control));
+            break;
+        case ControlKind::Label:
+        case ControlKind::PushButton:
+            // The marks and the swatches say what they are, not the character they show (or
+            // nothing); every control says so alike, whatever the system's own objects say.
+            accessibleControls_.push_back(std::make_unique<winapi::Subclass>(
+                control,
+                [](const winapi::Subclass& sub, UINT msg, WPARAM wParam, LPARAM lParam) {
+                    if (msg == WM_GETOBJECT) {
+                        if (const LRESULT object =
+                                winapi::AnswerAccessibleObject(sub.handle(), wParam, lParam)) {
+                            return object;
+                        }
+                    }
+                    return sub.original(msg, wParam, lParam);
+                }));
             break;
         case ControlKind::LineEdit:
             // 0 is the most the box can hold: messages of any length the engine takes.
@@ -264,6 +353,14 @@ LRESULT FaderWindow::lineEdit(const winapi::Subclass& edit, UINT msg, WPARAM wPa
         }
         return 0;
     }
+    if (msg == WM_GETOBJECT) {
+        if (const LRESULT object = winapi::AnswerAccessibleObject(edit.handle(), wParam, lParam)) {
+            return object;
+        }
+    }
+    if (msg == WM_MOUSEWHEEL) {
+        return SendMessageW(window_, msg, wParam, lParam);
+    }
     if (msg == WM_GETDLGCODE && lParam != 0) {
         const auto* message = reinterpret_cast<const MSG*>(lParam);
         if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
@@ -286,6 +383,22 @@ const ControlLayout* FaderWindow::layoutOf(HWND control) const {
     return &layout_.controls[static_cast<std::size_t>(it - controls_.begin())];
 }
 
+bool FaderWindow::accessibleFacts(HWND control, winapi::AccessibleFacts& facts) const {
+    const ControlLayout* c = layoutOf(control);
+    const std::shared_ptr<core::FaderForm> form = form_.lock();
+    if (c == nullptr || !form) {
+        return false;
+    }
+    facts.name = Wide(core::AccessibleName(*c));
+    facts.role = SystemRole(core::AccessibleRoleOf(*c));
+    if (const std::optional<std::u16string> value = core::AccessibleValue(*form, *c)) {
+        facts.value = Wide(*value);
+    }
+    facts.pressable = core::AnswersClick(*c);
+    facts.focusable = core::TakesFocus(c->kind);
+    return true;
+}
+
 template <typename Action>
 void FaderWindow::toForm(Action action) const {
     // The form may be gone while this window waits to be destroyed; while it runs an
@@ -304,7 +417,8 @@ void FaderWindow::showWindow() {
         std::vector<HWND> tipped;
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             const ControlRole role = layout_.controls[i].role;
-            if (role == ControlRole::Slider || role == ControlRole::Swatch) {
+            if (role == ControlRole::Slider || role == ControlRole::Swatch ||
+                role == ControlRole::Preview) {
                 tipped.push_back(controls_[i]);
             }
         }
@@ -348,6 +462,7 @@ bool FaderWindow::activated(WPARAM wParam) {
     // hidden, as in a dialog; the system would leave it on the window.
     if (LOWORD(wParam) == WA_INACTIVE) {
         rememberFocus();
+        tips_.hideBeside();
         return false;
     }
     if (HIWORD(wParam) == 0) {
@@ -395,11 +510,12 @@ int FaderWindow::defaultButtonId() const {
 }
 
 void FaderWindow::showSwatch(int group, engine::PackedColor color) {
-    look_.setSwatch(group, color);
+    look_->setSwatch(group, color);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlLayout& c = layout_.controls[i];
         if (c.role == ControlRole::Swatch && c.group == group) {
             InvalidateRect(controls_[i], nullptr, TRUE);
+            winapi::AccessibleValueChanged(controls_[i]);
         }
     }
 }
@@ -407,11 +523,13 @@ void FaderWindow::showSwatch(int group, engine::PackedColor color) {
 void FaderWindow::showMarkup(std::u16string_view markup) {
     if (markupBox_) {
         markupBox_->setText(markup);
+        winapi::AccessibleValueChanged(markupBox_->handle());
     }
 }
 
 void FaderWindow::previewDrawn() {
     preview_->drawn();
+    winapi::AccessibleValueChanged(preview_->handle());
 }
 
 void FaderWindow::followMouseUntilRelease(core::MouseButton button) {
@@ -491,14 +609,61 @@ void FaderWindow::scrolled(HWND bar, int code, int thumb) {
             break;
         }
     }
-    SetScrollPos(bar, SB_CTL, next, FALSE);
-    InvalidateRect(bar, nullptr, FALSE);
     tips_.hold(GetCapture() == bar);
-    if (next != value) {
+    setSlider(bar, *c, next);
+    // A key: the value shows beside the slider, as beside a dragged thumb.
+    if (code != SB_THUMBPOSITION && GetCapture() != bar && GetFocus() == bar) {
+        tips_.showBeside(belowGroup(bar, c->group), core::SliderTip(c->group, c->channel, next));
+    } else {
+        tips_.hideBeside();
+    }
+}
+
+POINT FaderWindow::belowGroup(HWND bar, int group) const {
+    // Below the slider's colour group, where it covers neither the slider nor its swatch.
+    RECT r{};
+    GetWindowRect(bar, &r);
+    POINT at{r.left, r.bottom};
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (layout_.controls[i].group == group) {
+            GetWindowRect(controls_[i], &r);
+            at.y = std::max<LONG>(at.y, r.bottom);
+        }
+    }
+    at.y += 2;
+    return at;
+}
+
+void FaderWindow::setSlider(HWND bar, const ControlLayout& c, int value) {
+    const int before = GetScrollPos(bar, SB_CTL);
+    SetScrollPos(bar, SB_CTL, value, FALSE);
+    InvalidateRect(bar, nullptr, FALSE);
+    if (value != before) {
+        winapi::AccessibleValueChanged(bar);
         tips_.valueChanged();
-        const int group = c->group;
-        const int channel = c->channel;
-        toForm([=](core::FaderForm& f) { f.setSlider(group, channel, next); });
+        toForm([group = c.group, channel = c.channel, value](core::FaderForm& f) {
+            f.setSlider(group, channel, value);
+        });
+    }
+}
+
+void FaderWindow::wheel(int delta, POINT at) {
+    // The wheel goes to the control under the pointer, whichever has the keyboard.
+    ScreenToClient(window_, &at);
+    HWND under = ChildWindowFromPointEx(window_, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (under != wheelTarget_) {
+        wheelTarget_ = under;
+        wheel_ = core::WheelNotches();
+    }
+    const int notches = wheel_.turn(delta);
+    const ControlLayout* c = layoutOf(under);
+    if (notches == 0 || c == nullptr) {
+        return;
+    }
+    if (c->kind == ControlKind::Slider) {
+        setSlider(under, *c, core::SliderValueAfterWheel(notches, GetScrollPos(under, SB_CTL)));
+    } else if (c->kind == ControlKind::MultiLineEdit) {
+        markupBox_->scrollLines(-core::kWheelLines * notches);
     }
 }
 
@@ -561,14 +726,14 @@ LRESULT FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: {
             RECT client{};
             GetClientRect(window_, &client);
-            look_.paintBackground(reinterpret_cast<HDC>(wParam), client);
+            look_->paintBackground(reinterpret_cast<HDC>(wParam), client);
             return 1;
         }
         case WM_CTLCOLORSTATIC:
             if (const ControlLayout* c = layoutOf(reinterpret_cast<HWND>(lParam));
                 c != nullptr && c->kind == ControlKind::Label) {
                 return reinterpret_cast<LRESULT>(
-                    look_.labelBrush(*c, reinterpret_cast<HDC>(wParam)));
+                    look_->labelBrush(*c, reinterpret_cast<HDC>(wParam)));
             }
             break;
         case WM_ACTIVATE:
@@ -605,6 +770,28 @@ LRESULT FaderWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
             following_ = false;
             return 0;
+        case WM_MOUSEWHEEL:
+            wheel(GET_WHEEL_DELTA_WPARAM(wParam),
+                  POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            return 0;
+        case Slider::kLeft:
+            tips_.hideBeside();
+            return 0;
+        case WM_SYSCOMMAND:
+            // The window menu's Minimise (and the task bar's) goes the way its mark does.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                toForm([](core::FaderForm& f) { f.click(ControlRole::Minimize); });
+                return 0;
+            }
+            break;
+        case WM_DPICHANGED:
+            dpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case winapi::kAccessibleFacts:
+            return accessibleFacts(reinterpret_cast<HWND>(wParam),
+                                   *reinterpret_cast<winapi::AccessibleFacts*>(lParam))
+                       ? TRUE
+                       : FALSE;
         case WM_CLOSE:
             // Alt+F4 or the task bar: the window goes the way its close mark takes it.
             toForm([](core::FaderForm& f) { f.requestClose(); });

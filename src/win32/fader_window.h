@@ -7,6 +7,7 @@
 
 #include "core/fader_form.h"
 #include "core/fader_view.h"
+#include "core/keys.h"
 #include "win32/fader_look.h"
 #include "win32/headers.h"
 #include "win32/markup_box.h"
@@ -14,6 +15,7 @@
 #include "win32/preview_strip.h"
 #include "win32/slider.h"
 #include "win32/tips.h"
+#include "winapi/accessible_control.h"
 #include "winapi/gdi_surface.h"
 #include "winapi/subclass.h"
 #include "winapi/window.h"
@@ -24,7 +26,7 @@ namespace quarnel::win32 {
 /// controls: it shows what the form tells it and hands every user action to the form.
 class FaderWindow final : public core::FaderView, public winapi::Window {
   public:
-    /// The tooltip window of the sliders and swatches.
+    /// The tooltip window of the sliders, the swatches and the preview.
     HWND tips() const { return tips_.hover(); }
     /// The tooltip window that follows a dragged thumb.
     HWND dragTip() const { return tips_.drag(); }
@@ -49,6 +51,8 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     const winapi::GdiSurface& preview() const { return preview_->surface(); }
     /// The markup box.
     const MarkupBox& markupBox() const { return *markupBox_; }
+    /// The dots per inch the window is laid out for.
+    int dpi() const { return dpi_; }
 
     // core::FaderView
     automation::OwnWindow& ownWindow() override { return *own_; }
@@ -78,6 +82,14 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     void shareRows();
     void command(int id, int code, HWND from);
     void scrolled(HWND bar, int code, int thumb);
+    // A slider's value from a key, a press or the wheel: the swatch follows.
+    void setSlider(HWND bar, const core::ControlLayout& c, int value);
+    // Where the value a key gave a slider shows (screen pixels).
+    POINT belowGroup(HWND bar, int group) const;
+    // A turn of the wheel with the pointer at `at` (screen pixels).
+    void wheel(int delta, POINT at);
+    // WM_DPICHANGED: every control again from its twips, in fonts of the new size.
+    void dpiChanged(int dpi, const RECT* suggested);
     void pressed(core::MouseButton button);
     void rememberFocus();
     void restoreFocus();
@@ -86,6 +98,8 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     int defaultButtonId() const;
     std::u16string tipOf(HWND control) const;
     const core::ControlLayout* layoutOf(HWND control) const;
+    // What a screen reader is told of a control; false for none of this window's.
+    bool accessibleFacts(HWND control, winapi::AccessibleFacts& facts) const;
     template <typename Action>
     void toForm(Action action) const;
 
@@ -98,7 +112,10 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     std::vector<HWND> controls_;  // in table order
     std::vector<std::unique_ptr<Slider>> sliders_;
     std::vector<std::unique_ptr<winapi::Subclass>> lineEdits_;
-    FaderLook look_;
+    std::vector<std::unique_ptr<winapi::Subclass>> accessibleControls_;
+    std::unique_ptr<FaderLook> look_;
+    core::WheelNotches wheel_;
+    HWND wheelTarget_ = nullptr;
     Tips tips_;
     HWND firstInTab_ = nullptr;
     HWND lastFocus_ = nullptr;

@@ -13,3 +13,9 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
+
+// Sent by Windows 8.1 and later, which the headers give only to programs for Windows 7 and
+// later; on older Windows it never comes.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif

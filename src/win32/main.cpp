@@ -1,5 +1,7 @@
 // Quarnel Fader on Windows: the fader's core with native windows, driving the real
 // chat client through the Windows API.
+#include <objbase.h>
+
 #include <exception>
 
 #include "automation/client_automation.h"
@@ -15,6 +17,23 @@
 
 namespace {
 
+// The thread's COM apartment: a screen reader's calls on the controls' accessible objects
+// come through it, as window messages.
+class ComApartment {
+  public:
+    ComApartment() : joined_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (joined_) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+  private:
+    bool joined_;
+};
+
 int Run() {
     // A second start leaves the running program as it is and shows it.
     const quarnel::win32::SingleInstance instance;
@@ -22,6 +41,7 @@ int Run() {
         quarnel::win32::SingleInstance::BringRunningToFront();
         return 0;
     }
+    const ComApartment apartment;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     const int dpi = quarnel::win32::ScreenDpi();

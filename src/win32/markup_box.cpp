@@ -4,6 +4,7 @@
 
 #include "win32/bar_painter.h"
 #include "win32/keys.h"
+#include "winapi/accessible_control.h"
 #include "winapi/gdi_objects.h"
 #include "winapi/wide_text.h"
 
@@ -36,8 +37,9 @@ BoxMove MoveOf(core::SliderPart part) {
 
 }  // namespace
 
-MarkupBox::MarkupBox(HWND parent, int id, RECT place)
-    : model_([this](std::u16string_view character) { return measure(character); }) {
+MarkupBox::MarkupBox(HWND parent, int id, RECT place, int dpi)
+    : dpi_(dpi),
+      model_([this](std::u16string_view character) { return measure(character); }) {
     WNDCLASSEXW wc{};
     wc.style = CS_DBLCLKS;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));  // IDC_IBEAM
@@ -47,6 +49,16 @@ MarkupBox::MarkupBox(HWND parent, int id, RECT place)
     create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, parent,
            id);
     measureFont();
+}
+
+void MarkupBox::setDpi(int dpi) {
+    dpi_ = dpi;
+    updateView();
+}
+
+void MarkupBox::scrollLines(int lines) {
+    model_.scrollTo(topLine() + lines);
+    changed();
 }
 
 HGDIOBJ MarkupBox::shownFont() const {
@@ -134,8 +146,9 @@ void MarkupBox::updateView() {
 RECT MarkupBox::barRect() const {
     RECT inside{};
     GetClientRect(window_, &inside);
-    const int width = std::min(static_cast<int>(GetSystemMetrics(SM_CXVSCROLL)),
-                               static_cast<int>(inside.right) / 3);
+    // The system's width at 96 dots per inch, scaled: the system's own metric stays at the
+    // system's scale on a monitor of another.
+    const int width = std::min(MulDiv(kBarWidthAt96, dpi_, 96), static_cast<int>(inside.right) / 3);
     return RECT{inside.right - width, 0, inside.right, inside.bottom};
 }
 
@@ -419,9 +432,13 @@ LRESULT MarkupBox::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // painted whole, the bar included
         case WM_MOUSEWHEEL:
-            model_.scrollTo(topLine() - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
-            changed();
-            return 0;
+            // The window gives the wheel to the control under the pointer.
+            return SendMessageW(GetParent(window_), msg, wParam, lParam);
+        case WM_GETOBJECT:
+            if (const LRESULT object = winapi::AnswerAccessibleObject(window_, wParam, lParam)) {
+                return object;
+            }
+            return defaultProc(msg, wParam, lParam);
         case WM_CAPTURECHANGED:
             pressEnded();
             return 0;

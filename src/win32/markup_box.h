@@ -22,7 +22,12 @@ class MarkupBox final : public winapi::Window {
     /// The window class.
     static constexpr const wchar_t* kClassName = L"QuarnelMarkup";
 
-    MarkupBox(HWND parent, int id, RECT place);
+    /// A box at `place` in `parent`, its scroll bar sized for `dpi`.
+    MarkupBox(HWND parent, int id, RECT place, int dpi);
+    /// Sizes the scroll bar for `dpi` (the box's place and font are set as for any window).
+    void setDpi(int dpi);
+    /// Scrolls by `lines` (down when positive), as the wheel does.
+    void scrollLines(int lines);
     /// Replaces the whole text.
     void setText(std::u16string_view text);
     /// The whole text.
@@ -78,6 +83,8 @@ class MarkupBox final : public winapi::Window {
     void makeCaret();
     void placeCaret() const;
 
+    static constexpr int kBarWidthAt96 = 17;
+    int dpi_;
     HFONT font_ = nullptr;
     core::MarkupBoxModel model_;
     int lineHeight_ = 16;

@@ -21,6 +21,8 @@ class OwnWindow final : public automation::OwnWindow {
     void move(double left, double top) override;
     void makeTopmost() override;
     void startSystemMove() override;
+    /// The window is now laid out for `dpi` dots per inch.
+    void setDpi(int dpi) { dpi_ = dpi; }
 
   private:
     RECT rect() const;

@@ -1,5 +1,6 @@
 #include "win32/preview_strip.h"
 
+#include "winapi/accessible_control.h"
 #include "winapi/gdi_objects.h"
 
 namespace quarnel::win32 {
@@ -11,9 +12,18 @@ PreviewStrip::PreviewStrip(HWND parent, int id, RECT place, int dpi) {
     RegisterWindowClass(wc);
     create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, parent,
            id);
+    makeSurface(dpi);
+}
+
+void PreviewStrip::makeSurface(int dpi) {
     RECT inside{};
     GetClientRect(window_, &inside);
     surface_ = std::make_unique<winapi::GdiSurface>(inside.right, inside.bottom, dpi);
+}
+
+void PreviewStrip::setDpi(int dpi) {
+    makeSurface(dpi);
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 void PreviewStrip::paint() {
@@ -43,6 +53,13 @@ LRESULT PreviewStrip::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             InvalidateRect(window_, nullptr, FALSE);
             return 0;
+        case WM_MOUSEWHEEL:
+            return SendMessageW(GetParent(window_), msg, wParam, lParam);
+        case WM_GETOBJECT:
+            if (const LRESULT object = winapi::AnswerAccessibleObject(window_, wParam, lParam)) {
+                return object;
+            }
+            break;
         default:
             break;
     }

@@ -21,12 +21,15 @@ class PreviewStrip final : public winapi::Window {
     /// What the preview walk draws on.
     winapi::GdiSurface& surface() { return *surface_; }
     const winapi::GdiSurface& surface() const { return *surface_; }
+    /// A new picture for the strip's size and fonts for `dpi`; the preview walk draws it again.
+    void setDpi(int dpi);
     /// Shows what was drawn.
     void drawn() { InvalidateRect(window_, nullptr, FALSE); }
 
   private:
     LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
+    void makeSurface(int dpi);
 
     std::unique_ptr<winapi::GdiSurface> surface_;
 };

@@ -5,6 +5,7 @@
 
 #include "win32/bar_painter.h"
 #include "win32/keys.h"
+#include "winapi/accessible_control.h"
 #include "winapi/gdi_objects.h"
 
 namespace quarnel::win32 {
@@ -201,11 +202,22 @@ LRESULT Slider::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
-        case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            SendMessageW(GetParent(bar_), kLeft, 0, reinterpret_cast<LPARAM>(bar_));
+            InvalidateRect(bar_, nullptr, FALSE);
+            return 0;
+        case WM_SETFOCUS:
         case WM_ENABLE:
             InvalidateRect(bar_, nullptr, FALSE);
             return 0;
+        case WM_MOUSEWHEEL:
+            // The window gives the wheel to the control under the pointer.
+            return SendMessageW(GetParent(bar_), msg, wParam, lParam);
+        case WM_GETOBJECT:
+            if (const LRESULT object = winapi::AnswerAccessibleObject(bar_, wParam, lParam)) {
+                return object;
+            }
+            break;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
         case WM_CONTEXTMENU:

@@ -16,6 +16,9 @@ namespace quarnel::win32 {
 /// dragged and SB_THUMBPOSITION once when it is let go, and SB_ENDSCROLL after each.
 class Slider {
   public:
+    /// Sent to the parent when the slider loses the keyboard; lParam is the bar.
+    static constexpr UINT kLeft = WM_APP + 41;
+
     /// Takes over `bar`, a SBS_HORZ scroll bar; the object lives as long as the window.
     explicit Slider(HWND bar);
     Slider(const Slider&) = delete;

@@ -43,7 +43,7 @@ void Tips::create(HWND owner, const std::vector<HWND>& controls) {
 }
 
 void Tips::quiet(bool before) {
-    const bool now = dragging_ || held_;
+    const bool now = quietNow();
     if (now == before || hover_ == nullptr) {
         return;
     }
@@ -54,7 +54,7 @@ void Tips::quiet(bool before) {
 }
 
 void Tips::hold(bool held) {
-    const bool before = dragging_ || held_;
+    const bool before = quietNow();
     held_ = held;
     quiet(before);
 }
@@ -65,29 +65,53 @@ void Tips::valueChanged() {
     }
 }
 
-void Tips::showDrag(std::u16string_view text) {
-    if (!dragging_) {
-        const bool before = held_;
-        dragging_ = true;
-        quiet(before);
+void Tips::track(std::u16string_view text, POINT at) {
+    if (drag_ == nullptr) {
+        return;
     }
     std::wstring wide(text.begin(), text.end());
     TTTOOLINFOW tool = dragTool();
     tool.lpszText = wide.data();
     SendMessageW(drag_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    POINT at{};
-    GetCursorPos(&at);
-    SendMessageW(drag_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + 12, at.y + 20));
+    SendMessageW(drag_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(drag_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
+void Tips::showDrag(std::u16string_view text) {
+    const bool before = quietNow();
+    dragging_ = true;
+    beside_ = false;
+    quiet(before);
+    POINT at{};
+    GetCursorPos(&at);
+    track(text, POINT{at.x + 12, at.y + 20});
+}
+
 void Tips::hideDrag() {
+    if (!dragging_) {
+        return;
+    }
     TTTOOLINFOW tool = dragTool();
     SendMessageW(drag_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-    if (dragging_) {
-        dragging_ = false;
-        quiet(true);
+    dragging_ = false;
+    quiet(true);
+}
+
+void Tips::showBeside(POINT at, std::u16string_view text) {
+    const bool before = quietNow();
+    beside_ = true;
+    quiet(before);
+    track(text, at);
+}
+
+void Tips::hideBeside() {
+    if (!beside_) {
+        return;
     }
+    TTTOOLINFOW tool = dragTool();
+    SendMessageW(drag_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    beside_ = false;
+    quiet(true);
 }
 
 bool Tips::answer(NMHDR* header) {
@@ -97,7 +121,7 @@ bool Tips::answer(NMHDR* header) {
     }
     // A tip with no text is not shown.
     const std::u16string text =
-        dragging_ || held_ ? std::u16string() : textOf_(reinterpret_cast<HWND>(info->hdr.idFrom));
+        quietNow() ? std::u16string() : textOf_(reinterpret_cast<HWND>(info->hdr.idFrom));
     text_.assign(text.begin(), text.end());
     info->lpszText = text_.data();
     return true;

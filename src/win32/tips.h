@@ -9,9 +9,9 @@
 
 namespace quarnel::win32 {
 
-/// A fader window's tips: a hover tip on each slider and swatch, whose text is asked for
-/// each time it shows (so it is always current), and a tip of its own that follows a
-/// dragged thumb. While that one shows, and while an arrow or the track is held down, no
+/// A fader window's tips: a hover tip on each slider and swatch and on the preview, whose
+/// text is asked for each time it shows (so it is always current), and a tip of its own that
+/// follows a dragged thumb (or shows the value a key gave a slider). While that one shows, and while an arrow or the track is held down, no
 /// hover tip does: it would name the value before the drag or the one the held arrow has
 /// left behind, or the slider the pointer wandered onto.
 class Tips {
@@ -34,6 +34,11 @@ class Tips {
     void showDrag(std::u16string_view text);
     /// Hides the drag's tip; the hover tips show again.
     void hideDrag();
+    /// Shows `text` with its top-left corner at `at` (screen pixels), in place of any hover
+    /// tip, until `hideBeside`: the value a key gave a slider.
+    void showBeside(POINT at, std::u16string_view text);
+    /// Hides that tip.
+    void hideBeside();
     /// An arrow or the track is held down (true) or let go (false): meanwhile no hover
     /// tip shows, and once it is let go the tip asks for the value anew.
     void hold(bool held);
@@ -45,6 +50,9 @@ class Tips {
 
   private:
     TTTOOLINFOW dragTool() const;
+    // The one tracking tip shows `text` at `at`, screen pixels.
+    void track(std::u16string_view text, POINT at);
+    bool quietNow() const { return dragging_ || held_ || beside_; }
     // The hover tips go quiet (or speak again) as a drag or a hold begins (or ends).
     void quiet(bool before);
 
@@ -54,6 +62,7 @@ class Tips {
     HWND drag_ = nullptr;
     bool dragging_ = false;
     bool held_ = false;
+    bool beside_ = false;
     std::wstring text_;  // the text a tip was last given: it must outlive the answer
 };
 

@@ -3,63 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/form_layouts.h"
+#include "core/twips.h"
 #include "engine/gradient.h"
 #include "resource_ids.h"
+#include "support/opened_fader_window.h"
 #include "support/recording_actions.h"
+#include "automation/win32_window_operations.h"
 #include "win32/fader_window.h"
 
 namespace quarnel::win32 {
 namespace {
+
+using testing::Opened;
 
 using winapi::GdiSurface;
 
 using core::ControlKind;
 using core::Form1Layout;
 using core::Form2Layout;
-
-struct Pump : automation::EventPump {
-    void processEvents() override {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    void idle(std::chrono::milliseconds) override {}
-};
-
-// A form shown in its native window at 96 dots per inch. The form goes first.
-struct Opened {
-    testing::RecordingActions actions;
-    Pump pump;
-    std::unique_ptr<FaderWindow> window;
-    std::shared_ptr<core::FaderForm> form;
-
-    explicit Opened(const core::FormLayout& layout, int dpi = 96)
-        : form(std::make_shared<core::FaderForm>(layout, actions, pump)) {
-        window = std::make_unique<FaderWindow>(form, dpi);
-        form->attach(window.get());
-        window->showWindow();
-        window->focusFirstControl();
-        pump.processEvents();
-    }
-    ~Opened() { form.reset(); }
-    HWND operator()(const char* name) const { return window->control(name); }
-    void click(const char* name) {
-        const int id = FaderWindow::ControlId(form->layout(), name);
-        SendMessageW(window->handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>((*this)(name)));
-    }
-    void slide(const char* name, int code, int position = 0) {
-        SendMessageW(window->handle(), WM_HSCROLL, MAKEWPARAM(code, position),
-                     reinterpret_cast<LPARAM>((*this)(name)));
-    }
-};
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
@@ -679,6 +646,178 @@ TEST(FaderWindow, TheWindowSystemsCloseGoesTheCloseMarksWay) {
                  reinterpret_cast<LPARAM>(w("Label2")));
     EXPECT_EQ(w.actions.closes, 2);
     EXPECT_TRUE(IsWindow(w.window->handle())) << "the close sequence decides";
+}
+
+}  // namespace
+}  // namespace quarnel::win32
+
+namespace quarnel::win32 {
+namespace {
+
+using testing::Opened;
+
+POINT CentreOf(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// As the system sends it: to the control with the keyboard, the pointer where it is.
+void Wheel(HWND focus, int delta, POINT at) {
+    SendMessageW(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(at.x, at.y));
+}
+
+TEST(FaderWindow, TheWheelMovesTheSliderOrScrollsTheMarkupUnderThePointer) {
+    Opened w(Form2Layout());
+    HWND message = w("Text1");
+    SetWindowTextW(message, std::wstring(400, L'x').append(L" y").c_str());
+    w.click("Command1");
+    SetFocus(message);
+    // Towards the user, a step up each notch; away, down; a fine wheel's turns add up.
+    Wheel(message, -120, CentreOf(w("green2")));
+    Wheel(message, -240, CentreOf(w("green2")));
+    EXPECT_EQ(GetScrollPos(w("green2"), SB_CTL), 3);
+    EXPECT_EQ(w.form->slider(1, 1), 3) << "the swatch follows";
+    Wheel(message, 60, CentreOf(w("green2")));
+    Wheel(message, 60, CentreOf(w("green2")));
+    EXPECT_EQ(w.form->slider(1, 1), 2);
+    EXPECT_EQ(GetFocus(), message) << "the keyboard stays";
+
+    const MarkupBox& box = w.window->markupBox();
+    ASSERT_GT(static_cast<int>(box.lineCount()), 8);
+    Wheel(message, -120, CentreOf(box.handle()));
+    EXPECT_EQ(box.topLine(), 3);
+    // Whoever has the keyboard: a slider, the box itself.
+    SetFocus(w("red1"));
+    Wheel(w("red1"), 120, CentreOf(box.handle()));
+    EXPECT_EQ(box.topLine(), 0);
+    EXPECT_EQ(w.form->slider(0, 0), 0);
+    SetFocus(box.handle());
+    Wheel(box.handle(), -120, CentreOf(w("blue1")));
+    EXPECT_EQ(w.form->slider(0, 2), 1);
+    EXPECT_EQ(box.topLine(), 0);
+    // Over a button or the background, nothing.
+    Wheel(box.handle(), -120, CentreOf(w("Command2")));
+    EXPECT_EQ(box.topLine(), 0);
+}
+
+std::wstring TrackedTip(const Opened& w) {
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = w.window->handle();
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(w.window->dragTip(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// The preview draws what the room gets in the system's code page, and its tip names what
+// will not arrive; the markup box keeps the markup.
+TEST(FaderWindow, ThePreviewsTipNamesTheCharactersTheClientCannotTake) {
+    Opened w(Form2Layout());
+    w.actions.codePage = [](std::u16string_view text) {
+        automation::Win32WindowOperations system;
+        return system.asTheClientGetsIt(text);
+    };
+    SetWindowTextW(w("Text1"), L"Hi \u2192 \u4E2D \u00E9");
+    w.click("Command1");
+    EXPECT_EQ(TipOf(w, w("Picture1")), L"Will not reach the room as typed: \u2192 \u4E2D");
+    EXPECT_NE(w.window->markupBox().text().find(u"\u2192"), std::u16string::npos);
+    SetWindowTextW(w("Text1"), L"caf\u00E9");
+    w.click("Command1");
+    EXPECT_EQ(TipOf(w, w("Picture1")), L"");
+}
+
+// A key shows the value beside the slider until the keyboard leaves it.
+TEST(FaderWindow, AKeyOnASliderShowsItsValueBesideIt) {
+    Opened w(Form1Layout());
+    HWND red = w("red2");
+    SetFocus(red);
+    SendMessageW(red, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(red, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_TRUE(IsWindowVisible(w.window->dragTip()));
+    EXPECT_EQ(TrackedTip(w), L"Middle colour, red: 2");
+    RECT tip{};
+    RECT slider{};
+    GetWindowRect(w.window->dragTip(), &tip);
+    GetWindowRect(red, &slider);
+    RECT swatch{};
+    GetWindowRect(w("color2"), &swatch);
+    EXPECT_GE(tip.top, swatch.bottom) << "below the slider's group, over neither it nor its swatch";
+    EXPECT_LE(tip.left - slider.left, 4);
+    SendMessageW(red, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(TrackedTip(w), L"Middle colour, red: 255");
+    SetFocus(w("Text2"));
+    EXPECT_FALSE(IsWindowVisible(w.window->dragTip()));
+}
+
+// Alt+Space gives the window's menu: Minimise runs the mark's sequence, Close the mark's.
+TEST(FaderWindow, TheWindowMenuMinimisesAndClosesAsTheMarksDo) {
+    Opened w(Form1Layout());
+    HMENU menu = GetSystemMenu(w.window->handle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND), 0xFFFFFFFFu);
+    EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), 0xFFFFFFFFu);
+    EXPECT_EQ(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND), 0xFFFFFFFFu) << "no frame to size";
+    EXPECT_EQ(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND), 0xFFFFFFFFu);
+    SendMessageW(w.window->handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(w.window->handle()));
+    SendMessageW(w.window->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(w.actions.closes, 1);
+}
+
+// A monitor of another scale: every control at its twips at the new dots per inch, in fonts
+// of the new size, the markup box's bar and the preview's picture with them.
+TEST(FaderWindow, ADpiChangeLaysEveryControlOutAgainFromItsTwips) {
+    for (const core::FormLayout* layout : {&Form2Layout(), &Form1Layout()}) {
+        SCOPED_TRACE(layout->name);
+        Opened w(*layout);
+        SetWindowTextW(w("Text1"), L"Hi");
+        w.click("Command1");
+        SetFocus(w("Text1"));
+        for (const int dpi : {144, 120}) {
+            SCOPED_TRACE(dpi);
+            RECT suggested{50, 60, 50 + 10, 60 + 10};
+            SendMessageW(w.window->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+            EXPECT_EQ(w.window->dpi(), dpi);
+            RECT outer{};
+            GetWindowRect(w.window->handle(), &outer);
+            EXPECT_EQ(outer.left, 50);
+            EXPECT_EQ(outer.top, 60);
+            EXPECT_EQ(outer.right - outer.left, core::TwipsToPixels(layout->width, dpi));
+            EXPECT_EQ(outer.bottom - outer.top, core::TwipsToPixels(layout->height, dpi));
+            for (const core::ControlLayout& c : layout->controls) {
+                SCOPED_TRACE(c.name);
+                HWND control = w(c.name);
+                RECT r{};
+                GetWindowRect(control, &r);
+                MapWindowPoints(nullptr, w.window->handle(), reinterpret_cast<POINT*>(&r), 2);
+                const core::PixelRect expected = core::ControlPixels(c, dpi);
+                EXPECT_EQ(r.left, expected.left);
+                EXPECT_EQ(r.top, expected.top);
+                EXPECT_EQ(r.right - r.left, expected.width);
+                EXPECT_EQ(r.bottom - r.top, expected.height);
+                // The preview draws in the engine's fonts, sized with its picture.
+                if (c.look.points > 0 && c.kind != ControlKind::Picture) {
+                    LOGFONTW font{};
+                    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+                               sizeof font, &font);
+                    EXPECT_EQ(font.lfHeight, -static_cast<LONG>(std::lround(c.look.points * dpi / 72)));
+                }
+            }
+            const MarkupBox& box = w.window->markupBox();
+            const RECT bar = box.barRect();
+            EXPECT_EQ(bar.right - bar.left, MulDiv(17, dpi, 96));
+            RECT strip{};
+            GetClientRect(w("Picture1"), &strip);
+            const SIZE picture = w.window->preview().size();
+            EXPECT_EQ(picture.cx, strip.right);
+            EXPECT_EQ(picture.cy, strip.bottom);
+            EXPECT_EQ(GetFocus(), w("Text1")) << "the keyboard stays";
+        }
+    }
 }
 
 }  // namespace
