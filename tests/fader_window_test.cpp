@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -13,10 +15,14 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
+#include <optional>
 
 #include "automation/window_utilities.h"
 #include "core/form_layouts.h"
+#include "standin/windows1252.h"
 #include "support/recording_actions.h"
 
 namespace quarnel::qt {
@@ -453,6 +459,132 @@ TEST(OwnWindow, KeepsAHalfTwipBetweenMoves) {
     w->move(10, 20);
     EXPECT_EQ(own.left(), 150);
     EXPECT_EQ(own.top(), 300);
+}
+
+struct Told {
+    const char* control;
+    const char* name;
+    QAccessible::Role role;
+    std::optional<QString> value;
+};
+
+// What a screen reader is told of every control of both windows, after the sliders were set
+// and the message faded; the marks can be pressed, but take no keyboard.
+TEST(Accessibility, EveryControlOfBothWindowsTellsItsNameRoleAndValue) {
+    const QString markup = QString::fromUtf16(u"<Font Color=#000000>H<Font Color=#0000FF>\u00e9");
+    const QString message = QString::fromUtf16(u"H\u00e9");
+    using A = QAccessible;
+    const std::vector<Told> chat = {
+        {"Label5", "Minimise", A::Button, {}},     {"Label6", "Close", A::Button, {}},
+        {"Label1", "Start", A::StaticText, {}},    {"Label3", "End", A::StaticText, {}},
+        {"red1", "Start colour, red", A::Slider, "200"},
+        {"green2", "Middle colour, green", A::Slider, "0"},
+        {"blue3", "End colour, blue", A::Slider, "255"},
+        {"color1", "Start colour", A::Graphic, "#C80000"},
+        {"color2", "Middle colour", A::Graphic, "#000000"},
+        {"Color3", "End colour", A::Graphic, "#0000FF"},
+        {"Text1", "Message", A::EditableText, message},
+        {"Command1", "Fade It", A::Button, {}},  {"Command3", "Send 2 Chat", A::Button, {}},
+        {"Picture1", "Preview", A::StaticText, message},
+        {"Text2", "Markup", A::EditableText, markup},
+    };
+    const std::vector<Told> im = {
+        {"Label1", "Minimise", A::Button, {}},     {"Label2", "Close", A::Button, {}},
+        {"Label4", "Middle", A::StaticText, {}},
+        {"red1", "Start colour, red", A::Slider, "200"},
+        {"Text1", "Screen name", A::EditableText, "Pal Two"},
+        {"Text2", "Message", A::EditableText, message},
+        {"Command3", "Send 2 IM", A::Button, {}},
+        {"Picture1", "Preview", A::StaticText, message},
+        {"Text3", "Markup", A::EditableText, markup},
+    };
+    for (const auto& [layout, table] : {std::pair{&Form2Layout(), &chat}, {&Form1Layout(), &im}}) {
+        SCOPED_TRACE(layout->name);
+        Opened w(*layout);
+        w->slider(0, 0)->setValue(200);
+        w->slider(2, 2)->setValue(255);
+        w->messageBox()->setText(message);
+        if (w->screenNameBox() != nullptr) {
+            w->screenNameBox()->setText("Pal Two");
+        }
+        static_cast<QPushButton*>(w->control("Command1"))->click();
+        for (const Told& e : *table) {
+            SCOPED_TRACE(e.control);
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(w->control(e.control));
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->text(QAccessible::Name), e.name);
+            EXPECT_EQ(told->role(), e.role);
+            if (e.value) {
+                EXPECT_EQ(told->text(QAccessible::Value), *e.value);
+            } else {
+                EXPECT_EQ(told->text(QAccessible::Value), "");
+            }
+        }
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(w->slider(0, 0));
+        ASSERT_NE(slider->valueInterface(), nullptr);
+        EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 200);
+        EXPECT_TRUE(slider->state().focusable);
+        QAccessibleInterface* close = QAccessible::queryAccessibleInterface(
+            w->control(layout == &Form2Layout() ? "Label6" : "Label2"));
+        EXPECT_FALSE(close->state().focusable);
+        ASSERT_NE(close->actionInterface(), nullptr);
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.actions.closes, 1);
+    }
+}
+
+void Wheel(QWidget* over, int delta) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &event);
+}
+
+// A notch is a step of the slider under the pointer (a fine wheel's turns add up), or three
+// lines of the markup box, whichever control has the keyboard.
+TEST(FaderWindow, TheWheelStepsASliderOrScrollsTheMarkupBox) {
+    Opened w(Form2Layout());
+    w->messageBox()->setText(QString(400, 'x') + " y");
+    static_cast<QPushButton*>(w->control("Command1"))->click();
+    w->messageBox()->setFocus();
+    Wheel(w->slider(1, 1), -120);
+    Wheel(w->slider(1, 1), -240);
+    EXPECT_EQ(w.form->slider(1, 1), 3);
+    Wheel(w->slider(1, 1), 60);
+    Wheel(w->slider(1, 1), 60);
+    EXPECT_EQ(w.form->slider(1, 1), 2);
+    ASSERT_GT(w->markupBox()->lineCount(), 8);
+    Wheel(w->markupBox()->viewport(), -120);
+    EXPECT_EQ(w->markupBox()->verticalScrollBar()->value(), 3);
+    EXPECT_TRUE(w->messageBox()->hasFocus());
+}
+
+// The preview shows what the room gets in the client's code page; its tip names the rest.
+TEST(FaderWindow, ThePreviewsTipNamesTheCharactersTheClientCannotTake) {
+    Opened w(Form1Layout());
+    w.actions.codePage = [](std::u16string_view text) {
+        return standin::FromWindows1252(standin::ToWindows1252(text));
+    };
+    w->messageBox()->setText(QString::fromUtf16(u"Hi \u2192 \U0001F600 \u00e9"));
+    static_cast<QPushButton*>(w->control("Command1"))->click();
+    EXPECT_EQ(w->preview()->toolTip(),
+              QString::fromUtf16(u"Will not reach the room as typed: \u2192 \U0001F600"));
+    EXPECT_TRUE(w->markupBox()->text().contains(QString::fromUtf16(u"\U0001F600")));
+    w->messageBox()->setText("plain");
+    static_cast<QPushButton*>(w->control("Command1"))->click();
+    EXPECT_EQ(w->preview()->toolTip(), "");
+}
+
+// A key shows the value below the slider's group, as a dragged thumb's tip does.
+TEST(ColourPickers, AKeyShowsTheSlidersValue) {
+    Opened w(Form2Layout());
+    w->slider(1, 0)->setFocus();
+    QTest::keyClick(w->slider(1, 0), Qt::Key_Right);
+    QTest::keyClick(w->slider(1, 0), Qt::Key_Right);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Middle colour, red: 2");
+    QToolTip::hideText();
 }
 
 }  // namespace

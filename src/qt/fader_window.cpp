@@ -10,9 +10,11 @@
 #include <limits>
 #include <vector>
 
+#include "core/accessibility.h"
 #include "core/keys.h"
 #include "core/tips.h"
 #include "core/twips.h"
+#include "qt/accessible_control.h"
 #include "qt/fader_look.h"
 #include "qt/slider.h"
 #include "qt/text.h"
@@ -75,6 +77,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
       own_(this, [this] { followMouseUntilRelease(core::MouseButton::Left); }) {
     const core::FormLayout& layout = form->layout();
     InitUiResources();
+    AccessibleControl::Install();
     setObjectName(QString::fromLatin1(layout.name));
     setWindowTitle(QString::fromUtf16(layout.title));
     setWindowIcon(QIcon(QStringLiteral(":/quarnel/icon.png")));
@@ -94,6 +97,7 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
         QWidget* widget = build(c);
         widget->setStyle(FaderLook::shared());
         widget->setObjectName(QString::fromLatin1(c.name));
+        widget->setAccessibleName(ToQString(core::AccessibleName(c)));
         widget->setGeometry(PixelRect(c));
         widgets.push_back(widget);
     }
@@ -184,8 +188,23 @@ QWidget* FaderWindow::buildSlider(const ControlLayout& c) {
     sliders_.at(static_cast<std::size_t>(c.group)).at(static_cast<std::size_t>(c.channel)) = slider;
     const int group = c.group;
     const int channel = c.channel;
-    connect(slider, &QScrollBar::valueChanged, this, [this, group, channel](int value) {
+    connect(slider, &QScrollBar::valueChanged, this, [this, slider, group, channel](int value) {
+        AccessibleValueChanged(slider);
         toForm([&](core::FaderForm& f) { f.setSlider(group, channel, value); });
+    });
+    // A key: the value shows below the slider's colour group, where it covers neither the
+    // slider nor its swatch.
+    slider->onKeyStep([this, slider, group] {
+        int bottom = slider->geometry().bottom();
+        for (const QObject* child : children()) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            const core::ControlLayout* entry = layoutOf(child);
+            if (widget != nullptr && entry != nullptr && entry->group == group) {
+                bottom = std::max(bottom, widget->geometry().bottom());
+            }
+        }
+        const QPoint at = mapToGlobal(QPoint(slider->geometry().left(), bottom + 2));
+        QToolTip::showText(at, slider->toolTip(), slider);
     });
     // The value, as a tooltip that follows the thumb while it is dragged (the colour
     // itself changes when the thumb is let go).
@@ -217,6 +236,20 @@ QWidget* FaderWindow::buildLineEdit(const ControlLayout& c) {
         });
     });
     return edit;
+}
+
+const core::ControlLayout* FaderWindow::layoutOf(const QObject* control) const {
+    const std::shared_ptr<core::FaderForm> form = form_.lock();
+    if (control == nullptr || control->parent() != this || !form) {
+        return nullptr;
+    }
+    const QString name = control->objectName();
+    for (const ControlLayout& c : form->layout().controls) {
+        if (name == QLatin1String(c.name)) {
+            return &c;
+        }
+    }
+    return nullptr;
 }
 
 QWidget* FaderWindow::control(const char* name) const {
@@ -261,10 +294,20 @@ void FaderWindow::showSwatch(int group, engine::PackedColor color) {
     ClickLabel* swatch = swatches_.at(static_cast<std::size_t>(group));
     swatch->setPackedColor(color);
     swatch->setToolTip(ToQString(core::SwatchTip(color)));
+    AccessibleValueChanged(swatch);
 }
 
 void FaderWindow::showMarkup(std::u16string_view markup) {
     markup_->setText(ToQString(markup));
+    AccessibleValueChanged(markup_);
+}
+
+void FaderWindow::previewDrawn() {
+    preview_->drawingDone();
+    if (const std::shared_ptr<core::FaderForm> form = form_.lock()) {
+        preview_->setToolTip(ToQString(form->previewTip()));
+    }
+    AccessibleValueChanged(preview_);
 }
 
 void FaderWindow::destroyWindow() {

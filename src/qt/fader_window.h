@@ -44,6 +44,10 @@ class FaderWindow : public QWidget, public core::FaderView {
     QWidget* control(const char* name) const;
     /// Whether the window is following the mouse.
     bool followingMouse() const { return following_; }
+    /// The table's entry of one of the window's controls; null for anything else.
+    const core::ControlLayout* layoutOf(const QObject* control) const;
+    /// The form the window shows, while it has one.
+    std::shared_ptr<core::FaderForm> form() const { return form_.lock(); }
 
     // core::FaderView
     void showWindow() override;
@@ -55,7 +59,7 @@ class FaderWindow : public QWidget, public core::FaderView {
     void showSwatch(int group, engine::PackedColor color) override;
     void showMarkup(std::u16string_view markup) override;
     engine::DrawingSurface& previewSurface() override { return *preview_; }
-    void previewDrawn() override { preview_->drawingDone(); }
+    void previewDrawn() override;
     void followMouseUntilRelease(core::MouseButton button) override;
     void destroyWindow() override;
     automation::OwnWindow& ownWindow() override { return own_; }

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -229,6 +230,13 @@ void MarkupBox::showTop() {
 void MarkupBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateView();
+}
+
+void MarkupBox::wheelEvent(QWheelEvent* event) {
+    const int notches = wheel_.turn(event->angleDelta().y());
+    model_.scrollTo(model_.top() - core::kWheelLines * notches);
+    showTop();
+    event->accept();
 }
 
 void MarkupBox::scrollContentsBy(int, int) {

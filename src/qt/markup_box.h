@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "core/keys.h"
 #include "core/markup_box_model.h"
 
 namespace quarnel::qt {
@@ -45,6 +46,7 @@ class MarkupBox : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -65,6 +67,7 @@ class MarkupBox : public QAbstractScrollArea {
     void paintCaret(QPainter& p) const;
 
     core::MarkupBoxModel model_;
+    core::WheelNotches wheel_;
     QTimer dragScroll_;
     QTimer blink_;
     bool caretShown_ = true;

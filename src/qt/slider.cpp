@@ -1,6 +1,7 @@
 #include "qt/slider.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <optional>
 
 #include "core/keys.h"
@@ -26,6 +27,16 @@ void Slider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     setValue(core::SliderValueAfter(*step, value(), maximum()));
+    event->accept();
+    if (keyed_) {
+        keyed_();
+    }
+}
+
+void Slider::wheelEvent(QWheelEvent* event) {
+    const QPoint turn = event->angleDelta();
+    const int notches = wheel_.turn(turn.y() != 0 ? turn.y() : turn.x());
+    setValue(core::SliderValueAfterWheel(notches, value(), maximum()));
     event->accept();
 }
 
