@@ -144,6 +144,8 @@ std::optional<std::string> InvariantChecker::unexplained(const SendRecord& s) co
         case SendState::ClientGone:
             return unless(s.clientMissing,
                           "reported the client gone, though it was there all along");
+        case SendState::Refused:
+            return "was reported refused by the system, which refuses nothing here";
         default:
             return unless(ledger_.programEnded,
                           "never ended (" + std::string(SendStateName(s.state)) + ")");

@@ -208,6 +208,28 @@ TEST(SendInstantMessage, DeliversAfterTheWindowOpens) {
     EXPECT_GE(f.client.elapsed(), 2 * f.client.settings().latency);
 }
 
+// A client running as administrator, which the system keeps this program from: a send ends
+// at once, and so does a chat line.
+TEST(SendInstantMessage, AClientTheSystemKeepsTheProgramFromEndsASendAtOnce) {
+    AutomationFixture f;
+    Observed observed(f.automation);
+    f.ops.refusing = true;
+    const auto start = f.clock.now();
+    f.automation.SendInstantMessage(u"Buddy", u"hi");
+    EXPECT_EQ(observed.last.at(1), SendState::Refused);
+    EXPECT_LT(f.clock.now() - start, ClientAutomation::kPollInterval);
+    f.automation.SendChatLine(u"a line");
+    EXPECT_LT(f.clock.now() - start, ClientAutomation::kPollInterval);
+    EXPECT_TRUE(f.client.transcript().entries().empty());
+    EXPECT_TRUE(f.client.imWindows().empty());
+
+    // Once the client takes messages again (started as the user), a send goes as ever.
+    f.ops.refusing = false;
+    f.automation.SendInstantMessage(u"Buddy", u"again");
+    EXPECT_EQ(observed.last.at(2), SendState::Gone);
+    EXPECT_EQ(Delivered(f), (std::vector<std::vector<std::string>>{{"Buddy", "again"}}));
+}
+
 TEST(SendInstantMessage, DismissesTheNoticeForAnOfflineName) {
     StandinSettings settings;
     settings.offline = {"Away Buddy"};

@@ -67,5 +67,27 @@ TEST(ClientCalls, AWindowThatHasGoneTellsNothingOfAHang) {
     EXPECT_EQ(g.calls.stalledNow(), std::chrono::nanoseconds(0));
 }
 
+// The window system refuses a message at once (a client of higher rights): no hang, and a
+// hang going on before it still counts.
+TEST(ClientCalls, ARefusedMessageIsNoHang) {
+    HangingClient f;
+    testing::RecordingOperations refusing(f.client);
+    ClientCalls calls{refusing, f.clock};
+    refusing.refusing = true;
+    const auto start = calls.stalledNow();
+    EXPECT_FALSE(calls.ask(f.client.mainWindow(), message::kNull, 0, 0));
+    EXPECT_TRUE(calls.refused());
+    EXPECT_FALSE(calls.hung());
+    f.clock.advance(10s);
+    EXPECT_EQ(calls.stalledNow() - start, 0s);
+    refusing.refusing = false;
+    EXPECT_FALSE(calls.ask(f.client.mainWindow(), message::kNull, 0, 0)) << "hangs 20 s";
+    EXPECT_FALSE(calls.refused());
+    EXPECT_TRUE(calls.hung());
+    refusing.refusing = true;
+    calls.ask(f.client.mainWindow(), message::kNull, 0, 0);
+    EXPECT_TRUE(calls.hung()) << "still hangs";
+}
+
 }  // namespace
 }  // namespace quarnel::automation

@@ -457,7 +457,13 @@ void ClientAutomation::typeLink(ImSend& send) {
     // one whose Enter was never sent opens none.
     send.owed.linkOpen = typed != ClientWindows::Typed::NoEnter;
     send.stalledAtLink = calls_.stalledNow();
-    enter(send, typed == ClientWindows::Typed::Whole ? SendState::LinkTyped : SendState::Hung);
+    if (typed == ClientWindows::Typed::Whole) {
+        enter(send, SendState::LinkTyped);
+    } else {
+        // A client the system keeps this program from (it runs with higher rights) takes
+        // nothing now or later: there is nothing to wait for.
+        enter(send, calls_.refused() ? SendState::Refused : SendState::Hung);
+    }
 }
 
 void ClientAutomation::click(ImSend& send, HostWindow textBox, HostWindow sendIcon) {

@@ -28,8 +28,9 @@ std::optional<std::string> ClientCalls::readText(HostWindow window) {
 void ClientCalls::answered(HostWindow window, Time start, bool answer) {
     // A window that has gone answers nothing, but does not hang: such a call tells nothing
     // of the client, and a hang going on before it still goes on (a link in another client
-    // may wait on it).
-    if (!windows_.isWindow(window)) {
+    // may wait on it). Nor does a refused one, answered at once by the window system.
+    refused_ = !answer && window != 0 && windows_.refused(window);
+    if (refused_ || !windows_.isWindow(window)) {
         lookIfDue();
         return;
     }

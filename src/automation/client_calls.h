@@ -28,8 +28,12 @@ class ClientCalls {
     /// A window's text, or nullopt when the client did not answer.
     std::optional<std::string> readText(HostWindow window);
 
-    /// Whether the client did not answer the last message.
+    /// Whether the client did not answer the last message (one the window system refused
+    /// excepted).
     bool hung() const { return hung_; }
+    /// Whether the window system refused the last message: the client runs with rights this
+    /// program lacks, and will take none of its messages.
+    bool refused() const { return refused_; }
     /// The time the client has not taken messages, in all, until now.
     Time stalledNow() const;
 
@@ -64,6 +68,7 @@ class ClientCalls {
     Time stalledBefore_{};  // how long the client took no messages, in all, before this hang
     Time hungSince_{};      // since the start of the first message of the hang going on now
     bool hung_ = false;
+    bool refused_ = false;
     Time lastLook_{};
     bool watched_ = false;
     std::chrono::milliseconds lookInterval_{0};

@@ -26,7 +26,8 @@ struct Change {
 // Every state on the way, and where it may go. A send that is stopped (its caller gone, the
 // program ending) or whose client goes may end from any of them.
 constexpr std::array<Change, 4> kChanges = {{
-    {S::Queued, States({S::LinkTyped, S::Hung, S::Held, S::ClientGone, S::Cancelled})},
+    {S::Queued,
+     States({S::LinkTyped, S::Hung, S::Held, S::ClientGone, S::Refused, S::Cancelled})},
     {S::LinkTyped, States({S::Claimed, S::GaveUp, S::Lost, S::Hung, S::ClientGone, S::Cancelled})},
     {S::Claimed,
      States({S::Clicked, S::GaveUp, S::Lost, S::DraftKept, S::Hung, S::ClientGone, S::Cancelled})},
@@ -69,6 +70,8 @@ std::string_view SendStateName(SendState state) {
             return "client gone";
         case SendState::Held:
             return "held by a late link";
+        case SendState::Refused:
+            return "refused by the system";
     }
     return "?";
 }

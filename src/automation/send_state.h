@@ -30,6 +30,9 @@ enum class SendState {
     Held,        ///< an earlier send's link could still open its window in the client in
                  ///< front, where no window could then be told from that one, for as long as
                  ///< a click waits for its turn: no link typed, nothing sent
+    Refused,     ///< the window system refused the program's messages to the client (on
+                 ///< Windows Vista and later, a client running with rights this program
+                 ///< lacks): nothing sent
 };
 
 /// Whether a send in this state has ended.

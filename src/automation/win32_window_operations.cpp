@@ -43,6 +43,7 @@ struct Call {
     LPARAM lParam;
     DWORD_PTR result = 0;
     bool answered = false;
+    bool refused = false;
 };
 
 DWORD WINAPI Deliver(void* parameter) {
@@ -50,6 +51,8 @@ DWORD WINAPI Deliver(void* parameter) {
     const auto bound = static_cast<UINT>(kAnswerBound.count());
     call.answered = SendMessageTimeoutA(call.window, call.msg, call.wParam, call.lParam,
                                         SMTO_ABORTIFHUNG, bound, &call.result) != 0;
+    // User Interface Privilege Isolation: the window's program runs with higher rights.
+    call.refused = !call.answered && GetLastError() == ERROR_ACCESS_DENIED;
     return 0;
 }
 
@@ -87,7 +90,8 @@ void AwaitDelivery(HANDLE thread) {
 // and answering what other programs send it while the client takes its time. Input and
 // posted messages wait in the queue until the call is over: nothing the user does can
 // start another send in the middle of this one.
-Answer Send(HostWindow window, UINT msg, WPARAM wParam, LPARAM lParam) {
+Answer Send(HostWindow window, UINT msg, WPARAM wParam, LPARAM lParam, bool& refused) {
+    refused = false;
     if (window == 0) {
         return 0;
     }
@@ -99,6 +103,7 @@ Answer Send(HostWindow window, UINT msg, WPARAM wParam, LPARAM lParam) {
         AwaitDelivery(thread);
         CloseHandle(thread);
     }
+    refused = call.refused;
     if (!call.answered) {
         return std::nullopt;
     }
@@ -127,13 +132,25 @@ HostWindow Win32WindowOperations::findChild(HostWindow parent, HostWindow after,
 
 Answer Win32WindowOperations::sendMessage(HostWindow window, std::uint32_t msg,
                                           std::uintptr_t wParam, std::intptr_t lParam) {
-    return Send(window, msg, wParam, lParam);
+    return send(window, msg, wParam, lParam);
+}
+
+Answer Win32WindowOperations::send(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
+                                   std::intptr_t lParam) {
+    bool refused = false;
+    const Answer answer = Send(window, msg, wParam, lParam, refused);
+    refused_ = refused ? window : (refused_ == window ? 0 : refused_);
+    return answer;
+}
+
+bool Win32WindowOperations::refused(HostWindow window) {
+    return window != 0 && refused_ == window;
 }
 
 Answer Win32WindowOperations::sendText(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                                        const std::string& ansiText) {
     // The system copies a WM_SETTEXT string into the receiving process.
-    return Send(window, msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
+    return send(window, msg, wParam, reinterpret_cast<LPARAM>(ansiText.c_str()));
 }
 
 bool Win32WindowOperations::isWindow(HostWindow window) {
@@ -148,14 +165,14 @@ std::optional<std::string> Win32WindowOperations::getText(HostWindow window) {
         }
         return std::nullopt;
     };
-    const Answer length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    const Answer length = send(window, WM_GETTEXTLENGTH, 0, 0);
     if (window == 0 || !length) {
         return unanswered();
     }
     // The system copies the text into this process's buffer; it may have shrunk meanwhile.
     std::string text(static_cast<std::size_t>(std::max<std::intptr_t>(*length, 0)) + 1, '\0');
     const Answer copied =
-        Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     if (!copied) {
         return unanswered();
     }

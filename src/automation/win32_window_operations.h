@@ -28,6 +28,13 @@ class Win32WindowOperations final : public WindowOperations {
                      std::intptr_t lParam) override;
     std::string toAnsi(std::u16string_view text) override;
     std::u16string fromAnsi(std::string_view ansi) override;
+    bool refused(HostWindow window) override;
+
+  private:
+    // A call, noting whether the system refused it.
+    Answer send(HostWindow window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+
+    HostWindow refused_ = 0;  // the window the system refused the last call to, if any
 };
 
 }  // namespace quarnel::automation

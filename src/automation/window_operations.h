@@ -73,6 +73,14 @@ class WindowOperations {
     /// not exist holds "".
     virtual std::optional<std::string> getText(HostWindow window) = 0;
 
+    /// Whether the window system refused the last message this program sent the window, or
+    /// the last read of its text: on Windows Vista and later, a window of a program running
+    /// with rights this one lacks refuses every one, at once.
+    virtual bool refused(HostWindow window) {
+        (void)window;
+        return false;
+    }
+
     /// Queues a message; the window handles it later.
     virtual void postMessage(HostWindow window, std::uint32_t msg, std::uintptr_t wParam,
                              std::intptr_t lParam) = 0;

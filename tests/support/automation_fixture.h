@@ -32,12 +32,17 @@ struct Sent {
 };
 
 /// Passes everything on to the stand-in and notes each message sent or posted that can
-/// change the client (reading a text's length cannot).
+/// change the client (reading a text's length cannot). Refusing, it is the window system of
+/// Windows Vista and later between this program and a client of higher rights: every
+/// message is refused at once and never reaches the client; finding windows still works.
 class RecordingOperations : public automation::WindowOperations {
   public:
     explicit RecordingOperations(automation::WindowOperations& inner) : inner_(inner) {}
 
     std::vector<Sent> sent;
+    bool refusing = false;
+
+    bool refused(automation::HostWindow w) override { return refusing && inner_.isWindow(w); }
 
     automation::HostWindow findNextWindow(automation::HostWindow a, automation::WindowName c,
                                           automation::WindowName t) override {
@@ -53,20 +58,31 @@ class RecordingOperations : public automation::WindowOperations {
         if (m != automation::message::kGetTextLength) {
             sent.push_back({false, w, m, wp, {}});
         }
+        if (refused(w)) {
+            return std::nullopt;
+        }
         return inner_.sendMessage(w, m, wp, lp);
     }
     automation::Answer sendText(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
                                 const std::string& text) override {
         sent.push_back({false, w, m, wp, text});
+        if (refused(w)) {
+            return std::nullopt;
+        }
         return inner_.sendText(w, m, wp, text);
     }
     std::optional<std::string> getText(automation::HostWindow w) override {
+        if (refused(w)) {
+            return std::nullopt;
+        }
         return inner_.getText(w);
     }
     void postMessage(automation::HostWindow w, std::uint32_t m, std::uintptr_t wp,
                      std::intptr_t lp) override {
         sent.push_back({true, w, m, wp, {}});
-        inner_.postMessage(w, m, wp, lp);
+        if (!refused(w)) {
+            inner_.postMessage(w, m, wp, lp);
+        }
     }
     std::string toAnsi(std::u16string_view text) override { return inner_.toAnsi(text); }
     std::u16string fromAnsi(std::string_view ansi) override { return inner_.fromAnsi(ansi); }
