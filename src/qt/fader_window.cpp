@@ -192,19 +192,17 @@ QWidget* FaderWindow::buildSlider(const ControlLayout& c) {
         AccessibleValueChanged(slider);
         toForm([&](core::FaderForm& f) { f.setSlider(group, channel, value); });
     });
-    // A key: the value shows below the slider's colour group, where it covers neither the
-    // slider nor its swatch.
-    slider->onKeyStep([this, slider, group] {
-        int bottom = slider->geometry().bottom();
-        for (const QObject* child : children()) {
-            const auto* widget = qobject_cast<const QWidget*>(child);
-            const core::ControlLayout* entry = layoutOf(child);
-            if (widget != nullptr && entry != nullptr && entry->group == group) {
-                bottom = std::max(bottom, widget->geometry().bottom());
-            }
-        }
-        const QPoint at = mapToGlobal(QPoint(slider->geometry().left(), bottom + 2));
-        QToolTip::showText(at, slider->toolTip(), slider);
+    // A key: the value shows just above the window, over none of its controls (a click
+    // meant for one would land on the tip), or below it at the top of the screen.
+    slider->onKeyStep([this, slider] {
+        const QRect frame = frameGeometry();
+        const int left = mapToGlobal(slider->geometry().topLeft()).x();
+        // Qt puts a tip's top-left corner a cursor's height below the point it is given.
+        const int below = 16;
+        const int height = QFontMetrics(QToolTip::font()).height() + 8;
+        const int above = frame.top() - height - 2;
+        const int top = above >= 0 ? above : frame.bottom() + 2;
+        QToolTip::showText(QPoint(left, top - below), slider->toolTip(), slider);
     });
     // The value, as a tooltip that follows the thumb while it is dragged (the colour
     // itself changes when the thumb is let go).

@@ -611,27 +611,15 @@ void FaderWindow::scrolled(HWND bar, int code, int thumb) {
     }
     tips_.hold(GetCapture() == bar);
     setSlider(bar, *c, next);
-    // A key: the value shows beside the slider, as beside a dragged thumb.
+    // A key: the value shows just above the window, over none of its controls (a click
+    // meant for one would land on the tip).
     if (code != SB_THUMBPOSITION && GetCapture() != bar && GetFocus() == bar) {
-        tips_.showBeside(belowGroup(bar, c->group), core::SliderTip(c->group, c->channel, next));
+        RECT r{};
+        GetWindowRect(bar, &r);
+        tips_.showBeside(window_, r.left, core::SliderTip(c->group, c->channel, next));
     } else {
         tips_.hideBeside();
     }
-}
-
-POINT FaderWindow::belowGroup(HWND bar, int group) const {
-    // Below the slider's colour group, where it covers neither the slider nor its swatch.
-    RECT r{};
-    GetWindowRect(bar, &r);
-    POINT at{r.left, r.bottom};
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (layout_.controls[i].group == group) {
-            GetWindowRect(controls_[i], &r);
-            at.y = std::max<LONG>(at.y, r.bottom);
-        }
-    }
-    at.y += 2;
-    return at;
 }
 
 void FaderWindow::setSlider(HWND bar, const ControlLayout& c, int value) {

@@ -84,8 +84,6 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
     void scrolled(HWND bar, int code, int thumb);
     // A slider's value from a key, a press or the wheel: the swatch follows.
     void setSlider(HWND bar, const core::ControlLayout& c, int value);
-    // Where the value a key gave a slider shows (screen pixels).
-    POINT belowGroup(HWND bar, int group) const;
     // A turn of the wheel with the pointer at `at` (screen pixels).
     void wheel(int delta, POINT at);
     // WM_DPICHANGED: every control again from its twips, in fonts of the new size.

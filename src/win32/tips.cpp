@@ -97,11 +97,20 @@ void Tips::hideDrag() {
     quiet(true);
 }
 
-void Tips::showBeside(POINT at, std::u16string_view text) {
+void Tips::showBeside(HWND window, int left, std::u16string_view text) {
     const bool before = quietNow();
     beside_ = true;
     quiet(before);
-    track(text, at);
+    RECT outside{};
+    GetWindowRect(window, &outside);
+    track(text, POINT{left, outside.top});
+    // Its size is known once it has its text.
+    RECT bubble{};
+    GetWindowRect(drag_, &bubble);
+    const int height = bubble.bottom - bubble.top;
+    const int above = outside.top - height - 2;
+    const int top = above >= GetSystemMetrics(SM_YVIRTUALSCREEN) ? above : outside.bottom + 2;
+    SendMessageW(drag_, TTM_TRACKPOSITION, 0, MAKELPARAM(left, top));
 }
 
 void Tips::hideBeside() {

@@ -34,9 +34,10 @@ class Tips {
     void showDrag(std::u16string_view text);
     /// Hides the drag's tip; the hover tips show again.
     void hideDrag();
-    /// Shows `text` with its top-left corner at `at` (screen pixels), in place of any hover
-    /// tip, until `hideBeside`: the value a key gave a slider.
-    void showBeside(POINT at, std::u16string_view text);
+    /// Shows `text` just above `window` (below it where the screen has no room above), its
+    /// left edge at `left` (screen pixels), in place of any hover tip, until `hideBeside`:
+    /// the value a key gave a slider, where it covers none of the window's controls.
+    void showBeside(HWND window, int left, std::u16string_view text);
     /// Hides that tip.
     void hideBeside();
     /// An arrow or the track is held down (true) or let go (false): meanwhile no hover

@@ -202,6 +202,22 @@ key Home
 expect_color2 000000 "Home after the held arrow"
 key Tab Right
 expect_color2 000001 "Tab to the blue slider, then Right"
+# A key shows the value in a tip, and a screen reader is told it.
+blue_tip=""
+for _ in $(seq 1 40); do
+    blue_tip="$(tips | grep -m 1 '^Middle colour, blue: ' || true)"
+    [ "$blue_tip" = "Middle colour, blue: 1" ] && break
+    sleep 0.05
+done
+[ "$blue_tip" = "Middle colour, blue: 1" ] && pass "Tab, then Right: the tip reads '$blue_tip'" ||
+    fail "Tab, then Right: the tip reads '$blue_tip', not 'Middle colour, blue: 1'"
+for _ in $(seq 1 40); do
+    told="$(accessible 'Quarnel Fader' | awk -F'\t' '$2 == "Middle colour, blue" { print $3 " " $4 }')"
+    [ "$told" = "51 1" ] && break
+    sleep 0.05
+done
+[ "$told" = "51 1" ] && pass "a screen reader is told of a slider with the value 1" ||
+    fail "a screen reader is told '$told' of the blue slider, not a slider (51) with 1"
 
 # Minimised and restored, the window gives the focus back to the blue slider.
 click $(middle 3720 120 255 255)
@@ -245,6 +261,36 @@ expect_color2 000002 "the swatch over the client"
 # Back to the fader, whatever the last step left on top.
 xdotool windowactivate --sync "$w" 2>/dev/null
 await_active "$w" "activated again"
+
+# Alt+Space: the window's menu (here the window manager's, which takes the keys first), and
+# its Minimise ("n" in both) goes the mark's way; restored, the keyboard is where it was.
+key alt+space
+sleep 0.5
+key n
+await_state "$w" Iconic && pass "Alt+Space, then Minimise: minimised" ||
+    fail "Alt+Space, then Minimise did not minimise"
+xdotool windowactivate --sync "$w" 2>/dev/null
+await_active "$w" "restored after Alt+Space"
+key Right
+expect_color2 000003 "restored from the window menu, Right"
+
+# The wheel with the keyboard in the message box: it moves the slider under the pointer, a
+# step a notch (towards the person, up), and the keyboard stays in the box.
+click $(middle 240 1320 3855 330)
+xdotool mousemove $(along 50)
+xdotool click 5 click 5
+expect_color2 000203 "two notches of the wheel on the green slider"
+xdotool click 4
+expect_color2 000103 "a notch back"
+key ctrl+a
+xdotool type --delay 20 "kept"
+for _ in $(seq 1 40); do
+    told="$(accessible 'Quarnel Fader' | awk -F'\t' '$2 == "Message" { print $4 }')"
+    [ "$told" = kept ] && break
+    sleep 0.05
+done
+[ "$told" = kept ] && pass "after the wheel the keyboard is still in the message box" ||
+    fail "after the wheel, typing gave the message box '$told'"
 
 # Closes the IM fader with its close mark; the chat fader comes back.
 close_im() {
@@ -395,6 +441,44 @@ done
 [ -n "$drawn" ] && pass "the room shows the line in its colours, $first_colour to $last_colour" ||
     fail "the room's lines show no $first_colour and $last_colour: not drawn from their markup"
 
+# Characters the client's code page lacks: the preview shows them as the room will, its tip
+# names them, and the room gets exactly what the preview showed.
+click $(middle 240 1320 3855 330)
+key ctrl+a
+xdotool type --delay 30 "Hi → é 中"
+key Return
+preview_told() { accessible 'Quarnel Fader' | awk -F'\t' '$2 == "Preview" { print $4 }'; }
+shown=""
+for _ in $(seq 1 40); do
+    shown="$(preview_told)"
+    [ -n "$shown" ] && [ "$shown" != "Hi there" ] && break
+    sleep 0.05
+done
+case "$shown" in
+    "Hi ? é ?") pass "the preview shows '$shown', as the room will" ;;
+    *) fail "the preview shows '$shown', not 'Hi ? é ?'" ;;
+esac
+xdotool mousemove $(middle 240 2160 3855 375)
+preview_tip=""
+for _ in $(seq 1 60); do
+    preview_tip="$(tips | grep -m 1 '^Will not reach' || true)"
+    [ -n "$preview_tip" ] && break
+    sleep 0.05
+done
+[ "$preview_tip" = "Will not reach the room as typed: → 中" ] &&
+    pass "the preview's tip reads '$preview_tip'" || fail "the preview's tip reads '$preview_tip'"
+lines_before="$(grep -c $'\tchat\t' "$transcript")"
+click $(middle 2040 1800 1095 255)
+sent=""
+for _ in $(seq 1 100); do
+    [ "$(grep -c $'\tchat\t' "$transcript")" -gt "$lines_before" ] &&
+        sent="$(grep -P '\tchat\t.*Color=' "$transcript" | tail -n 1 | cut -f3- | sed 's/<[^>]*>//g')" &&
+        break
+    sleep 0.1
+done
+[ -n "$sent" ] && [ "$sent" = "$shown" ] && pass "the room got '$sent', what the preview showed" ||
+    fail "the room got '$sent' where the preview showed '$shown'"
+
 # The markup box as a person selects in it: a longer message, faded with Enter.
 click $(middle 240 1320 3855 330)
 key ctrl+a
@@ -402,6 +486,28 @@ xdotool type --delay 5 "The quick brown fox jumps over the lazy dog, and again, 
 key Return
 box_left=$((fx + $(px 240))) box_top=$((fy + $(px 2520)))
 box_right=$((box_left + $(px 3855))) box_bottom=$((box_top + $(px 495)))
+# The wheel over the box scrolls it, though the keyboard is in the message box.
+box_area="$((box_right - box_left))x$((box_bottom - box_top))+$box_left+$box_top"
+import -window root -crop "$box_area" +repage "$work/box-top.png" 2>/dev/null
+xdotool mousemove $(((box_left + box_right) / 2)) $(((box_top + box_bottom) / 2)) click 5
+scrolled=""
+for _ in $(seq 1 40); do
+    import -window root -crop "$box_area" +repage "$work/box-now.png" 2>/dev/null
+    [ "$(compare -metric AE "$work/box-top.png" "$work/box-now.png" null: 2>&1)" != 0 ] &&
+        scrolled=yes && break
+    sleep 0.05
+done
+[ -n "$scrolled" ] && pass "the wheel over the markup box scrolls it" ||
+    fail "the wheel over the markup box left it as it was"
+xdotool click 4
+back=""
+for _ in $(seq 1 40); do
+    import -window root -crop "$box_area" +repage "$work/box-now.png" 2>/dev/null
+    [ "$(compare -metric AE "$work/box-top.png" "$work/box-now.png" null: 2>&1)" = 0 ] &&
+        back=yes && break
+    sleep 0.05
+done
+[ -n "$back" ] && pass "a notch back shows the top again" || fail "a notch back did not show the top"
 check_drag_scroll "$box_left" "$box_top" "$box_right" "$box_bottom" 5
 
 # Where a line wraps: Shift+End twice stays on the first line, and Shift+Home goes back to

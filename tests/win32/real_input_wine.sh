@@ -33,6 +33,8 @@ await_pixel() {
 tips() { "$wine" "$screen_text" tips 2>/dev/null | tr -d '\r'; }
 dialogs() { "$wine" "$screen_text" dialogs 2>/dev/null | tr -d '\r'; }
 windows_called() { "$wine" "$screen_text" count "$1" 2>/dev/null | tr -d '\r'; }
+# What a screen reader is told of each control of the window captioned $1, one a line.
+accessible() { "$wine" "$screen_text" accessible "$1" 2>/dev/null | tr -d '\r'; }
 # How many Send Instant Message windows the Windows stand-in has opened, also those closed
 # as they came.
 ims_opened() { "$wine" "$screen_text" opened 2>/dev/null | tr -d '\r'; }

@@ -3,17 +3,22 @@
 // each visible dialog box; "boxes CLASS", where the visible windows of a class are, child
 // windows included, as "ID LEFT TOP WIDTH HEIGHT" in screen pixels; "count CAPTION", how many
 // visible windows, child windows included, have that caption; "opened", how many Send
-// Instant Message windows the Windows stand-in has opened.
+// Instant Message windows the Windows stand-in has opened; "accessible CAPTION", what a screen
+// reader is told of each control of the top-level window with that caption, through Active
+// Accessibility from this process, as "ID<tab>NAME<tab>ROLE<tab>VALUE" (the role's number;
+// "-" for no value).
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -75,6 +80,41 @@ BOOL CALLBACK PrintTopLevel(HWND window, LPARAM wanted) {
     return TRUE;
 }
 
+std::string Utf8(BSTR text) {
+    char bytes[4096] = {};
+    if (text != nullptr) {
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(SysStringLen(text)), bytes,
+                            sizeof bytes - 1, nullptr, nullptr);
+    }
+    SysFreeString(text);
+    return bytes;
+}
+
+BOOL CALLBACK PrintAccessible(HWND control, LPARAM) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        std::printf("%d\t(no object)\n", GetDlgCtrlID(control));
+        return TRUE;
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    VARIANT role;
+    VariantInit(&role);
+    object->get_accName(self, &name);
+    object->get_accRole(self, &role);
+    const bool hasValue = object->get_accValue(self, &value) == S_OK;
+    std::printf("%d\t%s\t%ld\t%s\n", GetDlgCtrlID(control), Utf8(name).c_str(),
+                role.vt == VT_I4 ? role.lVal : -1L, hasValue ? Utf8(value).c_str() : "-");
+    object->Release();
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +128,15 @@ int main(int argc, char** argv) {
         wanted = {argv[2], true};
     } else if (std::strcmp(kind, "count") == 0 && argc > 2) {
         wanted = {"", false, argv[2]};
+    } else if (std::strcmp(kind, "accessible") == 0 && argc > 2) {
+        HWND window = FindWindowA(nullptr, argv[2]);
+        if (window == nullptr) {
+            return 1;
+        }
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        EnumChildWindows(window, PrintAccessible, 0);
+        CoUninitialize();
+        return 0;
     } else if (std::strcmp(kind, "opened") == 0) {
         // What the Windows stand-in counts on its main window.
         HWND client = FindWindowA(nullptr, "America  Online");
@@ -97,7 +146,7 @@ int main(int argc, char** argv) {
                                        GetPropW(client, L"QuarnelImWindowsOpened"))));
         return 0;
     } else {
-        std::fprintf(stderr, "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|opened\n");
+        std::fprintf(stderr, "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|opened|accessible CAPTION\n");
         return 2;
     }
     EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));

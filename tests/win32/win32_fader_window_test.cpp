@@ -742,9 +742,10 @@ TEST(FaderWindow, AKeyOnASliderShowsItsValueBesideIt) {
     RECT slider{};
     GetWindowRect(w.window->dragTip(), &tip);
     GetWindowRect(red, &slider);
-    RECT swatch{};
-    GetWindowRect(w("color2"), &swatch);
-    EXPECT_GE(tip.top, swatch.bottom) << "below the slider's group, over neither it nor its swatch";
+    RECT window{};
+    GetWindowRect(w.window->handle(), &window);
+    RECT over{};
+    EXPECT_FALSE(IntersectRect(&over, &tip, &window)) << "over none of the window's controls";
     EXPECT_LE(tip.left - slider.left, 4);
     SendMessageW(red, WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(TrackedTip(w), L"Middle colour, red: 255");
