@@ -4,6 +4,8 @@ namespace quarnel::win32 {
 
 FaderWindow* FaderViews::create(const std::shared_ptr<core::FaderForm>& form) {
     windows_.push_back(std::make_unique<FaderWindow>(form, dpi_));
+    // The system's scale is the primary monitor's; the window may open on another.
+    windows_.back()->followMonitorDpi();
     return windows_.back().get();
 }
 

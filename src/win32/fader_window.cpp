@@ -196,7 +196,9 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi)
         DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
         DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
     }
-    // On a monitor of another scale than the system's (Windows 8.1 and later).
+}
+
+void FaderWindow::followMonitorDpi() {
     if (const int own = WindowDpi(window_); own != 0 && own != dpi_) {
         dpiChanged(own, nullptr);
     }

@@ -38,6 +38,9 @@ class FaderWindow final : public core::FaderView, public winapi::Window {
 
     /// Builds the window, hidden, at `dpi` dots per inch.
     FaderWindow(const std::shared_ptr<core::FaderForm>& form, int dpi);
+    /// Lays the window out again for the scale of the monitor it is on, where Windows tells
+    /// it (10 and later) and it differs from the one it was built for.
+    void followMonitorDpi();
     ~FaderWindow() override;
 
     /// The control identifier of a control of a table (its child window's id).

@@ -6,7 +6,7 @@
 // Instant Message windows the Windows stand-in has opened; "accessible CAPTION", what a screen
 // reader is told of each control of the top-level window with that caption, through Active
 // Accessibility from this process, as "ID<tab>NAME<tab>ROLE<tab>VALUE" (the role's number;
-// "-" for no value).
+// "-" for no value); "clipboard TEXT" puts TEXT on the clipboard.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -137,6 +137,20 @@ int main(int argc, char** argv) {
         EnumChildWindows(window, PrintAccessible, 0);
         CoUninitialize();
         return 0;
+    } else if (std::strcmp(kind, "clipboard") == 0 && argc > 2) {
+        // Not read from the screen: puts the UTF-8 text $2 on the clipboard, as a person copies.
+        const int units = MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, nullptr, 0);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(units) * sizeof(wchar_t));
+        if (memory == nullptr || !OpenClipboard(nullptr)) {
+            return 1;
+        }
+        MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, static_cast<wchar_t*>(GlobalLock(memory)),
+                            units);
+        GlobalUnlock(memory);
+        EmptyClipboard();
+        const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        CloseClipboard();
+        return put ? 0 : 1;
     } else if (std::strcmp(kind, "opened") == 0) {
         // What the Windows stand-in counts on its main window.
         HWND client = FindWindowA(nullptr, "America  Online");
@@ -146,7 +160,7 @@ int main(int argc, char** argv) {
                                        GetPropW(client, L"QuarnelImWindowsOpened"))));
         return 0;
     } else {
-        std::fprintf(stderr, "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|opened|accessible CAPTION\n");
+        std::fprintf(stderr, "usage: screen_text tips|dialogs|boxes CLASS|count CAPTION|opened|accessible CAPTION|clipboard TEXT\n");
         return 2;
     }
     EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(&wanted));
