@@ -330,6 +330,35 @@ TEST(FaderWindow, EveryControlThatTakesFocusShowsIt) {
     }
 }
 
+// A focused slider's dotted rectangle shows whole in the window, though the table lays the
+// sliders and the swatch a pixel into each other: two dotted rows within the slider.
+TEST(FaderWindow, ASlidersFocusRectangleShowsWholeBesideItsNeighbours) {
+    Opened w(Form2Layout());
+    for (const char* name : {"red1", "green1", "blue1", "red2", "blue3"}) {
+        SCOPED_TRACE(name);
+        QWidget* slider = w->control(name);
+        slider->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(slider->hasFocus());
+        QCoreApplication::processEvents();
+        const QImage window = w->grab().toImage();
+        const double ratio = window.devicePixelRatio();
+        const QRect r(slider->geometry().topLeft() * ratio, slider->geometry().size() * ratio);
+        // Black dots over the groove, right of the thumb (at 0) and left of the right arrow.
+        const auto dark = [&](int x, int y) { return qGray(window.pixel(x, y)) < 64; };
+        const int from = r.left() + r.width() / 2;
+        const int to = r.left() + 2 * r.width() / 3;
+        int dotted = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            int alternations = 0;
+            for (int x = from; x < to; ++x) {
+                alternations += dark(x, y) != dark(x + 1, y) ? 1 : 0;
+            }
+            dotted += alternations > (to - from) * 3 / 4 ? 1 : 0;
+        }
+        EXPECT_EQ(dotted, 2);
+    }
+}
+
 // Only the button with the keyboard is the default one, drawn with the default frame.
 TEST(FaderWindow, TheDefaultFrameFollowsTheKeyboard) {
     Opened w(core::Form1Layout());

@@ -24,4 +24,17 @@ struct PixelRect {
 /// controls that meet in twips meet on the screen.
 PixelRect ControlPixels(const ControlLayout& control, int dpi = kStandardDpi);
 
+/// Rows of a control, counted from its top: from `top` up to, not including, `bottom`.
+struct PixelRows {
+    int top;
+    int bottom;
+};
+
+/// The rows of a control of `layout` at `dpi` that no other control covers: the table lays
+/// a group's sliders a pixel or two into each other, and the rows two controls share are
+/// painted by whichever paints last. A control beside it (a swatch as high as the group)
+/// takes none. Where a focus rectangle shows whole.
+PixelRows UncoveredRows(const FormLayout& layout, const ControlLayout& control,
+                        int dpi = kStandardDpi);
+
 }  // namespace quarnel::core

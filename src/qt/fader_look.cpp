@@ -8,6 +8,7 @@
 
 #include "qt/dark_thumb.h"
 #include "qt/focus_dots.h"
+#include "qt/slider.h"
 
 namespace quarnel::qt {
 
@@ -50,7 +51,18 @@ void FaderLook::drawComplexControl(ComplexControl control, const QStyleOptionCom
         return;
     }
     DrawDarkThumb(painter, subControlRect(control, option, SC_ScrollBarSlider, widget));
-    if (option->state & State_HasFocus) {
+    if (!(option->state & State_HasFocus)) {
+        return;
+    }
+    // A colour slider's between its arrows, in the rows no neighbour paints over, as on
+    // Windows; any other scroll bar's round it.
+    if (const auto* slider = dynamic_cast<const Slider*>(widget)) {
+        const int arrow = subControlRect(control, option, SC_ScrollBarSubLine, widget).width();
+        const QRect r = option->rect;
+        DrawFocusDots(painter, QRect(QPoint(r.left() + arrow, r.top() + slider->shownTop()),
+                                     QPoint(r.right() - arrow, r.top() + slider->shownBottom() - 1))
+                                   .adjusted(0, 0, -1, -1));
+    } else {
         DrawFocusDots(painter, option->rect.adjusted(0, 0, -1, -1));
     }
 }

@@ -101,6 +101,12 @@ FaderWindow::FaderWindow(const std::shared_ptr<core::FaderForm>& form, QWidget* 
         widget->setGeometry(PixelRect(c));
         widgets.push_back(widget);
     }
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (auto* slider = dynamic_cast<Slider*>(widgets[i])) {
+            const core::PixelRows rows = core::UncoveredRows(layout, layout.controls[i]);
+            slider->setShownRows(rows.top, rows.bottom);
+        }
+    }
     for (const std::size_t i : core::TabOrder(layout)) {
         if (!core::TakesFocus(layout.controls[i].kind)) {
             continue;

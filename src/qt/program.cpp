@@ -82,7 +82,13 @@ struct Program::Parts {
             std::clamp(room, least.width(), std::max(least.width(), standinWindow->width())),
             std::min(standinWindow->height(), screen.height() - frame.height()));
         const QSize outer = standinWindow->size() + frame;
-        const int left = right ? fader.right() + 1 + kGap : fader.left() - kGap - outer.width();
+        // Too little room on either side (a small screen at a large scale): against the
+        // screen's left edge, where the fader covers at most the window's right part, never
+        // the start of the room's lines.
+        const bool fits = room >= least.width();
+        const int left = !fits  ? screen.left()
+                         : right ? fader.right() + 1 + kGap
+                                 : fader.left() - kGap - outer.width();
         const int top = std::min(screen.center().y() - outer.height() / 2,
                                  screen.bottom() + 1 - outer.height());
         standinWindow->move(std::clamp(left, screen.left(), screen.right() + 1 - outer.width()),

@@ -15,6 +15,14 @@ class Slider : public QScrollBar {
 
     /// Called after a key has changed the value.
     void onKeyStep(std::function<void()> keyed) { keyed_ = std::move(keyed); }
+    /// The rows [top, bottom) that no neighbour covers: the focus rectangle is drawn within
+    /// them, where it shows whole.
+    void setShownRows(int top, int bottom) {
+        shownTop_ = top;
+        shownBottom_ = bottom;
+    }
+    int shownTop() const { return shownTop_; }
+    int shownBottom() const { return shownBottom_ < 0 ? height() : shownBottom_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -23,6 +31,8 @@ class Slider : public QScrollBar {
   private:
     std::function<void()> keyed_;
     core::WheelNotches wheel_;
+    int shownTop_ = 0;
+    int shownBottom_ = -1;  // < 0: the whole height
 };
 
 }  // namespace quarnel::qt

@@ -235,28 +235,9 @@ void FaderWindow::dpiChanged(int dpi, const RECT* suggested) {
 }
 
 void FaderWindow::shareRows() {
-    // The table lays the sliders of a group a pixel or two into each other: the rows two
-    // controls share are painted by whichever paints last.
     for (const auto& slider : sliders_) {
-        const core::PixelRect mine = core::ControlPixels(*layoutOf(slider->handle()), dpi_);
-        int top = 0;
-        int bottom = mine.height;
-        for (const ControlLayout& other : layout_.controls) {
-            const core::PixelRect r = core::ControlPixels(other, dpi_);
-            const bool across = r.left < mine.left + mine.width && mine.left < r.left + r.width;
-            if (&other == layoutOf(slider->handle()) || !across) {
-                continue;
-            }
-            // A control beside it (a swatch as high as the group) takes no rows.
-            const int otherTop = r.top - mine.top;
-            const int otherBottom = otherTop + r.height;
-            if (otherTop > 0 && otherTop < bottom) {
-                bottom = otherTop;
-            } else if (otherBottom > top && otherBottom < mine.height && otherTop <= 0) {
-                top = otherBottom;
-            }
-        }
-        slider->setShownRows(top, bottom);
+        const core::PixelRows rows = core::UncoveredRows(layout_, *layoutOf(slider->handle()), dpi_);
+        slider->setShownRows(rows.top, rows.bottom);
     }
 }
 
