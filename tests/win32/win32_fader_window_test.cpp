@@ -14,6 +14,7 @@
 #include "resource_ids.h"
 #include "support/opened_fader_window.h"
 #include "support/recording_actions.h"
+#include "support/screenshot.h"
 #include "automation/win32_window_operations.h"
 #include "win32/fader_window.h"
 
@@ -777,6 +778,14 @@ TEST(FaderWindow, ADpiChangeLaysEveryControlOutAgainFromItsTwips) {
         SetWindowTextW(w("Text1"), L"Hi");
         w.click("Command1");
         SetFocus(w("Text1"));
+        if (layout == &Form2Layout()) {
+            RECT outer{};
+            GetWindowRect(w.window->handle(), &outer);
+            RedrawWindow(w.window->handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            w.pump.processEvents();
+            quarnel::testing::Shoot("win32-dpi-change-96", outer);
+        }
         for (const int dpi : {144, 120}) {
             SCOPED_TRACE(dpi);
             RECT suggested{50, 60, 50 + 10, 60 + 10};
@@ -817,6 +826,12 @@ TEST(FaderWindow, ADpiChangeLaysEveryControlOutAgainFromItsTwips) {
             EXPECT_EQ(picture.cx, strip.right);
             EXPECT_EQ(picture.cy, strip.bottom);
             EXPECT_EQ(GetFocus(), w("Text1")) << "the keyboard stays";
+            if (layout == &Form2Layout()) {
+                RedrawWindow(w.window->handle(), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                w.pump.processEvents();
+                quarnel::testing::Shoot(("win32-dpi-change-" + std::to_string(dpi)).c_str(), outer);
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "core/form_layouts.h"
 #include "engine/gradient.h"
 #include "engine/utf8.h"
+#include "support/screenshot.h"
 #include "support/standin_process.h"
 #include "win32/fader_window.h"
 
@@ -68,48 +69,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD ms = 20000) {
         Sleep(20);
     }
     return true;
-}
-
-// With QUARNEL_SCREENS set, writes the whole screen to that folder as NAME.bmp.
-void Shoot(const char* name) {
-    char folder[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("QUARNEL_SCREENS", folder, MAX_PATH) == 0) {
-        return;
-    }
-    Sleep(300);  // let the windows finish painting
-    HDC screen = GetDC(nullptr);
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                       &bits, nullptr, 0);
-    HDC copy = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(copy, picture);
-    BitBlt(copy, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const DWORD size = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + size;
-    const std::string path = std::string(folder) + "/" + name + ".bmp";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(&file, sizeof file, 1, out);
-        std::fwrite(&info, sizeof info, 1, out);
-        std::fwrite(bits, 1, size, out);
-        std::fclose(out);
-        std::printf("screenshot %s\n", path.c_str());
-    }
-    SelectObject(copy, old);
-    DeleteDC(copy);
-    DeleteObject(picture);
-    ReleaseDC(nullptr, screen);
 }
 
 HWND Shown(const wchar_t* title) {
@@ -222,7 +181,7 @@ TEST_F(Win32Program, TheWholeRoadAgainstTheStandin) {
     expected.push_back("chat\t" + engine::EncodeUtf8(engine::FadeThreeColors(
                                       255, 65280, 16711680, u"Hello from Windows \u00D7!", false)));
     ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
-    Shoot("chat-fader");
+    quarnel::testing::Shoot("chat-fader");
 
     // The IM fader.
     for (auto& line : Lines(core::kImFaderOpening)) {
@@ -241,7 +200,7 @@ TEST_F(Win32Program, TheWholeRoadAgainstTheStandin) {
     form1.click("Command3");
     expected.push_back("notice\tAway Buddy");
     ASSERT_TRUE(WaitFor(arrived)) << Dump(standin.events());
-    Shoot("im-fader");
+    quarnel::testing::Shoot("im-fader");
 
     // Both closes, with their lines; the program ends with 0.
     form1.click("Label2", STN_CLICKED);
