@@ -228,7 +228,8 @@ void InvariantChecker::checkWindowsLeft() const {
     // made it theirs, it came after its link's limit or more than the exit's bound after the
     // program was closed, the client hung meanwhile (also at the program's last call, its
     // last read of the window unanswered), it was still being built when the program ended,
-    // or an empty one of the user's came with it.
+    // an empty one of the user's came with it, or it took the handles of a window (and its
+    // text box) that went while the program did not walk the windows.
     for (const HostWindow w : client_.imWindows()) {
         if (ledger_.userWindows.count(w) != 0 || ledger_.typedWindows.count(w) != 0 ||
             ledger_.typedOnce.count(w) != 0) {
@@ -248,6 +249,7 @@ void InvariantChecker::checkWindowsLeft() const {
             (ledger_.programEnded &&
              born + kMargin >= ledger_.endedAt + ClientAutomation::kExitTimeout) ||
             ledger_.untoldDrafts.count(w) != 0 || s.userWindowWithLink ||
+            ledger_.looksOld.count(w) != 0 ||
             ledger_.textUntold.count(w) != 0 ||
             (ledger_.programEnded && ledger_.unbuiltAtEnd.count(w) != 0) ||
             (ledger_.programEnded && ledger_.lastCallUnanswered &&

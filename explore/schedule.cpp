@@ -17,6 +17,12 @@ void Schedule::forget() {
             ledger_.noticeGoneAtWalk[notice] = ledger_.walks;
         }
     }
+    for (auto& [w, seen] : ledger_.seenWindows) {
+        if (!seen.gone && !client_.exists(w)) {
+            seen.gone = true;
+            seen.goneAtWalk = ledger_.walks;
+        }
+    }
     // Handles of windows that are gone may be given out again: whatever was known of them
     // is forgotten.
     ledger_.forget([this](HostWindow w) { return !client_.exists(w); });
@@ -68,6 +74,30 @@ void Schedule::clientChanged() {
             }
             user_.linkWindowCame(w, owner->second);
         }
+    }
+    for (const HostWindow w : client_.imWindows()) {
+        noteTextBox(w);
+    }
+}
+
+void Schedule::noteTextBox(HostWindow w) {
+    const HostWindow box = TextBoxOf(client_, w);
+    auto& seen = ledger_.seenWindows[w];
+    if (seen.gone && box != 0) {
+        // A window given the handle of one that went, and then its text box the handle of
+        // that one's, before the program walked again, is to the program that window still:
+        // nothing tells the two apart.
+        if (seen.goneAtWalk == ledger_.walks && box == seen.textBox) {
+            ledger_.looksOld.insert(w);
+            if (const auto owner = ledger_.sendOfWindow.find(w);
+                owner != ledger_.sendOfWindow.end()) {
+                ledger_.sends[owner->second].windowLooksOld = true;
+            }
+        }
+        seen = {};
+    }
+    if (!seen.gone && box != 0) {
+        seen.textBox = box;
     }
 }
 

@@ -128,6 +128,8 @@ class Schedule final : public OperationsWatcher {
         }
     }
     void textPut(HostWindow w, bool taken) override;
+    // Notes the text box an Instant Message window has now.
+    void noteTextBox(HostWindow w);
 
   private:
     struct Running {

@@ -22,6 +22,7 @@ void SendLedger::forget(const std::function<bool(HostWindow)>& gone) {
     std::erase_if(readsUntold, gone);
     std::erase_if(endedWindows, gone);
     std::erase_if(answeredNotices, gone);
+    std::erase_if(looksOld, gone);
     std::erase_if(sendOfWindow, [&gone](const auto& entry) { return gone(entry.first); });
     std::erase_if(bornAt, [&gone](const auto& entry) { return gone(entry.first); });
     std::erase_if(bornAtWalk, [&gone](const auto& entry) { return gone(entry.first); });
@@ -58,7 +59,8 @@ bool SendLedger::lateLinkAhead(std::size_t send, Duration now) const {
             continue;
         }
         // Its window is still due or being built, or it came and went, or the user typed into
-        // it, before the program could tell whose it was.
+        // it, before the program could tell whose it was; or it came with the handles of a
+        // window that went unseen, which to the program it still is.
         const bool due = std::any_of(linkOwner.begin(), linkOwner.end(), [&](const auto& link) {
             const auto taken = linkTakenAt.find(link.first);
             const auto delay = windowDelayOfLink.find(link.first);
@@ -67,7 +69,7 @@ bool SendLedger::lateLinkAhead(std::size_t send, Duration now) const {
                    taken->second + delay->second + kImBuilt + kMargin >= now;
         });
         if (due || r.userClosedBeforeClick || r.userTypedBeforeClick || r.userWindowWithLink ||
-            r.clientMissing) {
+            r.clientMissing || r.windowLooksOld) {
             return true;
         }
     }

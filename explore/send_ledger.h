@@ -40,6 +40,8 @@ struct SendRecord {
     HostWindow client = 0;               // the main window of the client its link went to
     bool turnHeld = false;               // a window typed into after its click kept its turn away
     bool lateLinkAhead = false;          // held while another link's window could still come
+    bool windowLooksOld = false;         // its link's window took the handles of one that went
+                                         // since the program last walked the windows
     HostWindow notice = 0;               // the notice it reported as its answer
     bool userTypedBeforeClick = false;   // the user typed into its link's window before its click
     bool answerDismissed = false;        // the user dismissed its notice
@@ -78,6 +80,17 @@ struct SendLedger {
     std::map<HostWindow, Duration> bornAt;
     std::map<HostWindow, Duration> noticeShownAt;
     std::map<HostWindow, std::uint64_t> noticeGoneAtWalk;  // handles of notices that went
+    // An Instant Message window as the program last could have seen it: its text box, and the
+    // walk at which it went.
+    struct SeenWindow {
+        HostWindow textBox = 0;
+        std::uint64_t goneAtWalk = 0;
+        bool gone = false;
+    };
+    std::map<HostWindow, SeenWindow> seenWindows;
+    // Windows that took the handle and the text box's handle of a window that went since the
+    // program last walked: to the program, that window still.
+    std::set<HostWindow> looksOld;
     std::set<HostWindow> userWindows;                      // the user's own Instant Message windows
     std::set<HostWindow> endedWindows;                     // the windows of sends that have ended
     std::set<HostWindow> typedWindows;  // the user typed into them: theirs from then on

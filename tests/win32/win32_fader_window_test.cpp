@@ -444,6 +444,18 @@ TEST(FaderWindow, TipsNameEachSlidersValueAndEachSwatchsColour) {
     EXPECT_EQ(TipOf(w, w("Color3")), L"#000080");
 }
 
+// The text of the tip of its own that follows a dragged thumb (or shows a key's value).
+std::wstring TrackedTip(const Opened& w) {
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = w.window->handle();
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(w.window->dragTip(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
 // A dragged thumb's tip is a tooltip window of its own, and no hover tip shows meanwhile: it
 // names the value under the thumb while the slider keeps its value until the release, and
 // then the slider's tip names the new one.
@@ -452,14 +464,7 @@ TEST(FaderWindow, ADraggedThumbsTipNamesTheValueUnderTheThumb) {
     w.slide("red1", SB_THUMBPOSITION, 10);
     w.slide("red1", SB_THUMBTRACK, 200);
     ASSERT_NE(w.window->dragTip(), w.window->tips());
-    wchar_t text[128] = {};
-    TTTOOLINFOW drag{};
-    drag.cbSize = sizeof drag;
-    drag.hwnd = w.window->handle();
-    drag.uId = 1;
-    drag.lpszText = text;
-    SendMessageW(w.window->dragTip(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&drag));
-    EXPECT_EQ(std::wstring(text), L"Start colour, red: 200");
+    EXPECT_EQ(TrackedTip(w), L"Start colour, red: 200");
     EXPECT_TRUE(IsWindowVisible(w.window->dragTip()));
     EXPECT_EQ(GetScrollPos(w("red1"), SB_CTL), 10);
     EXPECT_EQ(TipOf(w, w("red1")), L"") << "no hover tip while a thumb is dragged";
@@ -700,17 +705,6 @@ TEST(FaderWindow, TheWheelMovesTheSliderOrScrollsTheMarkupUnderThePointer) {
     // Over a button or the background, nothing.
     Wheel(box.handle(), -120, CentreOf(w("Command2")));
     EXPECT_EQ(box.topLine(), 0);
-}
-
-std::wstring TrackedTip(const Opened& w) {
-    wchar_t text[128] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = w.window->handle();
-    tool.uId = 1;
-    tool.lpszText = text;
-    SendMessageW(w.window->dragTip(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
-    return text;
 }
 
 // The preview draws what the room gets in the system's code page, and its tip names what
