@@ -36,7 +36,7 @@ class AccessibleControl final : public IAccessible, public IOleWindow {
         }
         *out = nullptr;
         if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
-            IsEqualIID(id, IID_IAccessible)) {
+            IsEqualIID(id, kAccessibleId)) {
             *out = static_cast<IAccessible*>(this);
         } else if (IsEqualIID(id, IID_IOleWindow)) {
             *out = static_cast<IOleWindow*>(this);
@@ -243,13 +243,13 @@ LRESULT AnswerAccessibleObject(HWND control, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleId,
                                          reinterpret_cast<void**>(&standard))) ||
         standard == nullptr) {
         return 0;
     }
     auto* object = new AccessibleControl(control, standard);
-    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+    const LRESULT result = LresultFromObject(kAccessibleId, wParam, static_cast<IAccessible*>(object));
     object->Release();
     return result < 0 ? 0 : result;
 }

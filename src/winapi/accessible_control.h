@@ -7,6 +7,11 @@
 
 namespace quarnel::winapi {
 
+/// IID_IAccessible. oleacc.dll exports that name as data, and a 64-bit program linked
+/// against its import library takes its import thunk for the value; the value itself is here.
+inline constexpr IID kAccessibleId = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 /// What a screen reader is told of a control.
 struct AccessibleFacts {
     std::wstring name;

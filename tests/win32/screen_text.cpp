@@ -80,6 +80,11 @@ BOOL CALLBACK PrintTopLevel(HWND window, LPARAM wanted) {
     return TRUE;
 }
 
+// IID_IAccessible, as a value: a 64-bit program linked against oleacc's import library would
+// take the import thunk of that exported name for it.
+constexpr IID kAccessibleId = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 std::string Utf8(BSTR text) {
     char bytes[4096] = {};
     if (text != nullptr) {
@@ -93,7 +98,7 @@ std::string Utf8(BSTR text) {
 BOOL CALLBACK PrintAccessible(HWND control, LPARAM) {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+                                          kAccessibleId, reinterpret_cast<void**>(&object))) ||
         object == nullptr) {
         std::printf("%d\t(no object)\n", GetDlgCtrlID(control));
         return TRUE;

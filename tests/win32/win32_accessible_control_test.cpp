@@ -10,6 +10,7 @@
 
 #include "core/form_layouts.h"
 #include "support/opened_fader_window.h"
+#include "winapi/accessible_control.h"
 
 namespace quarnel::win32 {
 namespace {
@@ -38,7 +39,7 @@ std::wstring Take(BSTR text) {
 std::optional<Told> Ask(HWND control) {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+                                          winapi::kAccessibleId, reinterpret_cast<void**>(&object))) ||
         object == nullptr) {
         return std::nullopt;
     }
@@ -170,7 +171,7 @@ TEST(AccessibleControl, TheMarksPressAndTheStateFollowsTheKeyboard) {
     EXPECT_FALSE(close->state & STATE_SYSTEM_FOCUSABLE);
     IAccessible* object = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(w("Label2"), static_cast<DWORD>(OBJID_CLIENT),
-                                         IID_IAccessible, reinterpret_cast<void**>(&object)),
+                                         winapi::kAccessibleId, reinterpret_cast<void**>(&object)),
               S_OK);
     VARIANT self;
     VariantInit(&self);
