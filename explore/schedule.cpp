@@ -65,6 +65,9 @@ void Schedule::clientChanged() {
             unbuilt_.insert(w);
         }
         const std::uint64_t link = client_.window(w).link;
+        if (link != 0) {
+            ledger_.linksWithWindows.insert(link);
+        }
         if (const auto owner = ledger_.linkOwner.find(link);
             link != 0 && owner != ledger_.linkOwner.end()) {
             ledger_.sendOfWindow[w] = owner->second;

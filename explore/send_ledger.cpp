@@ -61,12 +61,23 @@ bool SendLedger::lateLinkAhead(std::size_t send, Duration now) const {
         // Its window is still due or being built, or it came and went, or the user typed into
         // it, before the program could tell whose it was; or it came with the handles of a
         // window that went unseen, which to the program it still is.
+        // A window due while the client hung comes once it is back.
         const bool due = std::any_of(linkOwner.begin(), linkOwner.end(), [&](const auto& link) {
             const auto taken = linkTakenAt.find(link.first);
             const auto delay = windowDelayOfLink.find(link.first);
-            return link.second == i && taken != linkTakenAt.end() &&
-                   delay != windowDelayOfLink.end() &&
-                   taken->second + delay->second + kImBuilt + kMargin >= now;
+            if (link.second != i || taken == linkTakenAt.end() ||
+                delay == windowDelayOfLink.end()) {
+                return false;
+            }
+            Duration comes = taken->second + delay->second;
+            if (linksWithWindows.count(link.first) == 0) {
+                for (const auto& [from, until] : hangs) {
+                    if (from <= comes && comes < until) {
+                        comes = until;
+                    }
+                }
+            }
+            return comes + kImBuilt + kMargin >= now;
         });
         if (due || r.userClosedBeforeClick || r.userTypedBeforeClick || r.userWindowWithLink ||
             r.clientMissing || r.windowLooksOld) {

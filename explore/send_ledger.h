@@ -80,6 +80,10 @@ struct SendLedger {
     std::map<HostWindow, Duration> bornAt;
     std::map<HostWindow, Duration> noticeShownAt;
     std::map<HostWindow, std::uint64_t> noticeGoneAtWalk;  // handles of notices that went
+    // When the client hung, each time: it makes no window meanwhile.
+    std::vector<std::pair<Duration, Duration>> hangs;
+    // The links whose windows have come.
+    std::set<std::uint64_t> linksWithWindows;
     // An Instant Message window as the program last could have seen it: its text box, and the
     // walk at which it went.
     struct SeenWindow {

@@ -135,6 +135,7 @@ Duration SimulatedClient::drawHang(HostWindow w, std::uint32_t m) {
     const Duration hang(std::chrono::milliseconds(
         std::uniform_int_distribution<long long>(low.count(), high.count())(random_)));
     ledger_.markInFlight(&SendRecord::clientHung);
+    ledger_.hangs.emplace_back(clock_.now(), clock_.now() + hang);
     note_("the client hangs for " + Seconds(hang));
     return hang;
 }
