@@ -87,14 +87,18 @@ void Tips::showDrag(std::u16string_view text) {
     track(text, POINT{at.x + 12, at.y + 20});
 }
 
-void Tips::hideDrag() {
-    if (!dragging_) {
+void Tips::untrack(bool& shown) {
+    if (!shown) {
         return;
     }
     TTTOOLINFOW tool = dragTool();
     SendMessageW(drag_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-    dragging_ = false;
+    shown = false;
     quiet(true);
+}
+
+void Tips::hideDrag() {
+    untrack(dragging_);
 }
 
 void Tips::showBeside(HWND window, int left, std::u16string_view text) {
@@ -114,13 +118,7 @@ void Tips::showBeside(HWND window, int left, std::u16string_view text) {
 }
 
 void Tips::hideBeside() {
-    if (!beside_) {
-        return;
-    }
-    TTTOOLINFOW tool = dragTool();
-    SendMessageW(drag_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-    beside_ = false;
-    quiet(true);
+    untrack(beside_);
 }
 
 bool Tips::answer(NMHDR* header) {

@@ -53,6 +53,8 @@ class Tips {
     TTTOOLINFOW dragTool() const;
     // The one tracking tip shows `text` at `at`, screen pixels.
     void track(std::u16string_view text, POINT at);
+    // Hides the tracking tip if `shown` (the drag's or a key's), which it clears.
+    void untrack(bool& shown);
     bool quietNow() const { return dragging_ || held_ || beside_; }
     // The hover tips go quiet (or speak again) as a drag or a hold begins (or ends).
     void quiet(bool before);
